@@ -1,0 +1,53 @@
+#include "boardsim/profiles.h"
+
+#include "board/registers.h"
+
+namespace vantor::boardsim {
+namespace {
+
+using namespace vantor::board;
+
+// A plain board of a model: firmware 2.3, the short serial number 0x0001'0000 + model.
+BoardProfile Plain(std::uint16_t model, std::vector<PresetRegister> presets = {}) {
+  return BoardProfile{model, 23, {model, 0x0001, 0, 0}, 0, std::move(presets)};
+}
+
+}  // namespace
+
+const std::vector<BoardProfile>& Profiles() {
+  // Columns: model, then the revision markers the board shows (block, address, value).
+  // Markers left out read 0, the oldest revision of each check.
+  static const std::vector<BoardProfile> profiles = {
+      Plain(5217),
+      Plain(5283),
+      Plain(5306),
+      Plain(5342),
+      Plain(5378),
+      Plain(5412),
+      Plain(5467),
+      Plain(5491),
+      Plain(5528),
+      Plain(5573),
+      Plain(5619, {{0, RegOptionCode, 12}, {0, RegRevisionId0, 1}}),  // FM variant
+      Plain(5654),
+      Plain(5731),
+      Plain(5765, {{0, RegRevisionId1, 0xAA}, {0, RegOptionCode, 11},
+                   {0, RegRevisionId3, 0xBADA}}),
+      Plain(5797, {{0, RegRevisionId1, 0xAA}}),
+      Plain(5823),
+      Plain(5846, {{0, RegRevisionId1, 0xAA}}),
+      Plain(5882, {{0, RegRevisionId1, 0xAA}}),
+      Plain(5917),
+      Plain(5953),
+      Plain(5984, {{0, RegRevisionBits, 0x06}}),  // revision 2, port 3 present
+  };
+  return profiles;
+}
+
+const BoardProfile* FindProfile(std::uint16_t model) {
+  for (const auto& p : Profiles())
+    if (p.model == model) return &p;
+  return nullptr;
+}
+
+}  // namespace vantor::boardsim

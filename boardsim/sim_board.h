@@ -1,0 +1,127 @@
+// The simulated board as a device: register file, EEPROM, devices behind the ports, module
+// memory and a capture source, answering the library's 128-byte requests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "boardsim/profiles.h"
+#include "transport/packets.h"
+
+namespace vantor::boardsim {
+
+inline constexpr int kBlocks = 16;
+inline constexpr int kRegistersPerBlock = 2048;
+inline constexpr int kDeviceRegisters = 256;
+inline constexpr int kModuleMemoryBytes = 256;
+
+// One request as the board understood it.
+struct RequestRecord {
+  enum class Kind { Register, Memory, Capture, SweepCapture, VerticalCapture, Module,
+                    QuickSettings, Unknown };
+  Kind kind = Kind::Unknown;
+  bool write = false;
+  std::uint16_t block = 0;        // register block
+  std::uint16_t address = 0;      // register address
+  std::uint16_t value = 0;        // value written (register writes)
+  std::uint8_t subOperation = 0;  // block requests: request byte 1
+  std::uint32_t memoryAddress = 0;
+  std::array<std::uint8_t, transport::kRequestLength> bytes{};
+};
+
+// What a capture request asked for: sub-operation and request bytes 2, 3 and 4.
+struct CaptureRequest {
+  std::uint8_t subOperation;
+  std::uint8_t channel;
+  std::uint8_t first;   // chunk number, caller value or 0x7F
+  std::uint8_t second;
+};
+
+using CaptureReply = std::array<std::uint8_t, transport::kReplyCapacity>;
+// Answers a capture; returns nothing when it has no data (the board then answers zeros).
+using CaptureSource = std::function<std::optional<CaptureReply>(const CaptureRequest&)>;
+
+// Misbehaviour on request, counted from 1 since the faults were set.
+struct Faults {
+  int noReplyFrom = 0;        // request number that gets no reply (0: none)
+  int noReplyCount = 1;       // how many requests from there on get none
+  int closeAfter = 0;         // close the connection after answering this many (0: never)
+  int splitPieceBytes = 0;    // send replies in pieces of this size (0: whole)
+  int splitGapMs = 0;         // pause between pieces
+  int delayMs = 0;            // pause before each reply
+};
+
+class SimBoard {
+ public:
+  explicit SimBoard(std::uint16_t model = 5283);
+  ~SimBoard();
+  SimBoard(const SimBoard&) = delete;
+  SimBoard& operator=(const SimBoard&) = delete;
+
+  // --- Set-up
+  void ApplyProfile(const BoardProfile& profile);
+  // Backs the EEPROM by a file: loads it when present (an absent file is an erased EEPROM),
+  // and writes every change through, so the content survives a restart of the board.
+  bool AttachEepromFile(const std::string& path);
+  void SetDevicePresent(int port, bool present);
+  void SetCaptureSource(CaptureSource source);
+  // Scripted captures: the reply for one (sub-operation, channel, first byte).
+  void ScriptCapture(std::uint8_t subOperation, std::uint8_t channel, std::uint8_t first,
+                     const CaptureReply& reply);
+  void SetFaults(const Faults& faults);
+
+  // --- State, for tests and the server
+  std::uint16_t Register(int block, int address) const;
+  void SetRegister(int block, int address, std::uint16_t value);
+  std::uint8_t EepromByte(std::uint32_t address) const;
+  void SetEepromByte(std::uint32_t address, std::uint8_t value);
+  std::vector<std::uint8_t> EepromBytes(std::uint32_t address, std::size_t count) const;
+  std::uint16_t DeviceRegister(int port, int address) const;
+  void SetDeviceRegister(int port, int address, std::uint16_t value);
+  std::vector<std::uint8_t> ModuleMemory(std::uint8_t first, std::uint8_t second) const;
+  std::vector<RequestRecord> Log() const;
+  void ClearLog();
+
+  // --- Serving: what to do with one request
+  struct Response {
+    std::vector<std::uint8_t> reply;  // empty together with !answer: no reply at all
+    bool answer = true;
+    bool closeAfterwards = false;
+    int delayMs = 0;
+    int pieceBytes = 0;
+    int gapMs = 0;
+  };
+  Response Handle(const std::uint8_t* request);
+
+ private:
+  std::vector<std::uint8_t> HandleRegister(const std::uint8_t* request, RequestRecord& record);
+  std::vector<std::uint8_t> HandleMemory(const std::uint8_t* request, RequestRecord& record);
+  std::vector<std::uint8_t> HandleCapture(const std::uint8_t* request, RequestRecord& record);
+  std::vector<std::uint8_t> HandleModule(const std::uint8_t* request, RequestRecord& record);
+  void StoreEeprom(std::uint32_t address, std::uint8_t value);
+  std::uint32_t SelectedEepromAddress(int block) const;
+
+  mutable std::mutex mutex_;
+  std::vector<std::uint16_t> registers_;  // kBlocks x kRegistersPerBlock
+  std::vector<std::uint8_t> eeprom_;
+  std::FILE* eepromFile_ = nullptr;
+  std::array<std::array<std::uint16_t, kDeviceRegisters>, kBlocks> devices_{};
+  std::array<bool, kBlocks> devicePresent_{};
+  std::array<std::uint16_t, kBlocks> deviceSelect_{};
+  std::map<std::pair<std::uint8_t, std::uint8_t>, std::vector<std::uint8_t>> modules_;
+  std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>, CaptureReply> scripted_;
+  CaptureSource captureSource_;
+  std::vector<RequestRecord> log_;
+  Faults faults_;
+  int requestCount_ = 0;
+};
+
+}  // namespace vantor::boardsim

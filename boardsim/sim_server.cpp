@@ -1,0 +1,131 @@
+#include "boardsim/sim_server.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vantor::boardsim {
+namespace {
+
+void SleepMs(int ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Reads exactly one request, joining pieces. False when the peer closed or the socket failed.
+bool ReadRequest(int fd, std::uint8_t* request) {
+  int have = 0;
+  while (have < transport::kRequestLength) {
+    ssize_t n = ::recv(fd, request + have, transport::kRequestLength - have, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    have += static_cast<int>(n);
+  }
+  return true;
+}
+
+bool SendAll(int fd, const std::uint8_t* data, std::size_t length) {
+  std::size_t sent = 0;
+  while (sent < length) {
+    ssize_t n = ::send(fd, data + sent, length - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+SimServer::SimServer(SimBoard& board, std::string address, std::uint16_t port)
+    : board_(board), address_(std::move(address)), port_(port) {}
+
+SimServer::~SimServer() { Stop(); }
+
+bool SimServer::Start(std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error != nullptr) *error = std::string(what) + ": " + std::strerror(errno);
+    if (listener_ >= 0) ::close(listener_);
+    listener_ = -1;
+    return false;
+  };
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener_ < 0) return fail("socket");
+  int one = 1;
+  ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_port = htons(port_);
+  if (::inet_pton(AF_INET, address_.c_str(), &local.sin_addr) != 1) {
+    errno = EINVAL;
+    return fail("address");
+  }
+  if (::bind(listener_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+    return fail("bind");
+  if (::listen(listener_, 8) != 0) return fail("listen");
+  running_ = true;
+  acceptThread_ = std::thread([this] { AcceptLoop(); });
+  return true;
+}
+
+void SimServer::Stop() {
+  if (!running_.exchange(false)) return;
+  ::shutdown(listener_, SHUT_RDWR);
+  ::close(listener_);
+  listener_ = -1;
+  if (acceptThread_.joinable()) acceptThread_.join();
+  {
+    std::lock_guard lock(connectionsMutex_);
+    for (int fd : connections_) ::shutdown(fd, SHUT_RDWR);
+  }
+  for (auto& t : workers_) t.join();
+  workers_.clear();
+}
+
+void SimServer::AcceptLoop() {
+  while (running_) {
+    int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR) continue;
+      return;  // the listener was closed
+    }
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ++accepted_;
+    std::lock_guard lock(connectionsMutex_);
+    if (!running_) {
+      ::close(fd);
+      return;
+    }
+    connections_.push_back(fd);
+    workers_.emplace_back([this, fd] { Serve(fd); });
+  }
+}
+
+void SimServer::Serve(int fd) {
+  std::uint8_t request[transport::kRequestLength];
+  while (running_ && ReadRequest(fd, request)) {
+    SimBoard::Response r = board_.Handle(request);
+    if (r.answer) {
+      SleepMs(r.delayMs);
+      const std::size_t piece = r.pieceBytes > 0 ? static_cast<std::size_t>(r.pieceBytes)
+                                                 : r.reply.size();
+      bool ok = true;
+      for (std::size_t at = 0; ok && at < r.reply.size(); at += piece) {
+        if (at > 0) SleepMs(r.gapMs);
+        ok = SendAll(fd, r.reply.data() + at, std::min(piece, r.reply.size() - at));
+      }
+      if (!ok) break;
+    }
+    if (r.closeAfterwards) break;
+  }
+  std::lock_guard lock(connectionsMutex_);
+  connections_.remove(fd);
+  ::close(fd);
+}
+
+}  // namespace vantor::boardsim

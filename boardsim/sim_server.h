@@ -1,0 +1,49 @@
+// The simulated board's network face: listens on an IPv4 address and port and serves each
+// connection one request at a time, one reply per request, in order.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "boardsim/sim_board.h"
+
+namespace vantor::boardsim {
+
+class SimServer {
+ public:
+  SimServer(SimBoard& board, std::string address, std::uint16_t port);
+  ~SimServer();
+  SimServer(const SimServer&) = delete;
+  SimServer& operator=(const SimServer&) = delete;
+
+  // Binds and starts serving on a background thread. False (with the reason) when the address
+  // cannot be bound, for example because another board already serves there.
+  bool Start(std::string* error = nullptr);
+  // Closes the listener and every connection, and waits for the serving threads.
+  void Stop();
+
+  const std::string& address() const { return address_; }
+  std::uint16_t port() const { return port_; }
+  int connectionsAccepted() const { return accepted_.load(); }
+
+ private:
+  void AcceptLoop();
+  void Serve(int connection);
+
+  SimBoard& board_;
+  std::string address_;
+  std::uint16_t port_;
+  int listener_ = -1;
+  std::atomic<bool> running_{false};
+  std::atomic<int> accepted_{0};
+  std::thread acceptThread_;
+  std::mutex connectionsMutex_;
+  std::list<std::thread> workers_;
+  std::list<int> connections_;
+};
+
+}  // namespace vantor::boardsim

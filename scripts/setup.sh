@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs the build tools and libraries the project needs, from Debian packages, when missing.
+set -euo pipefail
+
+packages=(g++ cmake make googletest libgtest-dev libgmock-dev libbenchmark-dev libintelrdfpmath-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+fi

@@ -1,0 +1,38 @@
+// Board registers of the session subsystem: identity, revision markers, EEPROM byte access and
+// the indirect access to the device behind a port. Block 0 unless stated.
+#pragma once
+
+#include <cstdint>
+
+namespace vantor::board {
+
+// --- Identity
+inline constexpr std::uint16_t RegFirmwareRevision = 0x009;  // tenths: 23 means 2.3
+inline constexpr std::uint16_t RegBoardId = 0x014;           // model number
+inline constexpr std::uint16_t RegSerialWord0 = 0x015;       // serial bits 0-15
+inline constexpr std::uint16_t RegSerialWord1 = 0x016;       // serial bits 16-31
+inline constexpr std::uint16_t RegSerialWord2 = 0x017;       // long serial bits 32-47
+inline constexpr std::uint16_t RegSerialWord3 = 0x018;       // long serial bits 48-63
+inline constexpr std::uint16_t RegSerialCheck = 0x019;       // long when value / 5 == word 3
+
+// --- Hardware revision markers
+inline constexpr std::uint16_t RegRevisionId0 = 0x01E;
+inline constexpr std::uint16_t RegRevisionId1 = 0x01F;
+inline constexpr std::uint16_t RegRevisionId2 = 0x020;
+inline constexpr std::uint16_t RegOptionCode = 0x021;
+inline constexpr std::uint16_t RegRevisionId3 = 0x026;
+inline constexpr std::uint16_t RegRevisionBits = 0x039;
+
+// --- EEPROM byte access: block 0 below 0x10000, block 1 from 0x10000
+inline constexpr std::uint16_t RegEepromAddress = 0x00A;  // low 16 bits of the byte address
+inline constexpr std::uint16_t RegEepromData = 0x00B;     // data byte in bits 0-7
+inline constexpr std::uint32_t kEepromBlockSpan = 0x10000;
+inline constexpr std::uint32_t kEepromSize = 0x20000;     // 128 KiB
+
+// --- Device behind a port (block = port)
+inline constexpr std::uint16_t RegDeviceAddress = 0x200;
+inline constexpr std::uint16_t RegDeviceData = 0x201;
+inline constexpr std::uint16_t RegDaughterBoardFlag = 0x22D;
+inline constexpr std::uint16_t kDeviceIdentity = 5686;    // what device register 0 answers
+
+}  // namespace vantor::board

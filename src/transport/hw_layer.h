@@ -1,0 +1,75 @@
+// HwLayer: one board's connection. Every exchange is one 128-byte request and one reply.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/socket.h"
+#include "transport/packets.h"
+
+namespace vantor::transport {
+
+class HwLayer {
+ public:
+  HwLayer();
+  virtual ~HwLayer();  // does not close the socket: the board object's session owns that
+  HwLayer(const HwLayer&) = delete;
+  HwLayer& operator=(const HwLayer&) = delete;
+
+  // --- Connection
+  bool ConnectSocket(const char* address, std::uint16_t port);
+  bool CloseSocket();
+  bool IsOpen() const { return sock != platform::kInvalidSocket; }
+
+  // --- One exchange: send `requestLength` bytes, then receive until `replyNeeded` bytes
+  // (at most `replyLength`) have arrived within the receive time-out.
+  bool Transact(const std::uint8_t* request, int requestLength, std::uint8_t* reply,
+                int replyLength, int replyNeeded);
+
+  // --- Registers
+  bool AccessRegister(std::uint16_t write, std::uint16_t block, std::uint16_t address,
+                      std::uint16_t* value);
+
+  // --- Memory blocks (EEPROM)
+  bool ReadBlock(std::uint8_t selector, std::uint32_t address, std::uint8_t* destination);
+  bool WriteBlock(std::uint8_t selector, std::uint32_t address, const std::uint8_t* data);
+
+  // --- Captures (replies land in the caller's buffer, 1024 bytes per request)
+  bool ReadCaptureChunks(std::uint8_t channel, std::uint16_t count, std::uint8_t* destination);
+  bool ReadCaptureChunk(std::uint8_t channel, std::uint16_t index, std::uint8_t* destination);
+  bool ReadCapture(std::uint8_t channel, void* destination);
+  bool ReadVerticalCapture(std::uint8_t channel, std::uint8_t value, void* destination);
+  bool ReadSweepCapture(std::uint8_t channel, std::uint8_t first, std::uint8_t second,
+                        void* destination);
+
+  // --- Pluggable-module blocks and quick settings
+  bool WriteModuleBlock(std::uint8_t firstSelector, std::uint8_t count,
+                        std::uint8_t secondSelector, const std::uint8_t* data);
+  bool ReadModuleBlock(std::uint8_t firstSelector, std::uint8_t count,
+                       std::uint8_t secondSelector, std::uint8_t* destination);
+  // Ten bytes, one word, four bytes, in argument order.
+  bool SendQuickSettings(std::uint8_t a0, std::uint8_t a1, std::uint8_t a2, std::uint8_t a3,
+                         std::uint8_t a4, std::uint8_t a5, std::uint8_t a6, std::uint8_t a7,
+                         std::uint8_t a8, std::uint8_t a9, std::uint16_t word, std::uint8_t b0,
+                         std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
+
+  // Fields, in this order. The request buffer is never cleared: a request writes only the
+  // bytes its format names, the rest keep what an earlier request put there.
+  std::uint8_t requestBuffer[kRequestBufferSize];
+  std::uint8_t replyBuffer[kReplyCapacity];  // never cleared either
+  platform::Socket sock;
+  std::uint16_t chunkIndex;   // loop counter of chunked captures; low byte goes on the wire
+  std::uint8_t byteIndex;     // loop counter of block byte copies
+  std::uint8_t* dataPointer;  // caller's buffer during a block copy
+  std::int32_t lastResult;    // last socket call's return, or 1/0 after a read
+
+ private:
+  void BeginBlock(BlockOp op);
+  void PutAddress32(int at, std::uint32_t address);
+  bool SendRequest(std::uint8_t* reply, int replyNeeded);
+  bool WriteMemoryPiece(std::uint8_t selector, std::uint32_t address, const std::uint8_t* data,
+                        int count);
+  bool ExchangeCapture(std::uint8_t channel, std::uint8_t first, std::uint8_t second,
+                       BlockOp op, void* destination);
+};
+
+}  // namespace vantor::transport
