@@ -86,6 +86,11 @@ void SimServer::Stop() {
   workers_.clear();
 }
 
+int SimServer::connectionsOpen() {
+  std::lock_guard lock(connectionsMutex_);
+  return static_cast<int>(connections_.size());
+}
+
 void SimServer::AcceptLoop() {
   while (running_) {
     int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);

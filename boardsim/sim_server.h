@@ -29,6 +29,7 @@ class SimServer {
   const std::string& address() const { return address_; }
   std::uint16_t port() const { return port_; }
   int connectionsAccepted() const { return accepted_.load(); }
+  int connectionsOpen();
 
  private:
   void AcceptLoop();

@@ -53,6 +53,15 @@ SimulatedBoard::SimulatedBoard(std::uint16_t model, std::string eepromFile, std:
 
 SimulatedBoard::~SimulatedBoard() { Stop(); }
 
+int SimulatedBoard::SettledConnections(int expected) {
+  int open = server_ ? server_->connectionsOpen() : 0;
+  for (int k = 0; k < 200 && open != expected; ++k) {
+    ::usleep(10000);
+    open = server_ ? server_->connectionsOpen() : 0;
+  }
+  return open;
+}
+
 void SimulatedBoard::Stop() {
   if (server_) server_->Stop();
   server_.reset();

@@ -22,6 +22,9 @@ class SimulatedBoard {
   boardsim::SimBoard& board() { return *board_; }
   const std::string& address() const { return address_; }
   std::uint16_t port() const { return port_; }
+  // Connections the board still holds open, once the count has settled (waits up to 2 s for
+  // closes by the host to reach the board).
+  int SettledConnections(int expected);
 
   // Power cycle: the board goes away and comes back on the same address with fresh registers;
   // only the EEPROM file keeps its content.

@@ -1,0 +1,92 @@
+// Register read round trips through HwLayer against the simulated board, beside a raw socket
+// client that sends the same 128-byte request to the same board in the same run.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "board/registers.h"
+#include "boardsim/sim_board.h"
+#include "boardsim/sim_server.h"
+#include "support/ratio_report.h"
+#include "transport/hw_layer.h"
+
+namespace {
+
+using namespace vantor;
+
+constexpr const char* kBenchAddress = "127.0.9.1";
+constexpr std::uint16_t kBenchPort = 16653;
+
+boardsim::SimBoard g_board(5283);
+std::unique_ptr<boardsim::SimServer> g_server;
+
+void StartBoard() {
+  g_server = std::make_unique<boardsim::SimServer>(g_board, kBenchAddress, kBenchPort);
+  std::string error;
+  if (!g_server->Start(&error)) {
+    std::fprintf(stderr, "simulated board: %s\n", error.c_str());
+    std::exit(1);
+  }
+}
+
+void BM_HwLayerRegisterRead(benchmark::State& state) {
+  transport::HwLayer hw;
+  if (!hw.ConnectSocket(kBenchAddress, kBenchPort)) {
+    state.SkipWithError("connect failed");
+    return;
+  }
+  std::uint16_t value = 0;
+  for (auto _ : state) {
+    if (!hw.AccessRegister(0, 0, board::RegBoardId, &value)) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(value);
+  }
+  hw.CloseSocket();
+}
+
+void BM_RawSocketRegisterRead(benchmark::State& state) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  sockaddr_in remote{};
+  remote.sin_family = AF_INET;
+  remote.sin_port = htons(kBenchPort);
+  ::inet_pton(AF_INET, kBenchAddress, &remote.sin_addr);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+    state.SkipWithError("connect failed");
+    return;
+  }
+  std::uint8_t request[transport::kRequestLength] = {transport::kRegisterPacket, 0, 0, 0,
+                                                     board::RegBoardId, 0};
+  std::uint8_t reply[transport::kReplyCapacity];
+  for (auto _ : state) {
+    ::send(fd, request, sizeof request, 0);
+    ssize_t n = ::recv(fd, reply, sizeof reply, 0);
+    if (n < 3) state.SkipWithError("short reply");
+    benchmark::DoNotOptimize(reply[1]);
+  }
+  ::close(fd);
+}
+
+BENCHMARK(BM_RawSocketRegisterRead)->MinTime(0.2);
+BENCHMARK(BM_HwLayerRegisterRead)->MinTime(0.2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto args = vantor::bench::InterleavedArguments(argc, argv);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  StartBoard();
+  vantor::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios({{"BM_HwLayerRegisterRead", "BM_RawSocketRegisterRead"}}, 1.10);
+  g_server->Stop();
+  benchmark::Shutdown();
+  return 0;
+}

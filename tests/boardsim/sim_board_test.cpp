@@ -1,0 +1,140 @@
+// The simulated board behaves as the library expects a board to: EEPROM bytes through the two
+// byte registers, EEPROM persistence across a power cycle, devices behind the ports, profiles.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "board/registers.h"
+#include "boardsim/profiles.h"
+#include "support/sim_fixture.h"
+#include "transport/hw_layer.h"
+
+namespace vantor::boardsim {
+namespace {
+
+using namespace vantor::board;
+using testsupport::SimulatedBoard;
+using transport::HwLayer;
+
+class SimBoardTest : public ::testing::Test {
+ protected:
+  void Connect(SimulatedBoard& s) { ASSERT_TRUE(hw.ConnectSocket(s.address().c_str(), s.port())); }
+  void Write(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
+    ASSERT_TRUE(hw.AccessRegister(1, block, address, &value));
+  }
+  std::uint16_t Read(std::uint16_t block, std::uint16_t address) {
+    std::uint16_t value = 0;
+    EXPECT_TRUE(hw.AccessRegister(0, block, address, &value));
+    return value;
+  }
+  HwLayer hw;
+};
+
+TEST_F(SimBoardTest, EepromIsErasedAndReachedThroughTheByteRegistersOfBothBlocks) {
+  SimulatedBoard sim;
+  Connect(sim);
+  Write(0, RegEepromAddress, 0x1234);
+  EXPECT_EQ(Read(0, RegEepromData), 0xFF) << "a fresh EEPROM is erased";
+
+  struct Case {
+    std::uint16_t block, address;
+    std::uint32_t eepromAddress;
+    std::uint8_t value;
+  } cases[] = {{0, 0x0000, 0x00000, 0x11}, {0, 0xFFFF, 0x0FFFF, 0x22},
+               {1, 0x0000, 0x10000, 0x33}, {1, 0x0FCE, 0x10FCE, 0x44}};
+  for (const auto& c : cases) {
+    Write(c.block, RegEepromAddress, c.address);
+    Write(c.block, RegEepromData, static_cast<std::uint16_t>(0xAB00 | c.value));  // bits 0-7 only
+    EXPECT_EQ(sim.board().EepromByte(c.eepromAddress), c.value);
+    Write(c.block, RegEepromAddress, c.address);
+    EXPECT_EQ(Read(c.block, RegEepromData), c.value);
+  }
+  // The memory-block read sees the same bytes.
+  std::array<std::uint8_t, 128> block{};
+  ASSERT_TRUE(hw.ReadBlock(0, 0x10FCE, block.data()));
+  EXPECT_EQ(block[0], 0x44);
+  EXPECT_EQ(block[1], 0xFF);
+}
+
+TEST_F(SimBoardTest, EepromFileKeepsItsContentAcrossAPowerCycle) {
+  const std::string file = testsupport::TestScratchPath(".eeprom");
+  std::remove(file.c_str());
+  {
+    SimulatedBoard sim(5283, file);
+    Connect(sim);
+    Write(0, RegEepromAddress, 0x2008);
+    Write(0, RegEepromData, 0x5A);
+    Write(0, 0x100, 0x77);  // an ordinary register: lost in the power cycle
+    hw.CloseSocket();
+    sim.Restart();
+    Connect(sim);
+    Write(0, RegEepromAddress, 0x2008);
+    EXPECT_EQ(Read(0, RegEepromData), 0x5A);
+    EXPECT_EQ(Read(0, 0x100), 0);
+    EXPECT_EQ(sim.board().EepromByte(0x2009), 0xFF);
+  }
+  std::remove(file.c_str());
+}
+
+TEST_F(SimBoardTest, DeviceBehindAPortAnswersItsFixedIdentity) {
+  SimulatedBoard sim;
+  sim.board().SetDevicePresent(2, false);
+  Connect(sim);
+  for (std::uint16_t port : {0, 1, 3, 15}) {
+    Write(port, RegDeviceAddress, 0);
+    Write(port, RegDeviceData, 0);  // register 0 ignores writes
+    EXPECT_EQ(Read(port, RegDeviceData), kDeviceIdentity) << "port " << port;
+    Write(port, RegDeviceAddress, 0x12);
+    Write(port, RegDeviceData, static_cast<std::uint16_t>(0x100 + port));
+    EXPECT_EQ(Read(port, RegDeviceData), 0x100 + port);
+  }
+  EXPECT_EQ(sim.board().DeviceRegister(3, 0x12), 0x103);
+  Write(2, RegDeviceAddress, 0);
+  EXPECT_EQ(Read(2, RegDeviceData), 0) << "a port without its device answers nothing useful";
+}
+
+TEST_F(SimBoardTest, EveryProfileShowsItsIdentity) {
+  for (const auto& profile : Profiles()) {
+    SimBoard board(profile.model);
+    EXPECT_EQ(board.Register(0, RegBoardId), profile.model);
+    EXPECT_EQ(board.Register(0, RegFirmwareRevision), profile.firmwareTenths);
+    EXPECT_EQ(board.Register(0, RegSerialWord0), profile.serial[0]);
+    for (const auto& preset : profile.presets)
+      EXPECT_EQ(board.Register(preset.block, preset.address), preset.value)
+          << "model " << profile.model << " register " << preset.address;
+  }
+  EXPECT_EQ(FindProfile(1234), nullptr);
+  EXPECT_EQ(SimBoard(1234).Register(0, RegBoardId), 1234) << "an unknown model still reports itself";
+}
+
+TEST_F(SimBoardTest, RequestLogDecodesEveryRequestKind) {
+  SimulatedBoard sim;
+  Connect(sim);
+  std::array<std::uint8_t, 1024> buffer{};
+  Write(5, 0x20E, 0x1234);
+  hw.ReadBlock(0, 0x4000, buffer.data());
+  hw.ReadCapture(2, buffer.data());
+  hw.ReadSweepCapture(1, 3, 4, buffer.data());
+  hw.ReadVerticalCapture(1, 3, buffer.data());
+  hw.ReadModuleBlock(0xA0, 4, 1, buffer.data());
+  hw.SendQuickSettings(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const auto log = sim.board().Log();
+  using Kind = RequestRecord::Kind;
+  const Kind kinds[] = {Kind::Register, Kind::Memory, Kind::Capture, Kind::SweepCapture,
+                        Kind::VerticalCapture, Kind::Module, Kind::QuickSettings};
+  ASSERT_EQ(log.size(), std::size(kinds));
+  for (std::size_t k = 0; k < log.size(); ++k) EXPECT_EQ(log[k].kind, kinds[k]) << "request " << k;
+  EXPECT_TRUE(log[0].write);
+  EXPECT_EQ(log[0].block, 5);
+  EXPECT_EQ(log[0].address, 0x20E);
+  EXPECT_EQ(log[0].value, 0x1234);
+  EXPECT_EQ(log[1].memoryAddress, 0x4000u);
+  EXPECT_EQ(log[5].subOperation, 6);
+  sim.board().ClearLog();
+  EXPECT_TRUE(sim.board().Log().empty());
+}
+
+}  // namespace
+}  // namespace vantor::boardsim
