@@ -1,11 +1,6 @@
 // Register read round trips through HwLayer against the simulated board, beside a raw socket
 // client that sends the same 128-byte request to the same board in the same run.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -14,6 +9,7 @@
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
 #include "support/ratio_report.h"
+#include "support/raw_client.h"
 #include "transport/hw_layer.h"
 
 namespace {
@@ -50,27 +46,14 @@ void BM_HwLayerRegisterRead(benchmark::State& state) {
 }
 
 void BM_RawSocketRegisterRead(benchmark::State& state) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  int one = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in remote{};
-  remote.sin_family = AF_INET;
-  remote.sin_port = htons(kBenchPort);
-  ::inet_pton(AF_INET, kBenchAddress, &remote.sin_addr);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+  bench::RawRegisterClient raw;
+  if (!raw.Connect(kBenchAddress, kBenchPort)) {
     state.SkipWithError("connect failed");
     return;
   }
-  std::uint8_t request[transport::kRequestLength] = {transport::kRegisterPacket, 0, 0, 0,
-                                                     board::RegBoardId, 0};
-  std::uint8_t reply[transport::kReplyCapacity];
   for (auto _ : state) {
-    ::send(fd, request, sizeof request, 0);
-    ssize_t n = ::recv(fd, reply, sizeof reply, 0);
-    if (n < 3) state.SkipWithError("short reply");
-    benchmark::DoNotOptimize(reply[1]);
+    if (!raw.Read(board::RegBoardId)) state.SkipWithError("short reply");
   }
-  ::close(fd);
 }
 
 BENCHMARK(BM_RawSocketRegisterRead)->MinTime(0.2);

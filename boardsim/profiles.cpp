@@ -7,9 +7,12 @@ namespace {
 
 using namespace vantor::board;
 
+// A check word whose fifth differs from serial word 3: the board has a short serial number.
+constexpr std::uint16_t kShortSerialCheck = 5;
+
 // A plain board of a model: firmware 2.3, the short serial number 0x0001'0000 + model.
 BoardProfile Plain(std::uint16_t model, std::vector<PresetRegister> presets = {}) {
-  return BoardProfile{model, 23, {model, 0x0001, 0, 0}, 0, std::move(presets)};
+  return BoardProfile{model, 23, {model, 0x0001, 0, 0}, kShortSerialCheck, std::move(presets)};
 }
 
 }  // namespace

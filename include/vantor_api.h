@@ -7,6 +7,7 @@
 #ifndef VANTOR_API_H
 #define VANTOR_API_H
 
+#include <stdbool.h>
 #include <stdint.h>
 
 /* Calling convention of the exports: stdcall on 32-bit Windows, the platform's own elsewhere. */
@@ -30,6 +31,88 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/*
+ * Conventions: the board index is the first argument (an unsigned byte: only its low byte
+ * counts; APIMonitor takes a 32-bit index). An index of 32 or more, or a required pointer
+ * that is NULL, is rejected with the function's failure value (0, false or 0.0).
+ */
+
+/* --- Session and application settings ------------------------------------------------ */
+
+/* The library revision number; needs no board. */
+VANTOR_EXPORT double VANTOR_CALL APIGetAPIRev(void);
+/* Opens the board at an IPv4 dotted-decimal address (port 6653) and sets it up: calibration,
+   model and channels, revision fields and cached line rates. 1 when the connection opened. */
+VANTOR_EXPORT uint32_t VANTOR_CALL APIConnect(uint8_t board, const char* address);
+/* Closes the connection; 1 when a socket was closed without error. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIDisconnect(uint8_t board);
+/* Folders are prefixes of file names (pass them with a trailing separator). */
+VANTOR_EXPORT bool VANTOR_CALL APIConfigureApplication(uint8_t board, const char* clockFolder,
+                                                       const char* csvFolder,
+                                                       const char* eyeFolder, int32_t saveCsv,
+                                                       int32_t saveEye);
+
+/* --- Identity ------------------------------------------------------------------------- */
+
+/* The model number, or 0 when the read failed; sets the channel count and map. */
+VANTOR_EXPORT uint32_t VANTOR_CALL APIReadBoardID(uint8_t board);
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadBoardSN(uint8_t board);
+VANTOR_EXPORT uint32_t VANTOR_CALL APIReadSerialNumber(uint8_t board, uint64_t* serial,
+                                                       uint32_t* isLong);
+VANTOR_EXPORT uint32_t VANTOR_CALL APIWriteBoardSN(uint8_t board, int32_t serial);
+VANTOR_EXPORT double VANTOR_CALL APIReadFirmwareRevision(uint8_t board);
+
+/* --- Hardware revision checks: true when at least one read succeeded -------------------- */
+
+VANTOR_EXPORT bool VANTOR_CALL APICheck6BRevision(uint8_t board, uint32_t* revision,
+                                                  uint32_t* port3, uint32_t* port1On0,
+                                                  uint32_t* bit7);
+VANTOR_EXPORT bool VANTOR_CALL APICheckEQLRevision(uint8_t board, uint32_t* value);
+VANTOR_EXPORT bool VANTOR_CALL APICheck12B_EQLHVRevision(uint8_t board, uint32_t* revision);
+VANTOR_EXPORT bool VANTOR_CALL APICheck12A_CleanJitRevision(uint8_t board, uint32_t* revision);
+VANTOR_EXPORT bool VANTOR_CALL APICheck12Brv2_CleanJitRevision(uint8_t board,
+                                                               uint32_t* revision);
+VANTOR_EXPORT bool VANTOR_CALL APICheckVRQ_Revision(uint8_t board, uint32_t* revision,
+                                                    uint32_t* option, uint32_t* option12,
+                                                    uint32_t* markerMissing);
+VANTOR_EXPORT bool VANTOR_CALL APICheck5412Jit_Revision(uint8_t board, uint32_t* variant,
+                                                        uint32_t* option);
+/* Returns the evaluation-board marker itself (1 on the evaluation board). */
+VANTOR_EXPORT int32_t VANTOR_CALL APICheck5412EVBRev(uint8_t board, uint32_t* revision);
+VANTOR_EXPORT uint32_t VANTOR_CALL APICheckBertJitisATE(uint8_t board);
+
+/* --- Registers, EEPROM and the settings cache ---------------------------------------- */
+
+/* One register access (write nonzero: write *value; else read into *value). Address below
+   0x800, block below 16. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIAccessBoardRegister(uint8_t board, uint8_t write,
+                                                         uint16_t block, uint16_t address,
+                                                         uint16_t* value);
+/* One cached setting of a channel, as the double stored in the board EEPROM. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIMonitor(int32_t board, uint8_t channel, uint8_t index,
+                                             double* value);
+/* Stores a setting in the cache slot (block = channel 0-15, index 0-95). */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIWriteStatusToEEProm(uint8_t board, uint32_t block,
+                                                         uint32_t index, double value);
+/* Stores the eight bytes of the double of `value` from `address` on (not the 16-bit word). */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIWriteEEPROMAddress(uint8_t board, uint32_t address,
+                                                        uint16_t value);
+/* The first two EEPROM bytes at `address`, little-endian. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadEEPROMAddress(uint8_t board, uint32_t address,
+                                                       uint16_t* value);
+
+/* --- Calibration ---------------------------------------------------------------------- */
+
+VANTOR_EXPORT uint32_t VANTOR_CALL APILoadDefaultCalibration(uint8_t board);
+VANTOR_EXPORT bool VANTOR_CALL APISaveSJCalibrationValues(uint8_t board, uint32_t channel,
+                                                          double header, const double* table);
+VANTOR_EXPORT bool VANTOR_CALL APISavePMRJCalibrationValues(uint8_t board, uint32_t channel,
+                                                            double header, const double* table);
+VANTOR_EXPORT bool VANTOR_CALL APISaveCalibrationValues(uint8_t board, uint32_t channel,
+                                                        uint32_t kind, const double* values);
+VANTOR_EXPORT uint32_t VANTOR_CALL APIReadCalibrationValues(uint8_t board, double* out);
+VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,104 @@
+// Connect of a 4-channel board against the simulated board, with the settling pauses recorded
+// rather than slept: register exchanges per connect and the time per exchange, beside the raw
+// register round trip of a bare socket in the same run. Also the resident memory of the 32
+// board objects, before and after one board connected.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "api/board_table.h"
+#include "board/registers.h"
+#include "boardsim/sim_board.h"
+#include "boardsim/sim_server.h"
+#include "platform/testing.h"
+#include "support/ratio_report.h"
+#include "support/raw_client.h"
+#include "vantor_api.h"
+
+namespace {
+
+using namespace vantor;
+
+constexpr const char* kBenchAddress = "127.0.9.2";
+constexpr std::uint16_t kBenchPort = transport::kBoardPort;  // Connect always uses the board port
+
+boardsim::SimBoard g_board(5283);
+std::unique_ptr<boardsim::SimServer> g_server;
+double g_exchangesPerConnect = 0;
+
+void RecordPause(std::uint32_t) {}
+
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void BM_Connect4Channels(benchmark::State& state) {
+  for (auto _ : state) {
+    g_board.ClearLog();
+    if (APIConnect(0, kBenchAddress) != 1) state.SkipWithError("connect failed");
+    g_exchangesPerConnect = static_cast<double>(g_board.Log().size());
+    APIDisconnect(0);
+  }
+  state.counters["exchanges"] = g_exchangesPerConnect;
+}
+
+void BM_RawRegisterRoundTrip(benchmark::State& state) {
+  bench::RawRegisterClient raw;
+  if (!raw.Connect(kBenchAddress, kBenchPort)) {
+    state.SkipWithError("connect failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (!raw.Read(board::RegBoardId)) state.SkipWithError("short reply");
+  }
+}
+
+BENCHMARK(BM_Connect4Channels)->MinTime(0.3);
+BENCHMARK(BM_RawRegisterRoundTrip)->MinTime(0.3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The library is loaded (its 32 boards constructed) before main runs.
+  const long residentLoaded = ResidentKiB();
+
+  auto args = vantor::bench::InterleavedArguments(argc, argv);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  g_server = std::make_unique<boardsim::SimServer>(g_board, kBenchAddress, kBenchPort);
+  std::string error;
+  if (!g_server->Start(&error)) {
+    std::fprintf(stderr, "simulated board: %s\n", error.c_str());
+    return 1;
+  }
+  platform::testing::SetPauseHookForTesting(&RecordPause);
+
+  const long residentBeforeConnect = ResidentKiB();
+  APIConnect(1, kBenchAddress);
+  const long residentConnected = ResidentKiB();
+  APIDisconnect(1);
+
+  vantor::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  const double connect = reporter.SecondsPerIteration("BM_Connect4Channels");
+  const double raw = reporter.SecondsPerIteration("BM_RawRegisterRoundTrip");
+  if (connect > 0 && raw > 0 && g_exchangesPerConnect > 0) {
+    const double perExchange = connect / g_exchangesPerConnect;
+    std::printf("\nConnect: %.0f exchanges, %.1f us per exchange, raw round trip %.1f us: "
+                "ratio %.3f\n",
+                g_exchangesPerConnect, perExchange * 1e6, raw * 1e6, perExchange / raw);
+  }
+  std::printf("resident memory: %ld KiB with the library loaded (32 boards of %zu KiB each), "
+              "%ld KiB before and %ld KiB after one board connected\n",
+              residentLoaded, sizeof(board::Vantor_API) / 1024, residentBeforeConnect,
+              residentConnected);
+  g_server->Stop();
+  benchmark::Shutdown();
+  return 0;
+}

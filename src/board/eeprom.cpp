@@ -1,0 +1,109 @@
+// Raw register access, EEPROM bytes through the two byte registers, and the settings cache.
+#include <cstring>
+
+#include "board/models.h"
+#include "board/registers.h"
+#include "board/status_cache.h"
+#include "board/vantor_api.h"
+#include "platform/pause.h"
+#include "transport/packets.h"
+
+namespace vantor::board {
+namespace {
+
+constexpr std::uint16_t kRead = 0;
+constexpr std::uint16_t kWrite = 1;
+constexpr int kDoubleBytes = 8;
+constexpr std::uint16_t kByteMask = 0xFF;
+
+// The settings cache gives the EEPROM 10 ms after every byte; other byte accesses do not wait.
+constexpr std::uint32_t kStatusBytePauseMs = 10;
+
+bool IsStatusSlot(std::uint32_t block, std::uint32_t index) {
+  return block < kStatusBlocks && index < kStatusSlotsPerBlock;
+}
+
+}  // namespace
+
+int Vantor_API::AccessBoardRegister(std::uint8_t write, std::uint16_t block,
+                                    std::uint16_t address, std::uint16_t* value) {
+  return hwLayer.AccessRegister(write, block, address, value) ? 1 : 0;
+}
+
+bool Vantor_API::WriteEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t byte) {
+  valueWord = address;
+  const bool addressed = hwLayer.AccessRegister(kWrite, block, RegEepromAddress, &valueWord);
+  eepromWord = byte;
+  const bool stored = hwLayer.AccessRegister(kWrite, block, RegEepromData, &eepromWord);
+  return addressed && stored;
+}
+
+bool Vantor_API::ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte) {
+  valueWord = address;
+  const bool addressed = hwLayer.AccessRegister(kWrite, block, RegEepromAddress, &valueWord);
+  const bool loaded = hwLayer.AccessRegister(kRead, block, RegEepromData, &eepromWord);
+  *byte = static_cast<std::uint8_t>(eepromWord & kByteMask);
+  return addressed && loaded;
+}
+
+std::uint8_t Vantor_API::WriteEEPROMAddress(std::uint32_t address, double value) {
+  // The block register is chosen once, by the start address, and the address register holds
+  // 16 bits: eight bytes that run past the end of a 64 KiB block, or past the second block,
+  // would land at other addresses than asked. Such a write is refused.
+  const std::uint32_t last = address + (kDoubleBytes - 1);
+  if (last < address || last >= kEepromSize || (address / kEepromBlockSpan) != (last / kEepromBlockSpan))
+    return 0;
+  std::memcpy(eepromBytes, &value, kDoubleBytes);
+  const auto block = static_cast<std::uint16_t>(address / kEepromBlockSpan);
+  bool ok = true;
+  for (int k = 0; k < kDoubleBytes; ++k) {
+    const auto at = static_cast<std::uint16_t>((address + k) & 0xFFFF);
+    ok = WriteEepromByte(block, at, eepromBytes[k]) && ok;
+  }
+  return ok ? 1 : 0;
+}
+
+int Vantor_API::ReadEEPROMAddress(std::uint32_t address, std::uint16_t* value) {
+  std::uint8_t block[transport::block::kMemoryBlockBytes];
+  lastStatus = hwLayer.ReadBlock(0, address, block) ? 1 : 0;
+  *value = static_cast<std::uint16_t>(block[0] | (block[1] << 8));
+  return lastStatus;
+}
+
+std::uint8_t Vantor_API::WriteStatusToEEProm(std::uint32_t block, std::uint32_t index,
+                                             double value) {
+  // A slot outside the 16 x 96 cache would overwrite the calibration areas beside it.
+  if (!IsStatusSlot(block, index)) return 0;
+  const std::uint32_t a = StatusSlotAddress(boardModel, block, index);
+  std::memcpy(eepromBytes, &value, kDoubleBytes);
+  bool ok = true;
+  for (int k = 0; k < kDoubleBytes; ++k) {
+    ok = WriteEepromByte(0, static_cast<std::uint16_t>(a + k), eepromBytes[k]) && ok;
+    platform::Pause(kStatusBytePauseMs);
+  }
+  return ok ? 1 : 0;
+}
+
+std::uint8_t Vantor_API::ReadStatusFromEEProm(std::uint32_t block, std::uint32_t index,
+                                              double* value) {
+  if (!IsStatusSlot(block, index)) return 0;
+  auxWord = static_cast<std::uint16_t>(StatusSlotAddress(boardModel, block, index));
+  bool ok = true;
+  for (int k = 0; k < kDoubleBytes; ++k) {
+    ok = ReadEepromByte(0, static_cast<std::uint16_t>(auxWord + k), &eepromBytes[k]) && ok;
+    platform::Pause(kStatusBytePauseMs);
+  }
+  // Also after a failed step: the bytes are whatever the reads returned.
+  std::memcpy(value, eepromBytes, kDoubleBytes);
+  return ok ? 1 : 0;
+}
+
+int Vantor_API::Monitor(int channel, std::uint8_t index, double* value) {
+  if (boardModel == kModel5765 && channel == 3 && channel3OnPort2 == 1) channel = 2;
+  // These models keep one line rate, in block 0.
+  if (index == kStatusLineRate && HasSingleLineRate(boardModel)) channel = 0;
+  lastStatus = ReadStatusFromEEProm(static_cast<std::uint32_t>(channel), index, value);
+  return lastStatus;
+}
+
+}  // namespace vantor::board

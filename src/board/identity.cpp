@@ -1,0 +1,89 @@
+// Board identity: model number, serial numbers, firmware revision, channel count and map.
+#include "board/models.h"
+#include "board/registers.h"
+#include "board/vantor_api.h"
+
+namespace vantor::board {
+namespace {
+
+constexpr std::uint16_t kRead = 0;
+constexpr std::uint16_t kWrite = 1;
+constexpr int kSerialCheckDivisor = 5;  // long serial when check / 5 == word 3
+constexpr double kFirmwareTenths = 10.0;
+
+}  // namespace
+
+std::uint32_t Vantor_API::ReadBoardID() {
+  regWord = 0;
+  const bool ok = hwLayer.AccessRegister(kRead, 0, RegBoardId, &regWord);
+  // A failed read still sets up the board from the word it delivered.
+  ConfigureChannels(regWord);
+  boardModel = regWord;
+  return ok ? regWord : 0;
+}
+
+int Vantor_API::ReadBoardSN() {
+  hwLayer.AccessRegister(kRead, 0, RegSerialWord0, &wordLow);
+  hwLayer.AccessRegister(kRead, 0, RegSerialWord1, &wordHigh);
+  value32 = (static_cast<std::uint32_t>(wordHigh) << 16) | wordLow;
+  return static_cast<int>(value32);
+}
+
+std::uint32_t Vantor_API::ReadSerialNumber(std::uint64_t* serial, std::uint32_t* isLong) {
+  *serial = 0;
+  std::uint16_t words[4] = {};
+  std::uint16_t check = 0;
+  for (int k = 0; k < 4; ++k)
+    hwLayer.AccessRegister(kRead, 0, static_cast<std::uint16_t>(RegSerialWord0 + k), &words[k]);
+  hwLayer.AccessRegister(kRead, 0, RegSerialCheck, &check);
+
+  if (check / kSerialCheckDivisor == words[3]) {
+    *isLong = 1;
+    *serial = (static_cast<std::uint64_t>(words[3]) << 48) |
+              (static_cast<std::uint64_t>(words[2]) << 32) |
+              (static_cast<std::uint64_t>(words[1]) << 16) | words[0];
+  } else {
+    *isLong = 0;
+    // The short number is read again, and sign-extended as the signed 32-bit value it is.
+    *serial = static_cast<std::uint64_t>(static_cast<std::int64_t>(ReadBoardSN()));
+  }
+  return 1;
+}
+
+std::uint32_t Vantor_API::WriteBoardSN(int serial) {
+  const auto bits = static_cast<std::uint32_t>(serial);
+  wordLow = static_cast<std::uint16_t>(bits & 0xFFFF);
+  hwLayer.AccessRegister(kWrite, 0, RegSerialWord0, &wordLow);
+  wordHigh = static_cast<std::uint16_t>(bits >> 16);
+  hwLayer.AccessRegister(kWrite, 0, RegSerialWord1, &wordHigh);
+  return 1;
+}
+
+double Vantor_API::ReadFirmwareRevision() {
+  hwLayer.AccessRegister(kRead, 0, RegFirmwareRevision, &regWord);
+  return regWord / kFirmwareTenths;
+}
+
+int Vantor_API::ConfigureChannels(int model) {
+  channelCount = kDefaultChannelCount;
+  if (const ModelInfo* info = FindModel(model)) {
+    channelCount = info->channelCount;
+    for (int k = 0; k < info->mapEntries; ++k) channelMap[k] = k;
+  }
+  return 1;
+}
+
+bool Vantor_API::HasAllBits(int value, std::uint8_t mask) { return (mask & value) == mask; }
+
+int Vantor_API::RemapPort(int port) const {
+  if (boardModel == kModel5765 && port == 3 && channel3OnPort2 == 1) return 2;
+  if (boardModel == kModel5984 && port == 1 && channel1OnPort0 == 1) return 0;
+  return port;
+}
+
+int Vantor_API::MappedPort(int channel) const {
+  if (channel < 0 || channel >= kChannels) return -1;
+  return RemapPort(channelMap[channel]);
+}
+
+}  // namespace vantor::board

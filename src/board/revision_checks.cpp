@@ -1,0 +1,204 @@
+// Hardware revision checks: the marker registers condensed into small integers, and the probe
+// of the device behind a port.
+#include <array>
+
+#include "board/models.h"
+#include "board/registers.h"
+#include "board/vantor_api.h"
+#include "platform/pause.h"
+
+namespace vantor::board {
+namespace {
+
+constexpr std::uint16_t kRead = 0;
+constexpr std::uint16_t kWrite = 1;
+
+// Marker values of the revision registers.
+constexpr std::uint16_t kNewerRevisionMarker = 0xAA;
+constexpr std::uint16_t kAteJitterBoardMarker = 0xCAFE;
+constexpr std::uint16_t kEvaluationBoardMarker = 1;
+constexpr std::uint16_t kOldHardwareMarker = 0xBADA;
+constexpr std::uint16_t kVrqOption12 = 12;
+constexpr std::uint16_t kVrqOption11 = 11;
+
+// RegRevisionBits of model 5984.
+constexpr std::uint16_t kRevisionBitsRevisionMask = 0x3;
+constexpr int kRevisionBitsPort3 = 2;
+constexpr int kRevisionBitsPort1On0 = 6;
+constexpr int kRevisionBitsBit7 = 7;
+
+// The device needs 50 ms to answer its identity.
+constexpr std::uint32_t kDeviceProbePauseMs = 50;
+
+std::uint32_t Bit(std::uint16_t word, int bit) { return (word >> bit) & 1u; }
+
+// The check each model runs at connect, storing its out-values in the board's fields.
+struct ConnectCheck {
+  int model;
+  void (*run)(Vantor_API& b);
+};
+
+std::uint32_t Field(std::int32_t v) { return static_cast<std::uint32_t>(v); }
+
+const std::array<ConnectCheck, 6> kConnectChecks{{
+    {kModel5846,
+     [](Vantor_API& b) {
+       std::uint32_t r = Field(b.revision12B);
+       b.Check12B_EQLHVRevision(&r);  // stores revision12B itself
+     }},
+    {kModel5797,
+     [](Vantor_API& b) {
+       std::uint32_t r = Field(b.boardRevision);
+       b.Check12A_CleanJitRevision(&r);
+       b.boardRevision = static_cast<std::int32_t>(r);
+     }},
+    {kModel5882,
+     [](Vantor_API& b) {
+       std::uint32_t r = Field(b.revision12Brv2);
+       b.Check12Brv2_CleanJitRevision(&r);
+       b.revision12Brv2 = static_cast<std::int32_t>(r);
+     }},
+    {kModel5765,
+     [](Vantor_API& b) {
+       std::uint32_t r = 0, option = 0, option12 = 0, missing = 0;
+       b.CheckVRQ_Revision(&r, &option, &option12, &missing);
+       b.boardRevision = static_cast<std::int32_t>(r);
+       b.channel3OnPort2 = static_cast<std::int32_t>(option);
+       b.vrqOptionFlag = static_cast<std::int32_t>(option12);
+       b.vrqMarkerMissing = static_cast<std::int32_t>(missing);
+     }},
+    {kModel5984,
+     [](Vantor_API& b) {
+       std::uint32_t r = 0, port3 = 0, port1On0 = 0, bit7 = 0;
+       b.Check6BRevision(&r, &port3, &port1On0, &bit7);
+       b.revision6B = static_cast<std::int32_t>(r);
+       b.port3Enabled = static_cast<std::int32_t>(port3);
+       b.channel1OnPort0 = static_cast<std::int32_t>(port1On0);
+       b.revision6BBit7 = static_cast<std::int32_t>(bit7);
+     }},
+    {kModel5619,
+     [](Vantor_API& b) {
+       std::uint32_t variant = 0, option = 0;
+       b.Check5412Jit_Revision(&variant, &option);
+       b.jitVariant = static_cast<std::int32_t>(variant);
+       b.jitOption = static_cast<std::int32_t>(option);
+     }},
+}};
+
+}  // namespace
+
+void Vantor_API::RunRevisionCheckOfModel() {
+  for (const auto& check : kConnectChecks)
+    if (check.model == boardModel) check.run(*this);
+}
+
+bool Vantor_API::ReadRevisionRegister(std::uint16_t address) {
+  // A failed read leaves in the cell what the transport delivered.
+  return hwLayer.AccessRegister(kRead, 0, address, &valueWord);
+}
+
+bool Vantor_API::Check6BRevision(std::uint32_t* revision, std::uint32_t* port3,
+                                 std::uint32_t* port1On0, std::uint32_t* bit7) {
+  const bool ok = ReadRevisionRegister(RegRevisionBits);
+  *revision = valueWord & kRevisionBitsRevisionMask;
+  *port3 = Bit(valueWord, kRevisionBitsPort3);
+  *port1On0 = Bit(valueWord, kRevisionBitsPort1On0);
+  *bit7 = Bit(valueWord, kRevisionBitsBit7);
+  return ok;
+}
+
+bool Vantor_API::CheckEQLRevision(std::uint32_t* value) {
+  const bool ok = ReadRevisionRegister(RegRevisionId1);
+  *value = valueWord;
+  return ok;
+}
+
+bool Vantor_API::Check12B_EQLHVRevision(std::uint32_t* revision) {
+  bool ok = ReadRevisionRegister(RegRevisionId0);
+  std::uint32_t r = 2;
+  if (valueWord == 0) {
+    ok |= ReadRevisionRegister(RegRevisionId1);
+    r = valueWord == kNewerRevisionMarker ? 1 : 0;
+  }
+  *revision = r;
+  revision12B = static_cast<std::int32_t>(r);
+  return ok;
+}
+
+bool Vantor_API::Check12A_CleanJitRevision(std::uint32_t* revision) {
+  bool ok = ReadRevisionRegister(RegRevisionId1);
+  std::uint32_t r = 2;
+  if (valueWord != kNewerRevisionMarker) {
+    ok |= ReadRevisionRegister(RegRevisionId2);
+    r = valueWord == kNewerRevisionMarker ? 1 : 0;
+  }
+  *revision = r;
+  return ok;
+}
+
+bool Vantor_API::Check12Brv2_CleanJitRevision(std::uint32_t* revision) {
+  bool ok = ReadRevisionRegister(RegRevisionId0);
+  if (valueWord == 0) {
+    ok |= ReadRevisionRegister(RegRevisionId1);
+    *revision = valueWord == kNewerRevisionMarker ? 3 : 2;
+  } else {
+    ok |= ReadRevisionRegister(RegRevisionId2);
+    *revision = valueWord == kNewerRevisionMarker ? 1 : 0;
+  }
+  return ok;
+}
+
+bool Vantor_API::CheckVRQ_Revision(std::uint32_t* revision, std::uint32_t* option,
+                                   std::uint32_t* option12, std::uint32_t* markerMissing) {
+  bool ok = ReadRevisionRegister(RegRevisionId1);
+  std::uint32_t r = valueWord == kNewerRevisionMarker ? 1 : 0;
+  ok |= ReadRevisionRegister(RegRevisionId2);
+  r += valueWord == kNewerRevisionMarker ? 2 : 0;
+  *revision = r;
+
+  ReadRevisionRegister(RegOptionCode);  // its result does not count
+  *option = (valueWord == kVrqOption12 || valueWord == kVrqOption11) ? 1 : 0;
+  *option12 = valueWord == kVrqOption12 ? 1 : 0;
+
+  ok |= ReadRevisionRegister(RegRevisionId3);
+  *markerMissing = valueWord == kOldHardwareMarker ? 0 : 1;
+  return ok;
+}
+
+bool Vantor_API::Check5412Jit_Revision(std::uint32_t* variant, std::uint32_t* option) {
+  bool ok = ReadRevisionRegister(RegOptionCode);
+  *variant = valueWord;
+  ok |= ReadRevisionRegister(RegRevisionId0);
+  *option = valueWord;
+  return ok;
+}
+
+int Vantor_API::Check5412EVBRev(std::uint32_t* revision) {
+  ReadRevisionRegister(RegRevisionId1);
+  const std::uint16_t marker = valueWord;
+  if (marker == kEvaluationBoardMarker) {
+    ReadRevisionRegister(RegRevisionId2);
+    *revision = valueWord;
+    evbMode = valueWord;
+  }
+  return marker;
+}
+
+std::uint32_t Vantor_API::CheckBertJitisATE() {
+  ReadRevisionRegister(RegRevisionId1);
+  return valueWord == kAteJitterBoardMarker ? 1 : 0;
+}
+
+bool Vantor_API::CheckDeviceId(std::uint16_t port) {
+  regWord = 0;
+  AccessBoardRegister(kWrite, port, RegDeviceAddress, &regWord);
+  AccessBoardRegister(kWrite, port, RegDeviceData, &regWord);
+  platform::Pause(kDeviceProbePauseMs);
+  AccessBoardRegister(kRead, port, RegDeviceData, &regWord);
+  if (regWord == kDeviceIdentity) return true;
+  regWord = 0;
+  AccessBoardRegister(kWrite, port, RegDaughterBoardFlag, &regWord);
+  return false;
+}
+
+}  // namespace vantor::board

@@ -1,0 +1,65 @@
+// Session: library revision, connect, disconnect and the application settings.
+#include <algorithm>
+
+#include "board/models.h"
+#include "board/status_cache.h"
+#include "board/vantor_api.h"
+
+namespace vantor::board {
+namespace {
+
+constexpr const char* kRevisionKeyword = "$Revision: 6348 $";
+
+// Sampling-phase steps per unit interval on NRZ models; PAM4 models step a fixed 1.5625 ps.
+constexpr double kPhaseStepsPerUnitInterval = 129.0;
+constexpr double kPam4TimeStepPs = 1.5625;
+constexpr double kPicosecondsPerGbpsUnitInterval = 1000.0;  // UI in ps = 1000 / rate (Gb/s)
+
+}  // namespace
+
+double Vantor_API::GetAPIRev() {
+  double n = 0;
+  for (const char* c = kRevisionKeyword; *c != '\0'; ++c)
+    if (*c >= '0' && *c <= '9') n = 10 * n + (*c - '0');
+  return n;
+}
+
+std::uint32_t Vantor_API::Connect(std::string address) {
+  ipAddress = std::move(address);
+  if (!hwLayer.ConnectSocket(ipAddress.c_str(), transport::kBoardPort)) return 0;
+
+  // Once connected, Connect reports success: later reads that fail deliver what they deliver.
+  calibration.LoadDefaults();
+  ReadBoardID();
+  LoadCalibrationValue();  // sees the revision fields of an earlier connection
+  RunRevisionCheckOfModel();
+
+  const bool pam4 = IsPam4Model(boardModel);
+  for (int ch = 0; ch < channelCount; ++ch) {
+    Monitor(ch, kStatusLineRate, &channelLineRate[ch]);
+    // A rate of 0 gives an infinite step, as the division does.
+    timeStep[ch] = pam4 ? kPam4TimeStepPs
+                        : kPicosecondsPerGbpsUnitInterval /
+                              (kPhaseStepsPerUnitInterval * channelLineRate[ch]);
+  }
+  for (int ch = 0; ch < channelCount; ++ch) {
+    eyeValid[ch] = 0;
+    std::fill(std::begin(bathtubBer[ch]), std::end(bathtubBer[ch]), 0.0);
+  }
+  return 1;
+}
+
+int Vantor_API::Disconnect() { return hwLayer.CloseSocket() ? 1 : 0; }
+
+int Vantor_API::ConfigureApplication(std::string clockFolderText, std::string csvFolderText,
+                                     std::string eyeFolderText, int saveCsv, int saveEye) {
+  // The folders are prefixes of file names: no separator is added.
+  clockFolder = std::move(clockFolderText);
+  csvFolder = std::move(csvFolderText);
+  eyeFolder = std::move(eyeFolderText);
+  saveCsvFiles = saveCsv != 0;
+  saveEyeFiles = saveEye != 0;
+  return 1;
+}
+
+}  // namespace vantor::board

@@ -1,0 +1,11 @@
+// PLACEHOLDER: replaced by the calibration table.
+#pragma once
+
+namespace vantor::calibration {
+
+class CalibrationTable {
+ public:
+  void LoadDefaults() {}
+};
+
+}  // namespace vantor::calibration

@@ -1,0 +1,288 @@
+// Identity, channel map, hardware revision checks and the device probe.
+#include "board/models.h"
+#include "board_fixture.h"
+
+namespace vantor::board {
+namespace {
+
+using testsupport::BoardTest;
+using testsupport::RegisterAccess;
+using testsupport::RegisterAccesses;
+
+class IdentityTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    StartBoard(kModel5283);
+    ASSERT_TRUE(ConnectBoard());
+  }
+  void Preset(std::uint16_t address, std::uint16_t value) { sim->board().SetRegister(0, address, value); }
+};
+
+TEST_F(IdentityTest, UnknownModelAfterAKnownOneKeepsTheMap) {
+  Preset(RegBoardId, kModel5528);
+  EXPECT_EQ(APIReadBoardID(kBoard), static_cast<std::uint32_t>(kModel5528));
+  Preset(RegBoardId, 1234);
+  EXPECT_EQ(APIReadBoardID(kBoard), 1234u);
+  EXPECT_EQ(Board().boardModel, 1234);
+  EXPECT_EQ(Board().channelCount, 4);
+  EXPECT_EQ(Board().channelMap[11], 11) << "the map keeps the earlier model's entries";
+  Preset(RegBoardId, kModel5217);
+  APIReadBoardID(kBoard);
+  EXPECT_EQ(Board().channelCount, 2);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(Board().channelMap[k], k);
+}
+
+TEST_F(IdentityTest, FailedModelReadReturnsZeroButSetsUpTheDeliveredWord) {
+  Preset(RegBoardId, kModel5654);
+  APIReadBoardID(kBoard);
+  testsupport::ShortReceiveTimeout shortTimeout(20);
+  sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1});
+  EXPECT_EQ(APIReadBoardID(kBoard), 0u);
+  EXPECT_EQ(Board().boardModel, kModel5654) << "the stale reply bytes stand as the model";
+  EXPECT_EQ(Board().channelCount, 3);
+}
+
+TEST_F(IdentityTest, SerialNumberIsLongWhenTheCheckWordSaysSo) {
+  struct Case {
+    std::uint16_t words[4];
+    std::uint16_t check;
+    std::uint32_t isLong;
+    std::uint64_t serial;
+  } cases[] = {
+      {{0x1111, 0x2222, 0x3333, 7}, 35, 1, 0x0007333322221111ull},
+      {{0x1111, 0x2222, 0x3333, 6}, 35, 0, 0x22221111ull},
+      {{0x0001, 0x8000, 0, 0}, 0, 1, 0x80000001ull},  // 0 / 5 == 0: long, no sign
+      {{0x0001, 0x8000, 0, 1}, 0, 0, 0xFFFFFFFF80000001ull},  // short: sign-extended
+  };
+  for (const auto& c : cases) {
+    for (int k = 0; k < 4; ++k) Preset(static_cast<std::uint16_t>(RegSerialWord0 + k), c.words[k]);
+    Preset(RegSerialCheck, c.check);
+    std::uint64_t serial = 99;
+    std::uint32_t isLong = 99;
+    EXPECT_EQ(APIReadSerialNumber(kBoard, &serial, &isLong), 1u);
+    EXPECT_EQ(isLong, c.isLong);
+    EXPECT_EQ(serial, c.serial);
+  }
+  EXPECT_EQ(APIReadBoardSN(kBoard), static_cast<int32_t>(0x80000001u));
+}
+
+TEST_F(IdentityTest, WriteBoardSNWritesBothHalves) {
+  sim->board().ClearLog();
+  EXPECT_EQ(APIWriteBoardSN(kBoard, -2), 1u);
+  EXPECT_EQ(RegisterAccesses(sim->board()),
+            (std::vector<RegisterAccess>{{true, 0, RegSerialWord0, 0xFFFE},
+                                         {true, 0, RegSerialWord1, 0xFFFF}}));
+  EXPECT_EQ(APIReadBoardSN(kBoard), -2);
+}
+
+TEST_F(IdentityTest, FirmwareRevisionIsInTenths) {
+  Preset(RegFirmwareRevision, 23);
+  EXPECT_DOUBLE_EQ(APIReadFirmwareRevision(kBoard), 2.3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Revision checks: register presets in, out-values and result out.
+
+struct Marker {
+  std::uint16_t address, value;
+};
+
+class RevisionCheckTest : public IdentityTest {
+ protected:
+  void Markers(std::initializer_list<Marker> markers) {
+    for (std::uint16_t a : {RegRevisionId0, RegRevisionId1, RegRevisionId2, RegOptionCode,
+                            RegRevisionId3, RegRevisionBits})
+      Preset(a, 0);
+    for (const auto& m : markers) Preset(m.address, m.value);
+  }
+};
+
+TEST_F(RevisionCheckTest, SingleValueChecks) {
+  using Check = bool (*)(uint8_t, uint32_t*);
+  struct Case {
+    const char* name;
+    Check check;
+    std::vector<Marker> markers;
+    std::uint32_t expected;
+  } cases[] = {
+      {"12B revision word set", APICheck12B_EQLHVRevision, {{RegRevisionId0, 4}}, 2},
+      {"12B newer", APICheck12B_EQLHVRevision, {{RegRevisionId1, 0xAA}}, 1},
+      {"12B oldest", APICheck12B_EQLHVRevision, {}, 0},
+      {"12A newer", APICheck12A_CleanJitRevision, {{RegRevisionId1, 0xAA}}, 2},
+      {"12A second marker", APICheck12A_CleanJitRevision, {{RegRevisionId2, 0xAA}}, 1},
+      {"12A oldest", APICheck12A_CleanJitRevision, {{RegRevisionId1, 0x55}}, 0},
+      {"12Brv2 newest", APICheck12Brv2_CleanJitRevision, {{RegRevisionId1, 0xAA}}, 3},
+      {"12Brv2 word 0", APICheck12Brv2_CleanJitRevision, {}, 2},
+      {"12Brv2 word set, marker", APICheck12Brv2_CleanJitRevision,
+       {{RegRevisionId0, 5}, {RegRevisionId2, 0xAA}}, 1},
+      {"12Brv2 word set", APICheck12Brv2_CleanJitRevision, {{RegRevisionId0, 5}}, 0},
+      {"EQL raw", APICheckEQLRevision, {{RegRevisionId1, 0x1234}}, 0x1234},
+  };
+  for (const auto& c : cases) {
+    Markers({});
+    for (const auto& m : c.markers) Preset(m.address, m.value);
+    std::uint32_t out = 77;
+    EXPECT_TRUE(c.check(kBoard, &out)) << c.name;
+    EXPECT_EQ(out, c.expected) << c.name;
+  }
+  Markers({{RegRevisionId1, 0xAA}});
+  std::uint32_t out = 0;
+  APICheck12B_EQLHVRevision(kBoard, &out);
+  EXPECT_EQ(Board().revision12B, 1) << "the 12B check also keeps its value in the board";
+}
+
+TEST_F(RevisionCheckTest, VrqCheck) {
+  struct Case {
+    std::vector<Marker> markers;
+    std::uint32_t revision, option, option12, missing;
+  } cases[] = {
+      {{{RegRevisionId1, 0xAA}, {RegRevisionId2, 0x55}, {RegOptionCode, 11}, {RegRevisionId3, 0xBADA}},
+       1, 1, 0, 0},
+      {{{RegRevisionId1, 0xAA}, {RegRevisionId2, 0xAA}, {RegOptionCode, 12}}, 3, 1, 1, 1},
+      {{{RegRevisionId2, 0xAA}, {RegOptionCode, 13}, {RegRevisionId3, 0xBADA}}, 2, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Markers({});
+    for (const auto& m : c.markers) Preset(m.address, m.value);
+    std::uint32_t r = 9, o = 9, o12 = 9, missing = 9;
+    EXPECT_TRUE(APICheckVRQ_Revision(kBoard, &r, &o, &o12, &missing));
+    EXPECT_EQ(r, c.revision);
+    EXPECT_EQ(o, c.option);
+    EXPECT_EQ(o12, c.option12);
+    EXPECT_EQ(missing, c.missing);
+  }
+}
+
+TEST_F(RevisionCheckTest, RevisionBitsOf6B) {
+  Markers({{RegRevisionBits, 0xC6}});
+  std::uint32_t r = 0, port3 = 0, port1 = 0, bit7 = 0;
+  EXPECT_TRUE(APICheck6BRevision(kBoard, &r, &port3, &port1, &bit7));
+  EXPECT_EQ(r, 2u);
+  EXPECT_EQ(port3, 1u);
+  EXPECT_EQ(port1, 1u);
+  EXPECT_EQ(bit7, 1u);
+}
+
+TEST_F(RevisionCheckTest, EvaluationBoardAndAteMarkers) {
+  Markers({{RegRevisionId1, 2}, {RegRevisionId2, 9}});
+  Board().evbMode = 0;
+  std::uint32_t out = 77;
+  EXPECT_EQ(APICheck5412EVBRev(kBoard, &out), 2);
+  EXPECT_EQ(out, 77u);
+  EXPECT_EQ(Board().evbMode, 0);
+  Markers({{RegRevisionId1, 1}, {RegRevisionId2, 9}});
+  EXPECT_EQ(APICheck5412EVBRev(kBoard, &out), 1);
+  EXPECT_EQ(out, 9u);
+  EXPECT_EQ(Board().evbMode, 9);
+
+  EXPECT_EQ(APICheckBertJitisATE(kBoard), 0u);
+  Markers({{RegRevisionId1, 0xCAFE}});
+  EXPECT_EQ(APICheckBertJitisATE(kBoard), 1u);
+
+  Markers({{RegOptionCode, 12}, {RegRevisionId0, 1}});
+  std::uint32_t variant = 0, option = 0;
+  EXPECT_TRUE(APICheck5412Jit_Revision(kBoard, &variant, &option));
+  EXPECT_EQ(variant, 12u);
+  EXPECT_EQ(option, 1u);
+}
+
+TEST_F(RevisionCheckTest, ChecksReportFailureWhenNoReadSucceeds) {
+  testsupport::ShortReceiveTimeout shortTimeout(20);
+  sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1, .noReplyCount = 100});
+  std::uint32_t a = 0, b = 0, c = 0, d = 0;
+  EXPECT_FALSE(APICheck12B_EQLHVRevision(kBoard, &a));
+  EXPECT_FALSE(APICheckVRQ_Revision(kBoard, &a, &b, &c, &d));
+  EXPECT_FALSE(APICheck6BRevision(kBoard, &a, &b, &c, &d));
+}
+
+// Connect runs the check of its model only and stores the out-values in the board.
+TEST_F(BoardTest, ConnectRunsTheRevisionCheckOfItsModel) {
+  struct Case {
+    int model;
+    std::vector<Marker> markers;
+    std::function<void(const Vantor_API&)> expect;
+  } cases[] = {
+      {kModel5846, {{RegRevisionId1, 0xAA}}, [](const Vantor_API& b) { EXPECT_EQ(b.revision12B, 1); }},
+      {kModel5797, {{RegRevisionId1, 0xAA}}, [](const Vantor_API& b) { EXPECT_EQ(b.boardRevision, 2); }},
+      {kModel5882, {{RegRevisionId0, 5}, {RegRevisionId2, 0xAA}},
+       [](const Vantor_API& b) { EXPECT_EQ(b.revision12Brv2, 1); }},
+      {kModel5765, {{RegRevisionId1, 0xAA}, {RegRevisionId2, 0x55}, {RegOptionCode, 11}, {RegRevisionId3, 0xBADA}},
+       [](const Vantor_API& b) {
+         EXPECT_EQ(b.boardRevision, 1);
+         EXPECT_EQ(b.channel3OnPort2, 1);
+         EXPECT_EQ(b.vrqOptionFlag, 0);
+         EXPECT_EQ(b.vrqMarkerMissing, 0);
+       }},
+      {kModel5984, {{RegRevisionBits, 0xC6}},
+       [](const Vantor_API& b) {
+         EXPECT_EQ(b.revision6B, 2);
+         EXPECT_EQ(b.port3Enabled, 1);
+         EXPECT_EQ(b.channel1OnPort0, 1);
+         EXPECT_EQ(b.revision6BBit7, 1);
+       }},
+      {kModel5619, {{RegOptionCode, 12}, {RegRevisionId0, 1}},
+       [](const Vantor_API& b) {
+         EXPECT_EQ(b.jitVariant, 12);
+         EXPECT_EQ(b.jitOption, 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    StartBoard(static_cast<std::uint16_t>(c.model));
+    for (const auto& m : c.markers) sim->board().SetRegister(0, m.address, m.value);
+    ASSERT_TRUE(ConnectBoard());
+    SCOPED_TRACE(c.model);
+    c.expect(Board());
+    APIDisconnect(kBoard);
+  }
+  // A model without a check reads no revision register and keeps the fields.
+  StartBoard(kModel5283);
+  ASSERT_TRUE(ConnectBoard());
+  for (const auto& a : RegisterAccesses(sim->board()))
+    EXPECT_TRUE(a.address != RegRevisionId1 && a.address != RegRevisionBits) << a.address;
+  EXPECT_EQ(Board().jitVariant, 12);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device probe
+
+TEST_F(IdentityTest, DeviceProbeAsksTheDeviceAndFlagsAMissingOne) {
+  sim->board().SetDevicePresent(2, false);
+  sim->board().ClearLog();
+  pauses.Clear();
+  EXPECT_TRUE(Board().CheckDeviceId(1));
+  EXPECT_EQ(RegisterAccesses(sim->board()),
+            (std::vector<RegisterAccess>{{true, 1, RegDeviceAddress, 0},
+                                         {true, 1, RegDeviceData, 0},
+                                         {false, 1, RegDeviceData, 0}}));
+  EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>{50});
+
+  sim->board().ClearLog();
+  EXPECT_FALSE(Board().CheckDeviceId(2));
+  const auto accesses = RegisterAccesses(sim->board());
+  ASSERT_EQ(accesses.size(), 4u);
+  EXPECT_EQ(accesses[3], (RegisterAccess{true, 2, RegDaughterBoardFlag, 0}));
+  EXPECT_FALSE(Board().CheckDeviceId(16)) << "no such port";
+}
+
+TEST_F(IdentityTest, PortRulesOfTheRemappedModels) {
+  Vantor_API& b = Board();
+  struct Case {
+    int model, on2, on0, port, expected;
+  } cases[] = {
+      {kModel5765, 1, 0, 3, 2}, {kModel5765, 0, 0, 3, 3}, {kModel5765, 1, 0, 1, 1},
+      {kModel5984, 0, 1, 1, 0}, {kModel5984, 0, 0, 1, 1}, {kModel5984, 0, 1, 3, 3},
+      {kModel5283, 1, 1, 3, 3}, {kModel5283, 1, 1, 1, 1},
+  };
+  for (const auto& c : cases) {
+    b.boardModel = c.model;
+    b.channel3OnPort2 = c.on2;
+    b.channel1OnPort0 = c.on0;
+    EXPECT_EQ(b.RemapPort(c.port), c.expected) << c.model << " port " << c.port;
+  }
+  b.channel3OnPort2 = b.channel1OnPort0 = 0;
+  EXPECT_EQ(b.MappedPort(16), -1);
+  EXPECT_EQ(b.MappedPort(-1), -1);
+}
+
+}  // namespace
+}  // namespace vantor::board

@@ -1,0 +1,202 @@
+// Session: the board table, connect and disconnect, the application settings.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "board/models.h"
+#include "board/status_cache.h"
+#include "board_fixture.h"
+
+namespace vantor::board {
+namespace {
+
+using testsupport::BoardTest;
+using testsupport::PutEepromDouble;
+
+TEST_F(BoardTest, RevisionNeedsNoBoard) { EXPECT_EQ(APIGetAPIRev(), 6348.0); }
+
+TEST_F(BoardTest, FreshBoardStartsEmptyWithTheDefaultClockFolder) {
+  // Board 31 is used by no other test.
+  Vantor_API& b = Board(31);
+  EXPECT_EQ(b.boardModel, 0);
+  EXPECT_EQ(b.channelCount, 0);
+  for (int k = 0; k < kChannels; ++k) EXPECT_EQ(b.channelMap[k], 0);
+  EXPECT_EQ(b.clockFolder, "./clk/");
+  EXPECT_EQ(b.csvFolder, "");
+  EXPECT_EQ(b.eyeFolder, "");
+  EXPECT_FALSE(b.saveCsvFiles);
+  EXPECT_DOUBLE_EQ(b.eyeScalePoly[0], 6.495886904);
+  EXPECT_DOUBLE_EQ(b.eyeScalePoly[8], -3.42852e-8);
+  EXPECT_EQ(b.hwLayer.sock, platform::kInvalidSocket);
+}
+
+TEST_F(BoardTest, BoardIndexOutsideTheTableIsRejectedAndTouchesNothing) {
+  StartBoard(kModel5283);
+  for (unsigned index : {32u, 33u, 100u, 255u}) {
+    const auto i = static_cast<std::uint8_t>(index);
+    EXPECT_EQ(APIConnect(i, sim->address().c_str()), 0u);
+    EXPECT_EQ(APIReadBoardID(i), 0u);
+    EXPECT_EQ(APIDisconnect(i), 0);
+    EXPECT_EQ(APIReadFirmwareRevision(i), 0.0);
+    EXPECT_FALSE(APIConfigureApplication(i, "a/", "b/", "c/", 1, 1));
+    std::uint16_t word = 0x5555;
+    EXPECT_EQ(APIAccessBoardRegister(i, 1, 0, 0x100, &word), 0);
+  }
+  double value = 1.5;
+  for (int index : {-1, 32, 0x107, 1 << 30}) EXPECT_EQ(APIMonitor(index, 0, 1, &value), 0);
+  EXPECT_EQ(value, 1.5);
+  EXPECT_EQ(sim->board().Register(0, 0x100), 0);
+  EXPECT_EQ(sim->SettledConnections(0), 0) << "no board connected for an invalid index";
+}
+
+TEST_F(BoardTest, NullPointersFromTheHostAreRejected) {
+  StartBoard(kModel5283);
+  ASSERT_TRUE(ConnectBoard());
+  EXPECT_EQ(APIConnect(kBoard, nullptr), 0u);
+  EXPECT_EQ(APIAccessBoardRegister(kBoard, 0, 0, 0x14, nullptr), 0);
+  EXPECT_EQ(APIMonitor(kBoard, 0, 1, nullptr), 0);
+  EXPECT_EQ(APIReadSerialNumber(kBoard, nullptr, nullptr), 0u);
+  EXPECT_FALSE(APICheck6BRevision(kBoard, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(APIConfigureApplication(kBoard, nullptr, "", "", 0, 0));
+}
+
+// What Connect leaves in the board object, model by model.
+TEST_F(BoardTest, ConnectSetsUpChannelsAndPhaseStepsOfEveryModel) {
+  for (const ModelInfo& m : ModelTable()) {
+    StartBoard(static_cast<std::uint16_t>(m.model));
+    const double rate = 10.3125;
+    const bool single = HasSingleLineRate(m.model);
+    // Cached line rates: block 0 only on single-rate models, else one per channel.
+    for (int ch = 0; ch < m.channelCount; ++ch)
+      PutEepromDouble(sim->board(), StatusSlotAddress(m.model, ch, kStatusLineRate),
+                      single && ch > 0 ? 99.0 : rate + ch);
+    Vantor_API& b = Board();
+    std::fill(std::begin(b.bathtubBer[0]), std::end(b.bathtubBer[0]), 0.5);
+    b.eyeValid[0] = 1;
+
+    ASSERT_TRUE(ConnectBoard()) << m.model;
+    EXPECT_EQ(b.boardModel, m.model);
+    EXPECT_EQ(b.channelCount, m.channelCount);
+    for (int k = 0; k < m.mapEntries; ++k) EXPECT_EQ(b.channelMap[k], k) << m.model;
+    for (int ch = 0; ch < m.channelCount; ++ch) {
+      // Model 5765 with its port 3 wired to port 2 reads channel 3's rate from block 2.
+      const bool onPort2 = m.model == kModel5765 && ch == 3 && b.channel3OnPort2 == 1;
+      const double cached = single ? rate : rate + (onPort2 ? 2 : ch);
+      EXPECT_DOUBLE_EQ(b.channelLineRate[ch], cached) << m.model << " channel " << ch;
+      const double step = IsPam4Model(m.model) ? 1.5625 : 1000.0 / (129.0 * cached);
+      EXPECT_DOUBLE_EQ(b.timeStep[ch], step) << m.model << " channel " << ch;
+    }
+    EXPECT_EQ(b.eyeValid[0], 0);
+    EXPECT_EQ(b.bathtubBer[0][128], 0.0);
+    // Each cached rate costs 8 byte reads with 10 ms after each.
+    EXPECT_EQ(std::count(pauses.pauses().begin(), pauses.pauses().end(), 10u),
+              8 * m.channelCount)
+        << m.model;
+    EXPECT_EQ(APIDisconnect(kBoard), 1);
+    pauses.Clear();
+  }
+}
+
+TEST_F(BoardTest, NrzStepOfAKnownRateAndOfAnErasedCache) {
+  StartBoard(kModel5283);
+  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5283, 0, kStatusLineRate), 10.3125);
+  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5283, 1, kStatusLineRate), 0.0);
+  ASSERT_TRUE(ConnectBoard());
+  EXPECT_NEAR(Board().timeStep[0], 0.7517, 1e-4);
+  EXPECT_TRUE(std::isinf(Board().timeStep[1])) << "a cached rate of 0 gives an infinite step";
+  // Channels 2 and 3 were never cached: the erased EEPROM reads as not-a-number.
+  EXPECT_TRUE(std::isnan(Board().channelLineRate[2]));
+  EXPECT_TRUE(std::isnan(Board().timeStep[2]));
+}
+
+TEST_F(BoardTest, ConnectRefusedLeavesTheBoardAsItWas) {
+  StartBoard(kModel5528);
+  ASSERT_TRUE(ConnectBoard());
+  ASSERT_EQ(APIDisconnect(kBoard), 1);
+  const std::string address = sim->address();
+  sim->Stop();
+  EXPECT_EQ(APIConnect(kBoard, address.c_str()), 0u);
+  EXPECT_EQ(Board().boardModel, kModel5528);
+  EXPECT_EQ(Board().channelCount, 12);
+  EXPECT_EQ(Board().channelMap[11], 11);
+  EXPECT_EQ(Board().ipAddress, address);
+  EXPECT_EQ(APIConnect(kBoard, "not-an-address"), 0u);
+}
+
+TEST_F(BoardTest, ReconnectClosesTheEarlierConnection) {
+  StartBoard(kModel5283);
+  ASSERT_TRUE(ConnectBoard());
+  ASSERT_TRUE(ConnectBoard());
+  ASSERT_TRUE(ConnectBoard());
+  EXPECT_EQ(sim->SettledConnections(1), 1);
+  EXPECT_EQ(APIDisconnect(kBoard), 1);
+  EXPECT_EQ(sim->SettledConnections(0), 0);
+}
+
+TEST_F(BoardTest, DisconnectWithoutConnectionClosesNothing) {
+  StartBoard(kModel5283);
+  EXPECT_EQ(APIDisconnect(30), 0) << "never connected";
+  ASSERT_TRUE(ConnectBoard());
+  const int old = Board().hwLayer.sock;
+  ASSERT_EQ(APIDisconnect(kBoard), 1);
+  const int reused = ::open("/dev/null", O_RDONLY);
+  ASSERT_EQ(reused, old);
+  EXPECT_EQ(APIDisconnect(kBoard), 0) << "already disconnected";
+  EXPECT_NE(::fcntl(reused, F_GETFD), -1) << "the host's descriptor was closed";
+  ::close(reused);
+}
+
+TEST_F(BoardTest, ConfigureApplicationSetsFoldersAndSwitches) {
+  struct Case {
+    int saveCsv, saveEye;
+    bool csv, eye;
+  } cases[] = {{1, 0, true, false}, {2, 0, true, false}, {0, -1, false, true}, {0, 0, false, false}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(APIConfigureApplication(kBoard, "clk/", "csv/", "eye/", c.saveCsv, c.saveEye));
+    EXPECT_EQ(Board().saveCsvFiles, c.csv);
+    EXPECT_EQ(Board().saveEyeFiles, c.eye);
+  }
+  EXPECT_EQ(Board().clockFolder, "clk/");
+  EXPECT_EQ(Board().csvFolder, "csv/");
+  EXPECT_EQ(Board().eyeFolder, "eye/");
+  EXPECT_TRUE(APIConfigureApplication(kBoard, "./clk/", "", "", 0, 0));
+}
+
+TEST_F(BoardTest, BoardThatClosesMidwayFailsEveryCallWithoutHanging) {
+  StartBoard(kModel5283);
+  sim->board().SetFaults(boardsim::Faults{.closeAfter = 3});
+  // Connect reports the connection; the reads after the close fail and deliver stale bytes.
+  ASSERT_TRUE(ConnectBoard());
+  std::uint16_t word = 0;
+  EXPECT_EQ(APIAccessBoardRegister(kBoard, 0, 0, 0x14, &word), 0);
+  EXPECT_EQ(APIReadBoardID(kBoard), 0u);
+  double value = 0;
+  EXPECT_EQ(APIMonitor(kBoard, 0, 1, &value), 0);
+  EXPECT_EQ(APIWriteStatusToEEProm(kBoard, 0, 9, 1.0), 0);
+  EXPECT_EQ(APIWriteEEPROMAddress(kBoard, 0x100, 1), 0);
+  EXPECT_EQ(APIReadEEPROMAddress(kBoard, 0x100, &word), 0);
+  std::uint32_t r = 0, o = 0, o12 = 0, m = 0;
+  EXPECT_FALSE(APICheckVRQ_Revision(kBoard, &r, &o, &o12, &m));
+  EXPECT_EQ(APIDisconnect(kBoard), 1);
+}
+
+TEST_F(BoardTest, BoardThatStopsAnsweringFailsEachCallWithinTheTimeOut) {
+  StartBoard(kModel5283);
+  ASSERT_TRUE(ConnectBoard());
+  testsupport::ShortReceiveTimeout shortTimeout(10);
+  sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1, .noReplyCount = 1 << 30});
+  std::uint16_t word = 0;
+  EXPECT_EQ(APIAccessBoardRegister(kBoard, 0, 0, 0x14, &word), 0);
+  EXPECT_EQ(APIReadBoardID(kBoard), 0u);
+  EXPECT_EQ(APIReadEEPROMAddress(kBoard, 0, &word), 0);
+  double value = 0;
+  EXPECT_EQ(APIMonitor(kBoard, 0, 1, &value), 0);
+  std::uint32_t revision = 0;
+  EXPECT_FALSE(APICheck12A_CleanJitRevision(kBoard, &revision));
+  // Connect itself still succeeds: only the connection counts.
+  EXPECT_EQ(APIConnect(kBoard, sim->address().c_str()), 1u);
+}
+
+}  // namespace
+}  // namespace vantor::board
