@@ -48,14 +48,7 @@ void BM_Connect4Channels(benchmark::State& state) {
 }
 
 void BM_RawRegisterRoundTrip(benchmark::State& state) {
-  bench::RawRegisterClient raw;
-  if (!raw.Connect(kBenchAddress, kBenchPort)) {
-    state.SkipWithError("connect failed");
-    return;
-  }
-  for (auto _ : state) {
-    if (!raw.Read(board::RegBoardId)) state.SkipWithError("short reply");
-  }
+  bench::RunRawRegisterReads(state, kBenchAddress, kBenchPort);
 }
 
 BENCHMARK(BM_Connect4Channels)->MinTime(0.3);

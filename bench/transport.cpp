@@ -46,14 +46,7 @@ void BM_HwLayerRegisterRead(benchmark::State& state) {
 }
 
 void BM_RawSocketRegisterRead(benchmark::State& state) {
-  bench::RawRegisterClient raw;
-  if (!raw.Connect(kBenchAddress, kBenchPort)) {
-    state.SkipWithError("connect failed");
-    return;
-  }
-  for (auto _ : state) {
-    if (!raw.Read(board::RegBoardId)) state.SkipWithError("short reply");
-  }
+  bench::RunRawRegisterReads(state, kBenchAddress, kBenchPort);
 }
 
 BENCHMARK(BM_RawSocketRegisterRead)->MinTime(0.2);

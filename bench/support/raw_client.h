@@ -8,8 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 
+#include "board/registers.h"
 #include "transport/packets.h"
 
 namespace vantor::bench {
@@ -42,5 +45,17 @@ class RawRegisterClient {
  private:
   int fd_ = -1;
 };
+
+// The baseline benchmark body: register reads of the model register, one round trip each.
+inline void RunRawRegisterReads(benchmark::State& state, const char* address, std::uint16_t port) {
+  RawRegisterClient raw;
+  if (!raw.Connect(address, port)) {
+    state.SkipWithError("connect failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (!raw.Read(board::RegBoardId)) state.SkipWithError("short reply");
+  }
+}
 
 }  // namespace vantor::bench
