@@ -11,6 +11,8 @@
 #include <string>
 
 #include "calibration/calibration_table.h"
+#include "clockplan/clock_source_552_12b.h"
+#include "clockplan/si5346_api.h"
 #include "transport/hw_layer.h"
 
 namespace vantor::board {
@@ -99,8 +101,10 @@ class Vantor_API {
   // ------------------------------------------------------------------------------------------
   // Members, in declaration order.
   transport::HwLayer hwLayer;
+  clockplan::SI5346_API clockSynth;
   std::string ipAddress;
   calibration::CalibrationTable calibration;
+  clockplan::ClockSource_552_12B clockSource;
 
   std::int32_t boardModel;    // from RegBoardId, written only by ReadBoardID
   std::int32_t channelCount;  // 2 to 16

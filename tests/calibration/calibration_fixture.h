@@ -1,0 +1,99 @@
+// A board of the board table driven through the exported interface against a simulated board,
+// for the calibration storage tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/board_table.h"
+#include "board/vantor_api.h"
+#include "calibration/registers.h"
+#include "support/pause_recorder.h"
+#include "support/sim_fixture.h"
+#include "vantor_api.h"
+
+namespace vantor::calibration {
+
+inline void PutEepromDouble(boardsim::SimBoard& board, std::uint32_t address, double value) {
+  std::uint8_t bytes[8];
+  std::memcpy(bytes, &value, 8);
+  for (int k = 0; k < 8; ++k) board.SetEepromByte(address + k, bytes[k]);
+}
+
+inline double GetEepromDouble(const boardsim::SimBoard& board, std::uint32_t address) {
+  const auto bytes = board.EepromBytes(address, 8);
+  double value;
+  std::memcpy(&value, bytes.data(), 8);
+  return value;
+}
+
+inline bool IsErased(const boardsim::SimBoard& board, std::uint32_t address, std::size_t count) {
+  for (std::uint8_t b : board.EepromBytes(address, count))
+    if (b != 0xFF) return false;
+  return true;
+}
+
+// Addresses of the 128-byte block reads the board answered, in order.
+inline std::vector<std::uint32_t> BlockReads(const boardsim::SimBoard& board) {
+  std::vector<std::uint32_t> out;
+  for (const auto& r : board.Log())
+    if (r.kind == boardsim::RequestRecord::Kind::Memory && !r.write)
+      out.push_back(r.memoryAddress);
+  return out;
+}
+
+inline bool ReadsRegister(const boardsim::SimBoard& board, std::uint16_t address) {
+  for (const auto& r : board.Log())
+    if (r.kind == boardsim::RequestRecord::Kind::Register && !r.write && r.address == address)
+      return true;
+  return false;
+}
+
+class CalibrationBoardTest : public ::testing::Test {
+ protected:
+  static constexpr std::uint8_t kBoard = 9;
+
+  // Boards are process-wide: start each test from a board object as the library loads it, so
+  // that no revision field or table entry of an earlier test leaks in.
+  void SetUp() override {
+    board::Vantor_API& b = Board();
+    std::memset(static_cast<void*>(&b.calibration), 0, sizeof b.calibration);
+    b.boardRevision = 0;
+    b.revision12Brv2 = 0;
+    b.lastStatus = 0;
+  }
+  void TearDown() override {
+    APIDisconnect(kBoard);
+    sim.reset();
+    if (!eepromFile.empty()) std::remove(eepromFile.c_str());
+  }
+
+  // A board of `model`; with `persistent` its EEPROM lives in a file and survives Restart().
+  void StartBoard(std::uint16_t model, bool persistent = false) {
+    if (persistent) eepromFile = testsupport::TestScratchPath(".eeprom");
+    sim = std::make_unique<testsupport::SimulatedBoard>(model, eepromFile);
+  }
+  void SetVariant(std::uint16_t variant) {
+    sim->board().SetRegister(0, RegHardwareVariant, variant);
+  }
+  // Connects and forgets what the connect exchanged.
+  void Connect() {
+    ASSERT_EQ(APIConnect(kBoard, sim->address().c_str()), 1u);
+    sim->board().ClearLog();
+    pauses.Clear();
+  }
+  boardsim::SimBoard& Sim() { return sim->board(); }
+  board::Vantor_API& Board() { return *api::BoardAt(kBoard); }
+  CalibrationTable& Table() { return Board().calibration; }
+
+  testsupport::PauseRecorder pauses;  // settling pauses are recorded, not slept
+  std::unique_ptr<testsupport::SimulatedBoard> sim;
+  std::string eepromFile;
+};
+
+}  // namespace vantor::calibration
