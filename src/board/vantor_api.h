@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/dual_dirac.h"
+#include "analysis/eye_mask.h"
+#include "analysis/eye_region_map.h"
 #include "calibration/calibration_table.h"
 #include "clockplan/clock_source_552_12b.h"
 #include "clockplan/si5346_api.h"
@@ -98,12 +101,20 @@ class Vantor_API {
   // The register block of a logical channel: its channelMap entry, then the port rules.
   int MappedPort(int channel) const;
 
+  // --- Bathtub shape of the stored curves (ordinary methods)
+  // 1 when the channel's stored curve of n points looks like a bathtub, else 0.
+  int IsBathtubUsable(bool vertical, int channel, int n);
+  // Removes the points of a usable horizontal curve that break the steady fall of its walls.
+  void CleanBathtub(int channel, int n);
+
   // ------------------------------------------------------------------------------------------
   // Members, in declaration order.
   transport::HwLayer hwLayer;
   clockplan::SI5346_API clockSynth;
   std::string ipAddress;
   calibration::CalibrationTable calibration;
+  analysis::EyeMask eyeMask;
+  analysis::EyeRegionMap eyeRegions;
   clockplan::ClockSource_552_12B clockSource;
 
   std::int32_t boardModel;    // from RegBoardId, written only by ReadBoardID
@@ -122,6 +133,9 @@ class Vantor_API {
   std::uint16_t splitWord;
   std::uint32_t value32;
   double eyeMeasureScratch;
+
+  analysis::DualDirac horizontalFit[kChannels];  // one horizontal dual-Dirac fit per channel
+  analysis::DualDirac verticalFit[kChannels];    // one vertical fit per channel
 
   std::int32_t channelMap[kChannels];   // register block of each logical channel
   std::uint8_t eepromBytes[8];          // one double on its way to or from the EEPROM

@@ -1,0 +1,371 @@
+#include "analysis/eye_region_map.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+
+namespace vantor::analysis {
+namespace {
+
+constexpr double kMaxGridStep = 1e13;  // a wider step means the extents are not a real eye
+
+// queuedMarks entries, by neighbour.
+enum QueuedMark { kMarkRowPlus = 0, kMarkRowMinus = 1, kMarkColumnMinus = 2, kMarkColumnPlus = 3 };
+
+// Neighbours in the order a cell queues and then visits them.
+struct NeighbourStep {
+  int column;
+  int row;
+  QueuedMark mark;
+};
+constexpr NeighbourStep kNeighbourOrder[] = {
+    {+1, 0, kMarkColumnPlus},
+    {-1, 0, kMarkColumnMinus},
+    {0, +1, kMarkRowPlus},
+    {0, -1, kMarkRowMinus},
+};
+constexpr int kNeighbourCount = 4;
+
+// Status by which side has more wall columns (rows) and whether the outermost wall columns'
+// extents differ by 4 rows or more (columns); for differences of 2 rows and more.
+constexpr std::uint32_t kWiderSideStatus[2][2] = {
+    /* left wider  */ {kWallsMostlyLeft, kWallsLeft},
+    /* right wider */ {kWallsMostlyRight, kWallsRight},
+};
+constexpr int kCloseExtentRows = 2;  // extents differing by less are the same
+constexpr int kFarExtentRows = 4;    // extents differing by this much or more are clearly apart
+
+// Merged regions hold at least this fraction (1 / n) of the chosen region's entries.
+constexpr std::size_t kMergeDivisor = 5;
+
+constexpr EyePoint kEmptyCell = {0, 0, 0, 0.0, 0.0, 0.0, {0, 0, 0, 0}, -1, -1};
+
+int ColumnStepsFor(int model) {
+  for (const EyeGridColumns& entry : kNarrowEyeGrids) {
+    if (entry.model == model) return entry.columnSteps;
+  }
+  return kDefaultColumnSteps;
+}
+
+// Cell index of a coordinate, or -1 when it falls outside 0..last (or is not a number).
+int CellIndex(double value, double origin, double step, int last) {
+  const double index = (value - origin) / step;
+  if (!(index >= 0.0) || !(index < static_cast<double>(last) + 1.0)) return -1;
+  return static_cast<int>(index);
+}
+
+}  // namespace
+
+std::uint32_t StatusFromWalls(int leftCount, int rightCount, int extentDifference) {
+  if (leftCount == 0 && rightCount == 0) return kNoEyeCentre;
+  if (leftCount == 0) return kWallsRight;
+  if (rightCount == 0) return kWallsLeft;
+  if (leftCount == rightCount || extentDifference < kCloseExtentRows) return kWallsBalanced;
+  const int side = leftCount > rightCount ? 0 : 1;
+  const int far = extentDifference >= kFarExtentRows ? 1 : 0;
+  return kWiderSideStatus[side][far];
+}
+
+EyeRegionMap::EyeRegionMap()
+    : columnCount(0), rowCount(0), labelCount(0), pendingCells(0), startClass(0) {}
+
+bool EyeRegionMap::GridReady() const { return columnCount > 0 && rowCount > 0; }
+
+bool EyeRegionMap::InGrid(std::int64_t column, std::int64_t row) const {
+  return GridReady() && column >= 0 && column <= columnCount && row >= 0 && row <= rowCount;
+}
+
+std::uint32_t EyeRegionMap::FindEyeCenter(int model, std::vector<double> x, std::vector<double> y,
+                                          std::vector<double> ber, double* centre) {
+  regions.clear();
+  labelCount = 0;
+  columnCount = ColumnStepsFor(model);
+  rowCount = kRowSteps;
+  // A fresh grid, all cells unvisited, empty and without point, also when the search stops
+  // early: the steps below always find a grid of the current size.
+  for (int r = 0; r <= rowCount; ++r) {
+    for (int c = 0; c <= columnCount; ++c) cellGrid[r][c] = kEmptyCell;
+  }
+  const std::size_t count = std::min({x.size(), y.size(), ber.size()});
+
+  double xMax = 0.0;
+  double yMax = 0.0;
+  double xMin = DBL_MAX;
+  double yMin = DBL_MAX;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (ber[i] == 0.0) continue;
+    if (x[i] > xMax) xMax = x[i];
+    if (y[i] > yMax) yMax = y[i];
+    if (x[i] < xMin) xMin = x[i];
+    if (y[i] < yMin) yMin = y[i];
+  }
+  const double xStep = (xMax - xMin) / columnCount;
+  const double yStep = (yMax - yMin) / rowCount;
+  if (xStep > kMaxGridStep || yStep > kMaxGridStep) return kNoEyeCentre;
+  // No point (the steps come out negative), or all points on one x or one y: no grid.
+  if (!(xStep > 0.0) || !(yStep > 0.0)) return kNoEyeCentre;
+
+  for (std::size_t i = 0; i < count; ++i) {
+    if (ber[i] == 0.0) continue;
+    const int row = CellIndex(y[i], yMin, yStep, rowCount);
+    const int column = CellIndex(x[i], xMin, xStep, columnCount);
+    if (row < 0 || column < 0) continue;  // a coordinate that is not a number has no cell
+    EyePoint& cell = cellGrid[row][column];
+    cell.cellClass = 1;
+    cell.x = x[i];
+    cell.y = y[i];
+    cell.ber = ber[i];
+    cell.column = column;
+    cell.row = row;
+  }
+
+  regions.push_back({cellGrid[0][0]});
+  cellGrid[0][0].label = 0;
+  startClass = cellGrid[0][0].cellClass;
+  pendingCells = 1;
+  FloodFill(0, 0, 0, startClass);
+  return AnalyzeRegions(model, centre);
+}
+
+void EyeRegionMap::FloodFill(std::uint32_t label, std::uint32_t column, std::uint32_t row,
+                             std::uint8_t cellClass) {
+  if (!InGrid(column, row)) return;
+  // The labelling is a depth-first walk; the frames stand for the nested calls, so deep
+  // regions cost heap, not stack.
+  struct Frame {
+    int column;
+    int row;
+    int next;  // next entry of kNeighbourOrder to call
+  };
+  std::vector<Frame> frames;
+  frames.reserve(static_cast<std::size_t>((columnCount + 1) * (rowCount + 1)));
+
+  // One call on a cell: a first visit labels it and queues its unvisited neighbours of the
+  // region's class; a cell queued twice is only counted off.
+  auto call = [&](int c, int r) {
+    if (pendingCells == 0) return;
+    --pendingCells;
+    EyePoint& cell = cellGrid[r][c];
+    if (cell.visited) return;
+    cell.visited = 1;
+    cell.label = static_cast<std::int32_t>(label);
+    for (const NeighbourStep& step : kNeighbourOrder) {
+      const int nc = c + step.column;
+      const int nr = r + step.row;
+      if (!InGrid(nc, nr)) continue;
+      const EyePoint& neighbour = cellGrid[nr][nc];
+      if (neighbour.cellClass != cellClass || neighbour.visited) continue;
+      ++pendingCells;
+      cell.queuedMarks[step.mark] = 1;
+    }
+    frames.push_back({c, r, 0});
+  };
+
+  int c = static_cast<int>(column);
+  int r = static_cast<int>(row);
+  int scanFrom = 0;  // cells before this row-major position are all visited
+  const int cells = (columnCount + 1) * (rowCount + 1);
+  for (;;) {
+    call(c, r);
+    while (!frames.empty()) {
+      Frame& frame = frames.back();
+      if (frame.next == kNeighbourCount) {
+        frames.pop_back();
+        continue;
+      }
+      const NeighbourStep& step = kNeighbourOrder[frame.next++];
+      if (!cellGrid[frame.row][frame.column].queuedMarks[step.mark]) continue;
+      const int nc = frame.column + step.column;  // copied out: call() may move the frames
+      const int nr = frame.row + step.row;
+      call(nc, nr);
+    }
+    if (pendingCells != 0) return;
+    // The region is complete; the next one starts at the first unvisited cell.
+    while (scanFrom < cells &&
+           cellGrid[scanFrom / (columnCount + 1)][scanFrom % (columnCount + 1)].visited)
+      ++scanFrom;
+    if (scanFrom == cells) return;
+    r = scanFrom / (columnCount + 1);
+    c = scanFrom % (columnCount + 1);
+    pendingCells = 1;
+    ++label;
+    cellClass = cellGrid[r][c].cellClass;
+  }
+}
+
+std::int32_t EyeRegionMap::DecadeCount(double v) {
+  if (!(v > 0.0)) return -1;  // multiplying never lifts it to 1
+  std::int32_t count = 0;
+  while (std::floor(v) < 1.0) {
+    v *= 10.0;
+    ++count;
+  }
+  return count;
+}
+
+std::uint32_t EyeRegionMap::AnalyzeRegions(int /*model*/, double* centre) {
+  if (!GridReady()) return kNoEyeCentre;
+  labelCount = 0;
+  for (int r = 0; r <= rowCount; ++r) {
+    for (int c = 0; c <= columnCount; ++c) labelCount = std::max(labelCount, cellGrid[r][c].label);
+  }
+  regions.resize(static_cast<std::size_t>(labelCount) + 1);
+  for (int r = 0; r <= rowCount; ++r) {
+    for (int c = 0; c <= columnCount; ++c) {
+      const EyePoint& cell = cellGrid[r][c];
+      if (cell.label >= 0) regions[static_cast<std::size_t>(cell.label)].push_back(cell);
+    }
+  }
+
+  // The largest occupied region; region 0 when nothing is occupied.
+  std::size_t chosen = 0;
+  std::size_t chosenSize = 0;
+  auto occupied = [&](std::size_t label) {
+    return !regions[label].empty() && regions[label].front().cellClass == 1;
+  };
+  for (std::size_t label = 0; label < regions.size(); ++label) {
+    if (occupied(label) && regions[label].size() > chosenSize) {
+      chosen = label;
+      chosenSize = regions[label].size();
+    }
+  }
+  chosenSize = regions[chosen].size();
+  for (std::size_t label = 0; label < regions.size(); ++label) {
+    if (label == chosen || !occupied(label)) continue;
+    if (regions[label].size() >= chosenSize / kMergeDivisor)
+      regions[chosen].insert(regions[chosen].end(), regions[label].begin(), regions[label].end());
+  }
+
+  const std::size_t columns = static_cast<std::size_t>(columnCount) + 1;
+  std::vector<EyeboundPoint> boundGrid(columns * (static_cast<std::size_t>(rowCount) + 1));
+  for (const EyePoint& entry : regions[chosen]) {
+    if (entry.row < 0 || entry.column < 0 || !InGrid(entry.column, entry.row))
+      return kNoEyeCentre;  // a cell without point: nothing is occupied
+    const std::int32_t weight = DecadeCount(entry.ber);
+    if (weight < 0) return kNoEyeCentre;  // a BER at or below 0 has no weight
+    EyeboundPoint& cell = boundGrid[static_cast<std::size_t>(entry.row) * columns +
+                                    static_cast<std::size_t>(entry.column)];
+    cell.inRegion = 1;
+    cell.region = static_cast<std::uint32_t>(chosen);
+    cell.x = entry.x;
+    cell.y = entry.y;
+    cell.ber = entry.ber;
+    cell.weight = weight;
+    cell.weightedY = weight * entry.y;
+  }
+
+  // Each row's weighted mean y; a row whose cells all weigh 0 (BER 1.0 only) has no mean and
+  // stays out.
+  double meanSum = 0.0;
+  int meanRows = 0;
+  for (int r = 0; r <= rowCount; ++r) {
+    double weightSum = 0.0;
+    double weightedSum = 0.0;
+    for (std::size_t c = 0; c < columns; ++c) {
+      const EyeboundPoint& cell = boundGrid[static_cast<std::size_t>(r) * columns + c];
+      if (cell.ber == 0.0) continue;
+      weightSum += cell.weight;
+      weightedSum += cell.weightedY;
+    }
+    if (weightSum == 0.0) continue;
+    meanSum += weightedSum / weightSum;
+    ++meanRows;
+  }
+  if (meanRows == 0) return kNoEyeCentre;
+  if (centre != nullptr) *centre = meanSum / meanRows;
+  return ClassifyColumns(static_cast<int>(chosen), regions[chosen]);
+}
+
+std::uint32_t EyeRegionMap::ClassifyColumns(int label, std::vector<EyePoint> /*cells*/) {
+  if (!GridReady()) return kNoEyeCentre;
+  // Per column: the largest row gap between the region's cells; a column whose cells form
+  // one unbroken run of two or more is a wall column.
+  const int columns = columnCount;
+  std::vector<double> gap(static_cast<std::size_t>(columns), 0.0);
+  std::vector<double> extent(gap.size(), 0.0);
+  std::vector<PointPair> cells;
+  int leftmostWall = -1;
+  int rightmostWall = -1;
+  for (int c = 0; c < columns; ++c) {
+    cells.clear();
+    for (int r = 0; r < rowCount; ++r) {
+      if (cellGrid[r][c].label == label)
+        cells.push_back({static_cast<double>(c), static_cast<double>(r)});
+    }
+    double largest = 0.0;
+    for (std::size_t i = 1; i < cells.size(); ++i)
+      largest = std::max(largest, cells[i].row - cells[i - 1].row);
+    gap[static_cast<std::size_t>(c)] = largest;
+    if (largest == 1.0) {
+      extent[static_cast<std::size_t>(c)] = cells.back().row - cells.front().row;
+      if (leftmostWall < 0) leftmostWall = c;
+      rightmostWall = c;
+    }
+  }
+
+  // Wall columns counted in from each edge, up to the middle or the first broken column.
+  const int half = columns / 2;
+  int leftCount = 0;
+  for (int c = 0; c < half && gap[static_cast<std::size_t>(c)] <= 1.0; ++c) {
+    if (gap[static_cast<std::size_t>(c)] == 1.0) ++leftCount;
+  }
+  int rightCount = 0;
+  for (int c = columns - 1; c >= half && gap[static_cast<std::size_t>(c)] <= 1.0; --c) {
+    if (gap[static_cast<std::size_t>(c)] == 1.0) ++rightCount;
+  }
+  int difference = 0;
+  if (leftmostWall >= 0) {
+    difference =
+        static_cast<int>(std::trunc(std::fabs(extent[static_cast<std::size_t>(leftmostWall)] -
+                                              extent[static_cast<std::size_t>(rightmostWall)])));
+  }
+  return StatusFromWalls(leftCount, rightCount, difference);
+}
+
+double EyeRegionMap::MeanOfWidestRows(int label, std::vector<EyePoint> /*cells*/) {
+  struct RowCells {
+    int count = 0;
+    double firstY = 0.0;
+    double widestGap = 0.0;
+  };
+  if (!GridReady()) return 0.0;
+  std::vector<RowCells> rows(static_cast<std::size_t>(rowCount));
+  double widest = 0.0;
+  int widestRow = -1;
+  for (int r = 0; r < rowCount; ++r) {
+    RowCells& row = rows[static_cast<std::size_t>(r)];
+    double previousX = 0.0;
+    for (int c = 0; c < columnCount; ++c) {
+      const EyePoint& cell = cellGrid[r][c];
+      if (cell.label != label) continue;
+      if (row.count == 0)
+        row.firstY = cell.y;
+      else
+        row.widestGap = std::max(row.widestGap, cell.x - previousX);
+      previousX = cell.x;
+      ++row.count;
+    }
+    if (row.count > 0 && (widestRow < 0 || row.widestGap > widest)) {
+      widest = row.widestGap;
+      widestRow = r;
+    }
+  }
+  if (widestRow < 0) return 0.0;
+
+  // Rows about as wide as the widest one, with about as many cells.
+  const int widestCount = rows[static_cast<std::size_t>(widestRow)].count;
+  double sum = 0.0;
+  int retained = 0;
+  for (const RowCells& row : rows) {
+    if (row.count == 0) continue;
+    const bool countFits =
+        row.count == widestCount || (row.count >= 3 && row.count <= widestCount + 3);
+    if (!countFits || std::fabs(row.widestGap - widest) > widest / 10.0) continue;
+    sum += row.firstY;
+    ++retained;
+  }
+  return retained == 0 ? 0.0 : sum / retained;
+}
+
+}  // namespace vantor::analysis
