@@ -13,6 +13,7 @@
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
 #include "platform/testing.h"
+#include "transport/hw_layer.h"
 #include "support/ratio_report.h"
 #include "support/raw_client.h"
 #include "vantor_api.h"
@@ -47,11 +48,21 @@ void BM_Connect4Channels(benchmark::State& state) {
   state.counters["exchanges"] = g_exchangesPerConnect;
 }
 
+// The connection's own cost (TCP handshake, the simulated board's accept), paid once per Connect.
+void BM_OpenAndClose(benchmark::State& state) {
+  transport::HwLayer hw;
+  for (auto _ : state) {
+    if (!hw.ConnectSocket(kBenchAddress, kBenchPort)) state.SkipWithError("connect failed");
+    hw.CloseSocket();
+  }
+}
+
 void BM_RawRegisterRoundTrip(benchmark::State& state) {
   bench::RunRawRegisterReads(state, kBenchAddress, kBenchPort);
 }
 
 BENCHMARK(BM_Connect4Channels)->MinTime(0.3);
+BENCHMARK(BM_OpenAndClose)->MinTime(0.3);
 BENCHMARK(BM_RawRegisterRoundTrip)->MinTime(0.3);
 
 }  // namespace
@@ -80,12 +91,15 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   const double connect = reporter.SecondsPerIteration("BM_Connect4Channels");
+  const double openClose = reporter.SecondsPerIteration("BM_OpenAndClose");
   const double raw = reporter.SecondsPerIteration("BM_RawRegisterRoundTrip");
   if (connect > 0 && raw > 0 && g_exchangesPerConnect > 0) {
-    const double perExchange = connect / g_exchangesPerConnect;
-    std::printf("\nConnect: %.0f exchanges, %.1f us per exchange, raw round trip %.1f us: "
+    const double perExchange = (connect - openClose) / g_exchangesPerConnect;
+    std::printf("\nConnect: %.0f exchanges in %.0f us (%.0f us of it opening and closing the "
+                "connection); %.1f us per exchange against a raw round trip of %.1f us: "
                 "ratio %.3f\n",
-                g_exchangesPerConnect, perExchange * 1e6, raw * 1e6, perExchange / raw);
+                g_exchangesPerConnect, connect * 1e6, openClose * 1e6, perExchange * 1e6,
+                raw * 1e6, perExchange / raw);
   }
   std::printf("resident memory: %ld KiB with the library loaded (32 boards of %zu KiB each), "
               "%ld KiB before and %ld KiB after one board connected\n",

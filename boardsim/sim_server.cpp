@@ -66,7 +66,7 @@ bool SimServer::Start(std::string* error) {
   }
   if (::bind(listener_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
     return fail("bind");
-  if (::listen(listener_, 8) != 0) return fail("listen");
+  if (::listen(listener_, SOMAXCONN) != 0) return fail("listen");
   running_ = true;
   acceptThread_ = std::thread([this] { AcceptLoop(); });
   return true;
@@ -82,7 +82,7 @@ void SimServer::Stop() {
     std::lock_guard lock(connectionsMutex_);
     for (int fd : connections_) ::shutdown(fd, SHUT_RDWR);
   }
-  for (auto& t : workers_) t.join();
+  for (auto& w : workers_) w.thread.join();
   workers_.clear();
 }
 
@@ -106,12 +106,27 @@ void SimServer::AcceptLoop() {
       ::close(fd);
       return;
     }
+    ReapFinishedWorkers();
     connections_.push_back(fd);
-    workers_.emplace_back([this, fd] { Serve(fd); });
+    Worker& w = workers_.emplace_back();
+    w.thread = std::thread([this, fd, &w] { Serve(fd, w.done); });
   }
 }
 
-void SimServer::Serve(int fd) {
+// Called with connectionsMutex_ held: joins the threads of connections that have ended, so a
+// long-running board keeps no thread per past connection.
+void SimServer::ReapFinishedWorkers() {
+  for (auto it = workers_.begin(); it != workers_.end();) {
+    if (it->done) {
+      it->thread.join();
+      it = workers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SimServer::Serve(int fd, std::atomic<bool>& done) {
   std::uint8_t request[transport::kRequestLength];
   while (running_ && ReadRequest(fd, request)) {
     SimBoard::Response r = board_.Handle(request);
@@ -131,6 +146,7 @@ void SimServer::Serve(int fd) {
   std::lock_guard lock(connectionsMutex_);
   connections_.remove(fd);
   ::close(fd);
+  done = true;
 }
 
 }  // namespace vantor::boardsim

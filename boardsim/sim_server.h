@@ -33,7 +33,7 @@ class SimServer {
 
  private:
   void AcceptLoop();
-  void Serve(int connection);
+  void Serve(int connection, std::atomic<bool>& done);
 
   SimBoard& board_;
   std::string address_;
@@ -42,8 +42,14 @@ class SimServer {
   std::atomic<bool> running_{false};
   std::atomic<int> accepted_{0};
   std::thread acceptThread_;
+  struct Worker {
+    std::thread thread;
+    std::atomic<bool> done{false};
+  };
+  void ReapFinishedWorkers();
+
   std::mutex connectionsMutex_;
-  std::list<std::thread> workers_;
+  std::list<Worker> workers_;
   std::list<int> connections_;
 };
 
