@@ -11,25 +11,12 @@
 #include "api/board_table.h"
 #include "board/registers.h"
 #include "board/vantor_api.h"
+#include "support/eeprom_values.h"
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
 #include "vantor_api.h"
 
 namespace vantor::testsupport {
-
-// Stores a double in the simulated board's EEPROM the way the library does.
-inline void PutEepromDouble(boardsim::SimBoard& board, std::uint32_t address, double value) {
-  std::uint8_t bytes[8];
-  std::memcpy(bytes, &value, 8);
-  for (int k = 0; k < 8; ++k) board.SetEepromByte(address + k, bytes[k]);
-}
-
-inline double GetEepromDouble(boardsim::SimBoard& board, std::uint32_t address) {
-  const auto bytes = board.EepromBytes(address, 8);
-  double value;
-  std::memcpy(&value, bytes.data(), 8);
-  return value;
-}
 
 // Register writes and reads the board saw, as (write, block, address, value) rows.
 struct RegisterAccess {

@@ -13,24 +13,15 @@
 #include "api/board_table.h"
 #include "board/vantor_api.h"
 #include "calibration/registers.h"
+#include "support/eeprom_values.h"
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
 #include "vantor_api.h"
 
 namespace vantor::calibration {
 
-inline void PutEepromDouble(boardsim::SimBoard& board, std::uint32_t address, double value) {
-  std::uint8_t bytes[8];
-  std::memcpy(bytes, &value, 8);
-  for (int k = 0; k < 8; ++k) board.SetEepromByte(address + k, bytes[k]);
-}
-
-inline double GetEepromDouble(const boardsim::SimBoard& board, std::uint32_t address) {
-  const auto bytes = board.EepromBytes(address, 8);
-  double value;
-  std::memcpy(&value, bytes.data(), 8);
-  return value;
-}
+using testsupport::GetEepromDouble;
+using testsupport::PutEepromDouble;
 
 inline bool IsErased(const boardsim::SimBoard& board, std::uint32_t address, std::size_t count) {
   for (std::uint8_t b : board.EepromBytes(address, count))
