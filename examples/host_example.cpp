@@ -6,6 +6,7 @@
 // EEPROM, stores a setting in the board's settings cache and reads it back, and disconnects.
 // The settings cache lives in the board EEPROM: a second run shows what the first one stored.
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 
 #include "vantor_api.h"
@@ -53,8 +54,12 @@ int main(int argc, char** argv) {
 
   double previous = 0;
   APIMonitor(kBoard, kChannel, kOutputLevelIndex, &previous);
-  std::printf("cached output level of channel %u before: %g mV\n", kChannel, previous);
-  const double level = previous == previous && previous >= 300 && previous < 800 ? previous + 50 : 300;
+  // A slot never written holds erased EEPROM bytes, which read as not-a-number.
+  if (std::isnan(previous))
+    std::printf("cached output level of channel %u before: none (slot never written)\n", kChannel);
+  else
+    std::printf("cached output level of channel %u before: %g mV\n", kChannel, previous);
+  const double level = previous >= 300 && previous < 800 ? previous + 50 : 300;
   APIWriteStatusToEEProm(kBoard, kChannel, kOutputLevelIndex, level);
   double cached = 0;
   const int ok = APIMonitor(kBoard, kChannel, kOutputLevelIndex, &cached);
