@@ -314,7 +314,9 @@ Decimal RoundDecimalViaText(const Decimal& value) {
   if (*first == '+') ++first;  // the double reader takes no plus sign
   double x = 0.0;
   const auto result = std::from_chars(first, text.c_str() + text.size(), x);
-  if (result.ec == std::errc::invalid_argument) return value;
+  // A zero with places trims to a bare point ("+.", "-."): the double reader reads nothing
+  // and gives 0.
+  if (result.ec == std::errc::invalid_argument) x = 0.0;
   // Out of the double's range the reader leaves x alone; the library's own conversion then
   // gives the overflowed or underflowed double.
   if (result.ec == std::errc::result_out_of_range) x = value.ToDouble();

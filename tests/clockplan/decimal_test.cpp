@@ -241,6 +241,14 @@ TEST(RoundDecimalViaText, RoundsToTheNearestDouble) {
   EXPECT_EQ(RoundDecimalViaText(Decimal("1E-400")).ToDouble(), 0.0);
 }
 
+TEST(RoundDecimalViaText, ZeroWithDecimalsBecomesTheDoubleZero) {
+  // A zero with places trims to a bare point ("+.", "-."), which the double reader reads as 0.
+  for (const char* zero : {"0.000", "-0.00", "0E-5"}) {
+    EXPECT_EQ(RoundDecimalViaText(Decimal(zero)).ToString(), "+0") << zero;
+  }
+  EXPECT_EQ(RoundDecimalViaText(Decimal("-0")).ToString(), "-0");
+}
+
 TEST(RoundDecimalViaText, ReturnsNaNAndInfinityAsTheyAre) {
   EXPECT_TRUE(RoundDecimalViaText(kNaN).IsNaN());
   EXPECT_EQ(RoundDecimalViaText(Decimal("-Inf")).ToString(), "-Inf");

@@ -128,6 +128,21 @@ TEST(RegisterImage, TemplatesZeroAndOneDifferInSevenRows) {
   EXPECT_EQ(differing, (V{0x0040, 0x0117, 0x0421, 0x0432, 0x0521, 0x0A04, 0x0B44}));
 }
 
+// Template 2 differs from template 0 in 76 rows and from template 1 in 72: its 54 and 50 fixed
+// values, plus the 22 rows of the board byte, the flags and the P fields, where the plan's values
+// (all bytes nonzero here) meet template 2's own.
+TEST(RegisterImage, TemplateTwoDiffersInItsKnownNumberOfRows) {
+  ImageFields fields = kFields;
+  fields.flagB = 6;
+  const auto two = Image(2, 5217, fields);
+  for (const auto& [t, count] : {std::pair{0, 76}, std::pair{1, 72}}) {
+    const auto other = Image(t, 5217, fields);
+    int differing = 0;
+    for (std::size_t i = 0; i < two.size(); ++i) differing += two[i].value != other[i].value;
+    EXPECT_EQ(differing, count) << "template " << t;
+  }
+}
+
 TEST(RegisterImage, OofReferenceByBoardAndTemplate) {
   for (int board : {5917, 5528, 5654}) EXPECT_EQ(Bytes(Image(0, board), 0x0040, 1), V{0}) << board;
   for (int board : {5217, 5412, 0}) EXPECT_EQ(Bytes(Image(0, board), 0x0040, 1), V{4}) << board;
