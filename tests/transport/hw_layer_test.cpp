@@ -246,7 +246,7 @@ TEST_F(HwLayerTest, LateBytesOfAnEarlierReplyAreNotTakenForTheNextOne) {
   sim.board().SetFaults(Faults{.splitPieceBytes = 1, .splitGapMs = 10});
   std::uint16_t value = 0xFFFF;
   ASSERT_TRUE(hw.AccessRegister(1, 0, 0x100, &value));
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));  // the last piece has arrived
   sim.board().SetFaults(Faults{});
   ASSERT_TRUE(hw.AccessRegister(0, 0, 0x14, &value));
   EXPECT_EQ(value, 0x0102);
