@@ -139,8 +139,14 @@ TEST_F(BoardTest, DisconnectWithoutConnectionClosesNothing) {
   EXPECT_EQ(APIDisconnect(30), 0) << "never connected";
   ASSERT_TRUE(ConnectBoard());
   const int old = Board().hwLayer.sock;
+  sim->Stop();  // no board thread opens or closes descriptors from here on
   ASSERT_EQ(APIDisconnect(kBoard), 1);
-  const int reused = ::open("/dev/null", O_RDONLY);
+  // The host opens a file under the number just freed (POSIX reuses numbers at once; dup2
+  // makes it certain).
+  const int file = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(file, 0);
+  const int reused = file == old ? file : ::dup2(file, old);
+  if (file != old) ::close(file);
   ASSERT_EQ(reused, old);
   EXPECT_EQ(APIDisconnect(kBoard), 0) << "already disconnected";
   EXPECT_NE(::fcntl(reused, F_GETFD), -1) << "the host's descriptor was closed";

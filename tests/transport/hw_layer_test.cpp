@@ -315,8 +315,14 @@ TEST(HwLayerConnection, SecondCloseNeverClosesADescriptorReusedByTheHost) {
   HwLayer hw;
   ASSERT_TRUE(hw.ConnectSocket(sim.address().c_str(), sim.port()));
   const int old = hw.sock;
+  sim.Stop();  // no board thread opens or closes descriptors from here on
   ASSERT_TRUE(hw.CloseSocket());
-  const int reused = ::open("/dev/null", O_RDONLY);  // POSIX hands out the lowest free number
+  // The host opens a file under the number just freed (POSIX reuses numbers at once; dup2
+  // makes it certain).
+  const int file = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(file, 0);
+  const int reused = file == old ? file : ::dup2(file, old);
+  if (file != old) ::close(file);
   ASSERT_EQ(reused, old);
   EXPECT_FALSE(hw.CloseSocket());
   EXPECT_NE(::fcntl(reused, F_GETFD), -1) << "the host's descriptor was closed";
