@@ -61,8 +61,10 @@ void BM_RawRegisterRoundTrip(benchmark::State& state) {
   bench::RunRawRegisterReads(state, kBenchAddress, kBenchPort);
 }
 
-BENCHMARK(BM_Connect4Channels)->MinTime(0.3);
-BENCHMARK(BM_OpenAndClose)->MinTime(0.3);
+// Fixed iteration counts: every connection leaves a socket in TIME_WAIT, and thousands of them
+// would slow the choice of a local port down to milliseconds.
+BENCHMARK(BM_Connect4Channels)->Iterations(100);
+BENCHMARK(BM_OpenAndClose)->Iterations(200);
 BENCHMARK(BM_RawRegisterRoundTrip)->MinTime(0.3);
 
 }  // namespace
@@ -94,12 +96,18 @@ int main(int argc, char** argv) {
   const double openClose = reporter.SecondsPerIteration("BM_OpenAndClose");
   const double raw = reporter.SecondsPerIteration("BM_RawRegisterRoundTrip");
   if (connect > 0 && raw > 0 && g_exchangesPerConnect > 0) {
-    const double perExchange = (connect - openClose) / g_exchangesPerConnect;
-    std::printf("\nConnect: %.0f exchanges in %.0f us (%.0f us of it opening and closing the "
-                "connection); %.1f us per exchange against a raw round trip of %.1f us: "
-                "ratio %.3f\n",
-                g_exchangesPerConnect, connect * 1e6, openClose * 1e6, perExchange * 1e6,
-                raw * 1e6, perExchange / raw);
+    // Opening a connection costs about as much as the exchanges themselves and varies a lot
+    // on loopback, so both ratios are shown: with it and with its separately measured cost
+    // taken off.
+    const double perExchange = connect / g_exchangesPerConnect;
+    const double perExchangeWithoutOpen = (connect - openClose) / g_exchangesPerConnect;
+    std::printf("\nConnect: %.0f exchanges in %.0f us; opening and closing a connection alone "
+                "%.0f us; raw round trip %.1f us\n",
+                g_exchangesPerConnect, connect * 1e6, openClose * 1e6, raw * 1e6);
+    std::printf("per exchange: %.1f us including the opening (ratio %.2f to the raw round trip), "
+                "%.1f us without it (ratio %.2f)\n",
+                perExchange * 1e6, perExchange / raw, perExchangeWithoutOpen * 1e6,
+                perExchangeWithoutOpen / raw);
   }
   std::printf("resident memory: %ld KiB with the library loaded (32 boards of %zu KiB each), "
               "%ld KiB before and %ld KiB after one board connected\n",
