@@ -100,7 +100,6 @@ void SimServer::AcceptLoop() {
     }
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    ++accepted_;
     std::lock_guard lock(connectionsMutex_);
     if (!running_) {
       ::close(fd);

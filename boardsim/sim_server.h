@@ -28,7 +28,6 @@ class SimServer {
 
   const std::string& address() const { return address_; }
   std::uint16_t port() const { return port_; }
-  int connectionsAccepted() const { return accepted_.load(); }
   int connectionsOpen();
 
  private:
@@ -40,7 +39,6 @@ class SimServer {
   std::uint16_t port_;
   int listener_ = -1;
   std::atomic<bool> running_{false};
-  std::atomic<int> accepted_{0};
   std::thread acceptThread_;
   struct Worker {
     std::thread thread;
