@@ -114,6 +114,64 @@ VANTOR_EXPORT bool VANTOR_CALL APISaveCalibrationValues(uint8_t board, uint32_t 
 VANTOR_EXPORT uint32_t VANTOR_CALL APIReadCalibrationValues(uint8_t board, double* out);
 VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
+/* --- Replay of cached settings -------------------------------------------------------- */
+
+/* --- Line rates from clock files ------------------------------------------------------ */
+
+/* --- Line rates of multi-rate and mode-bit models ------------------------------------- */
+
+/* --- Planned line rates --------------------------------------------------------------- */
+
+/* --- Line rates with divider calibration ---------------------------------------------- */
+
+/* --- Line rate of model 5412 variant B rev 2 ------------------------------------------ */
+
+/* --- Clock outputs -------------------------------------------------------------------- */
+
+/* --- Divider calibration values ------------------------------------------------------- */
+
+/* --- Generator patterns --------------------------------------------------------------- */
+
+/* --- PAM4 user pattern ---------------------------------------------------------------- */
+
+/* --- Output stage --------------------------------------------------------------------- */
+
+/* --- Signal conditioning, enables and loopbacks --------------------------------------- */
+
+/* --- Equaliser register window and DFE ------------------------------------------------ */
+
+/* --- VCO and frequency modulation ----------------------------------------------------- */
+
+/* --- Retimer tuning ------------------------------------------------------------------- */
+
+/* --- Pattern memory and quick settings ------------------------------------------------ */
+
+/* --- Pluggable modules: QSFP ---------------------------------------------------------- */
+
+/* --- Pluggable modules: SFP ----------------------------------------------------------- */
+
+/* --- Pluggable modules: XFP ----------------------------------------------------------- */
+
+/* --- Power-supply channel and CDR bandwidth ------------------------------------------- */
+
+/* --- Error detector and bit error ratio ----------------------------------------------- */
+
+/* --- Bathtub and histogram captures --------------------------------------------------- */
+
+/* --- Jitter and deep eye from bathtubs ------------------------------------------------ */
+
+/* --- Eye capture ---------------------------------------------------------------------- */
+
+/* --- Eye measurements and mask test --------------------------------------------------- */
+
+/* --- Eye-centre search ---------------------------------------------------------------- */
+
+/* --- Phase, random and amplitude stress ----------------------------------------------- */
+
+/* --- Bounded uncorrelated jitter and dynamic stressors -------------------------------- */
+
+/* --- Skew and equaliser-amplitude calibration ----------------------------------------- */
+
 #ifdef __cplusplus
 }
 #endif

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "analysis/dual_dirac.h"
@@ -16,6 +17,7 @@
 #include "calibration/calibration_table.h"
 #include "clockplan/clock_source_552_12b.h"
 #include "clockplan/si5346_api.h"
+#include "platform/clock.h"
 #include "transport/hw_layer.h"
 
 namespace vantor::board {
@@ -24,6 +26,14 @@ inline constexpr int kChannels = 16;
 inline constexpr int kBathtubPoints = 129;          // horizontal bathtub, per channel
 inline constexpr int kVerticalBathtubPoints = 258;  // vertical bathtub, 256 used
 inline constexpr int kEyeScaleCoefficients = 9;
+inline constexpr int kEyeRows = 256;  // eye grid of one channel: rows x columns
+inline constexpr int kEyeColumns = 128;
+inline constexpr int kMaskPoints = 32768;
+inline constexpr int kEyeCaptureChannels = 4;        // column-wise captures keep channels 0-3
+inline constexpr int kEyeCaptureWords = 262144;      // 256 chunks of 1024 bytes
+inline constexpr int kNrzEyeCaptureWords = 524288;   // column-wise NRZ capture
+inline constexpr int kPam4EyeCounts = 16384;
+inline constexpr int kNrzEyeCounts = 32768;
 
 class Vantor_API {
  public:
@@ -34,31 +44,87 @@ class Vantor_API {
   Vantor_API(const Vantor_API&) = delete;
   Vantor_API& operator=(const Vantor_API&) = delete;
 
-  // --- Session
+  // --- Session and application settings: GetAPIRev to Disconnect
   virtual double GetAPIRev();
   virtual std::uint32_t Connect(std::string address);
   virtual int Disconnect();
 
-  // --- Identity
+  // --- Board identity, models and channel map: ReadBoardID to ReadFirmwareRevision
   virtual std::uint32_t ReadBoardID();
   virtual int ReadBoardSN();
   virtual std::uint32_t ReadSerialNumber(std::uint64_t* serial, std::uint32_t* isLong);
   virtual std::uint32_t WriteBoardSN(int serial);
   virtual double ReadFirmwareRevision();
 
-  // --- Application settings and raw registers
+  // --- Session and application settings: ConfigureApplication
   virtual int ConfigureApplication(std::string clockFolder, std::string csvFolder,
                                    std::string eyeFolder, int saveCsv, int saveEye);
+
+  // --- Register access, EEPROM bytes and the settings cache: AccessBoardRegister
   virtual int AccessBoardRegister(std::uint8_t write, std::uint16_t block, std::uint16_t address,
                                   std::uint16_t* value);
 
-  // --- Settings cache, read side
+  // --- Replay of cached settings: RestoreAllConfig
+
+  // --- Clock outputs: ClockOut to TXClockOut_RateOverEight
+
+  // --- Divider calibration values: ReadAvagoDividerCalibration
+
+  // --- Line-rate configuration from clock files: LineRateConfiguration
+
+  // --- Planned line rates: LineRateConfigurationPPM to LineRateConfiguration_5528
+
+  // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration12EVB
+
+  // --- Line-rate configuration from clock files: SaveLineRatetoFW to LineRateConfiguration_VCOCalibration
+
+  // --- Line rates with divider calibration: LineRateConfigurationBert6B to VRQLineRateConfigurationBert6B
+
+  // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration_17 to LineRateConfigurationBert12B
+
+  // --- Line-rate configuration from clock files: LineRateConfiguration_5491 to LineRateConfiguration_5917
+
+  // --- Line rate of model 5412 variant B rev 2: LineRateConfigurationBert12Brv2
+
+  // --- Generator patterns: SetPRBSPattern to SetTxUserPatternPAM
+
+  // --- Output stage: CML_OutputDriver to ErrorInserationMode
+
+  // --- Register access, EEPROM bytes and the settings cache: Monitor
   virtual int Monitor(int channel, std::uint8_t index, double* value);
 
-  // --- Calibration
+  // --- Output stage: InnerEyeLevel to TempRead
+
+  // --- Error detector and bit error ratio: PRBSVerfication to SyncPresent_noLOSync
+
+  // --- Eye measurements and mask test: SignalPresent_noLOS
+
+  // --- Error detector and bit error ratio: SetBERCounter to ReadRealTimeBER_FEC
+
+  // --- Bathtub and histogram capture with result files: BathTubHorizontalOffset to GetBathTubparallel
+
+  // --- Jitter and deep eye from bathtubs: CalculateBathtubDualDirac to CalculateJitter
+
+  // --- Eye capture: GetEye to SetAttenuator
+
+  // --- Eye measurements and mask test: GetEyeMeasurements to CalculateMaskMeasurements
+
+  // --- Signal conditioning, enables and loopbacks: PreEmphasis to PostEmphasis
+
+  // --- Equaliser register window and DFE: DFEEnable to DFESetValue
+
+  // --- Signal conditioning, enables and loopbacks: PhaseSkew to GetSkewOptimizedValue
+
+  // --- Phase, random and amplitude stress: PMEnable to UnOptimizedPMRJ
+
+  // --- Calibration table and built-in defaults: LoadDefaultCalibration
   virtual std::uint32_t LoadDefaultCalibration();
 
-  // --- Hardware revision checks
+  // --- Signal conditioning, enables and loopbacks: RXEnable to TXEnable
+
+  // --- Bounded uncorrelated jitter and dynamic stressors: LoadDynamicStressers to EnableDynamicStressers
+
+  // --- Hardware revision checks and device probe: Check6BRevision to Check5412EVBRev
   virtual bool Check6BRevision(std::uint32_t* revision, std::uint32_t* port3,
                                std::uint32_t* port1On0, std::uint32_t* bit7);
   virtual bool CheckEQLRevision(std::uint32_t* value);
@@ -69,12 +135,26 @@ class Vantor_API {
                                  std::uint32_t* option12, std::uint32_t* markerMissing);
   virtual bool Check5412Jit_Revision(std::uint32_t* variant, std::uint32_t* option);
   virtual int Check5412EVBRev(std::uint32_t* revision);
+
+  // --- Signal conditioning, enables and loopbacks: EnableInternalLoopbcak
+
+  // --- Equaliser register window and DFE: WriteEqualizerRegister to ReadEqualizerRegister
+
+  // --- Skew and equaliser-amplitude calibration: SkewCalibration to TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step
+
+  // --- Jitter and deep eye from bathtubs: ChangeBERPhaseAndOffset_pS_mV
+
+  // --- Hardware revision checks and device probe: CheckBertJitisATE
   virtual std::uint32_t CheckBertJitisATE();
 
-  // --- EEPROM bytes, settings cache and calibration storage
+  // --- Jitter and deep eye from bathtubs: CalculateDeep_EyeWidth to CalculateDeep_eyeHeight
+
+  // --- Register access, EEPROM bytes and the settings cache: WriteStatusToEEProm to ReadEEPROMAddress
   virtual std::uint8_t WriteStatusToEEProm(std::uint32_t block, std::uint32_t index, double value);
   virtual std::uint8_t WriteEEPROMAddress(std::uint32_t address, double value);
   virtual int ReadEEPROMAddress(std::uint32_t address, std::uint16_t* value);
+
+  // --- Calibration storage in the EEPROM: SaveSJCalibrationValues to ReadCalibrationValues
   virtual std::uint32_t SaveSJCalibrationValues(std::uint32_t channel, double header,
                                                 const double* table);
   virtual std::uint32_t SavePMRJCalibrationValues(std::uint32_t channel, double header,
@@ -82,16 +162,78 @@ class Vantor_API {
   virtual std::int32_t SaveCalibrationValues(std::uint32_t channel, std::uint32_t kind,
                                              const double* values);
   virtual std::uint32_t ReadCalibrationValues(double* out);
+
+  // --- Register access, EEPROM bytes and the settings cache: ReadStatusFromEEProm
   virtual std::uint8_t ReadStatusFromEEProm(std::uint32_t block, std::uint32_t index,
                                             double* value);
+
+  // --- Calibration storage in the EEPROM: LoadCalibrationValue
   virtual std::uint32_t LoadCalibrationValue();
 
-  // --- Device probe
+  // --- Hardware revision checks and device probe: CheckDeviceId
   virtual bool CheckDeviceId(std::uint16_t port);
 
-  // --- Helpers of the session subsystem
+  // --- Pluggable modules: QSFP_SetRegister to XFP_GetVolt_sens
+
+  // --- VCO and frequency modulation: SetVCOFrequency to DisableFMFrequencyCalibration
+
+  // --- Divider calibration values: SaveAvagoCalibrationSpecificRates to ReadAvagoCalibrationSpecificRates
+
+  // --- Eye-centre search: GetPhaseShiftValue
+
+  // --- Bounded uncorrelated jitter and dynamic stressors: EnableBUJ to SetBUJamplitude
+
+  // --- VCO and frequency modulation: ReadVCOLock
+
+  // --- Bounded uncorrelated jitter and dynamic stressors: OptimizedBUJ to SaveBUJCalibrationValues
+
+  // --- Retimer tuning: SetAvagoRxConnectionStatus to ContinuousTuning
+
+  // --- Pattern memory and quick settings: FPGA_Write_PatternLength to FPGA_Clk_Output_Divider
+
+  // --- Signal conditioning, enables and loopbacks: Enable_Deep_System_Loopback_GB2 to Disable_Deep_System_Loopback_GB2
+
+  // --- Device registers and PAM4 user pattern: SetPAM4UserDefinedPattern
+
+  // --- VCO and frequency modulation: SetVCOFrequencyIn
+
+  // --- Pattern memory and quick settings: QuickSettings
+
+  // --- Power-supply channel and CDR bandwidth: Power_SetSource to Power_GetEnabled
+
+  // --- Pluggable modules: SetQsfpI2cControlExternal
+
+  // --- Power-supply channel and CDR bandwidth: CDR_SetLBW to CDR_GetLBW
+
+  // --- Bathtub and histogram capture with result files: MakeTimestampText
+
+  // --- Device registers and PAM4 user pattern: WriteDeviceRegister to ParseBinaryWord
+
+  // --- Board identity, models and channel map: ConfigureChannels
   virtual int ConfigureChannels(int model);
+
+  // --- Clock-register files: LoadClkFileDualRate to LoadClkFileCounted
+
+  // --- Clock-register file writer: WriteClkFile
+
+  // --- Clock-register files: LoadClkFileCounted2 to LoadClkFileDualRateOnBlock
+
+  // --- Jitter and deep eye from bathtubs: SolveLineAtLevel
+
+  // --- Eye capture: StoreEyeBlockPam4 to StoreEyeBlockNrz
+
+  // --- Board object helpers: HasAllBits
   virtual bool HasAllBits(int value, std::uint8_t mask);
+
+  // --- Pluggable modules: ReadQsfp3V3Current
+
+  // --- Line rates with divider calibration: ReapplyBlockGroupRate to ApplyRateUpdate
+
+  // --- Eye capture: CenterSamplerOnEye
+
+  // --- Eye-centre search: EyeVerticalScale
+
+  // --- Clock outputs: ConfigureClockOut to ReturnTrueStub
 
   // --- Ordinary helpers shared by the per-channel methods of every subsystem
   // The register block of a port after the model's port rules: model 5765 sends port 3 to
@@ -148,9 +290,38 @@ class Vantor_API {
   bool saveEyeFiles;
   bool saveCsvFiles;
 
-  std::uint8_t fitValid[kChannels];
-  std::uint8_t verticalFitValid[kChannels];
-  double channelLineRate[kChannels];  // Gb/s
+  std::uint8_t fitValid[kChannels];          // the horizontal fit of the channel is current
+  std::uint8_t verticalFitValid[kChannels];  // the vertical fit of the channel is current
+  double channelLineRate[kChannels];         // Gb/s
+  std::int32_t refClockSelect[kChannels];    // clock-source argument of the last rate call
+  std::int32_t highRateFlag;                 // rate-range bit of the current line-rate call
+  std::int32_t rateOption[kChannels];        // first option of the multi-rate call
+  std::int32_t cmlDriverCode[kChannels];     // per port
+
+  // Generator pattern settings, per port.
+  std::int32_t patternCode[kChannels];
+  std::int32_t patternOptionA[kChannels];
+  std::int32_t patternCodeCopy[kChannels];
+  std::int32_t patternInvert[kChannels];  // as asked, before any per-model inversion
+  std::int32_t patternOptionB[kChannels];
+
+  double phaseShift[kChannels];  // eye-centre phase shift, ps
+  std::int32_t berCounterLength;
+  std::uint64_t errorCountScratch;
+  std::uint32_t elapsedScratch;
+
+  // Raw eye captures and counts; untouched (and so not resident) until an eye is captured.
+  std::uint16_t eyeCapture[kEyeCaptureWords];
+  std::uint16_t pam4EyeRaw[kEyeCaptureChannels][kEyeCaptureWords];
+  std::uint16_t pam4EyeChunk[kEyeCaptureWords];
+  std::uint32_t pam4EyeCounts[kEyeCaptureChannels][kPam4EyeCounts];
+  std::uint16_t nrzEyeRaw[kEyeCaptureChannels][kNrzEyeCaptureWords];
+  std::uint16_t nrzEyeChunk[kNrzEyeCaptureWords];
+  std::uint32_t nrzEyeCounts[kEyeCaptureChannels][kNrzEyeCounts];
+
+  std::uint8_t sjOptimized[kChannels];    // the SJ calibration table of the channel is loaded
+  std::uint8_t pmrjOptimized[kChannels];  // the PM RJ table is loaded
+  std::uint8_t bujOptimized[kChannels];   // the BUJ table is loaded
   double eyeScalePoly[kEyeScaleCoefficients];
   double timeStep[kChannels];  // ps per sampling-phase step
   double bathtubBer[kChannels][kBathtubPoints];
@@ -158,6 +329,9 @@ class Vantor_API {
   double vBathtubBer[kChannels][kVerticalBathtubPoints];
   double vBathtubX[kChannels][kVerticalBathtubPoints];  // mV
   std::uint8_t eyeValid[kChannels];
+  double eyeGrid[kChannels][kEyeRows][kEyeColumns];  // bit error ratio of the last eye
+  double maskPointX[kMaskPoints];                    // ps
+  double maskPointY[kMaskPoints];                    // mV
 
   // Hardware revision fields, filled by the check of the connected model; never reset.
   std::int32_t revision12B;
@@ -172,8 +346,18 @@ class Vantor_API {
   std::int32_t revision6BBit7;
   std::int32_t jitVariant;
   std::int32_t jitOption;
+  std::int32_t oddChannelInvert;  // model 5217 inverts its odd ports
 
   std::uint8_t transferOk;  // result flag of module, power, CDR and some EEPROM operations
+  std::uint8_t berCounterSet;
+  std::int32_t fmCalibrationValue;
+  std::uint8_t fmCalibrationEnabled;
+
+  // Timestamp of result-file names.
+  std::time_t clockSeconds;
+  std::tm* localTimeParts;
+  char timestampText[32];
+  platform::LocalTime systemTime;
 
  private:
   void RunRevisionCheckOfModel();
