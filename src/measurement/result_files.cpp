@@ -18,12 +18,13 @@ constexpr const char* kCsvExtension = ".csv";
 // long is not waited on further.
 constexpr auto kLongestNameWait = std::chrono::milliseconds(50);
 
-void FormatTimestamp(const std::tm* local, int milliseconds, char* text, std::size_t size) {
-  if (size == 0) return;
+std::string FormatTimestamp(const std::tm* local, int milliseconds, char* dateText,
+                            std::size_t dateSize) {
   // strftime leaves the buffer undefined when the text does not fit: the date is then empty.
-  if (local == nullptr || std::strftime(text, size, kDateFormat, local) == 0) text[0] = '\0';
-  const std::size_t used = std::strlen(text);
-  std::snprintf(text + used, size - used, "-%d", milliseconds);
+  if (dateSize > 0 &&
+      (local == nullptr || std::strftime(dateText, dateSize, kDateFormat, local) == 0))
+    dateText[0] = '\0';
+  return std::string(dateSize > 0 ? dateText : "") + "-" + std::to_string(milliseconds);
 }
 
 bool WriteCsvLines(const std::string& path, const double* x, const double* y, int lines) {
@@ -43,9 +44,8 @@ namespace vantor::board {
 std::string Vantor_API::MakeTimestampText() {
   systemTime = platform::NowLocal();
   localTimeParts = &systemTime.calendar;
-  measurement::FormatTimestamp(localTimeParts, systemTime.milliseconds, timestampText,
-                               sizeof timestampText);
-  return timestampText;
+  return measurement::FormatTimestamp(localTimeParts, systemTime.milliseconds, timestampText,
+                                      sizeof timestampText);
 }
 
 bool Vantor_API::SaveResultFile(const std::string& folder, const char* prefix, int channel,
