@@ -76,6 +76,14 @@ double BetweenLevels(double code, double low, double high, double noise, double 
 
 }  // namespace
 
+std::uint32_t CachedLineRateAddress(std::uint16_t boardModel, int block) {
+  const std::uint32_t base =
+      Listed(kHighStatusAreaModels, boardModel) ? kStatusAreaBaseHigh : kStatusAreaBase;
+  const std::uint32_t cacheBlock =
+      Listed(kSingleLineRateModels, boardModel) ? 0 : static_cast<std::uint32_t>(block % kSignalBlocks);
+  return base + kStatusBlockStride * cacheBlock + kStatusSlotBytes * kStatusLineRate;
+}
+
 double GaussianTail(double z) { return 0.5 * std::erfc(z / std::sqrt(2.0)); }
 
 double WallBer(double z) {
@@ -108,11 +116,8 @@ std::uint32_t SignalModel::CounterLength() const {
 double SignalModel::LineRateGbps(int block) const {
   const BlockSignal& s = settings_.blocks[Wrap(block)];
   if (s.lineRateGbps > 0) return s.lineRateGbps;
-  // The rate the library cached for the block (one little-endian double).
-  const std::uint32_t base =
-      Listed(kHighStatusAreaModels, boardModel_) ? kStatusAreaBaseHigh : kStatusAreaBase;
-  const std::uint32_t cacheBlock = Listed(kSingleLineRateModels, boardModel_) ? 0 : Wrap(block);
-  const std::uint32_t at = base + kStatusBlockStride * cacheBlock + kStatusSlotBytes * kStatusLineRate;
+  // The rate the library cached for the block.
+  const std::uint32_t at = CachedLineRateAddress(boardModel_, block);
   double cached = 0;
   std::memcpy(&cached, eeprom_.data() + at, sizeof cached);
   if (std::isfinite(cached) && cached > 0) return cached;

@@ -159,6 +159,10 @@ class SignalModel {
   std::array<Counters, kSignalBlocks> counters_{};
 };
 
+// The EEPROM address where the library caches the line rate (Gb/s, a little-endian double) of
+// a block on a board of `boardModel`.
+std::uint32_t CachedLineRateAddress(std::uint16_t boardModel, int block);
+
 // The Q function: probability that a unit Gaussian exceeds z.
 double GaussianTail(double z);
 // The model's wall: the Gaussian tail away from the crossing, still falling steeply towards it

@@ -121,7 +121,9 @@ TEST_F(CaptureTest, HorizontalRepliesConvertByModelAndScale) {
     EXPECT_DOUBLE_EQ(x[5], 5 * step);
     EXPECT_EQ(Board().bathtubBer[1][3], c.expected) << "stored as returned";
     EXPECT_TRUE(Untouched(pam4 ? 64 : 129, 1024)) << "writes 129 (NRZ) or 64 (PAM4) entries";
-    if (!pam4) EXPECT_EQ(ber[128], 0.0) << "entry 128 as the row holds it after a connect";
+    if (!pam4) {
+      EXPECT_EQ(ber[128], 0.0) << "entry 128 as the row holds it after a connect";
+    }
     APIDisconnect(kBoard);
   }
 }

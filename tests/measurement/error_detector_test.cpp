@@ -251,3 +251,21 @@ TEST_F(ErrorDetectorTest, NullArraysAreRejectedWithNothingSent) {
 
 }  // namespace
 }  // namespace vantor::board
+
+namespace vantor::board {
+namespace {
+
+// The simulated board keeps its own copy of where the library caches line rates; the two
+// must name the same slot on every model.
+TEST(SignalModelCacheSlot, SimulatedBoardFindsTheLineRateWhereTheLibraryCachesIt) {
+  for (const ModelInfo& m : ModelTable())
+    for (int block : {0, 1, 15}) {
+      SCOPED_TRACE(testing::Message() << "model " << m.model << " block " << block);
+      const std::uint32_t cacheBlock = HasSingleLineRate(m.model) ? 0 : block;
+      EXPECT_EQ(boardsim::CachedLineRateAddress(static_cast<std::uint16_t>(m.model), block),
+                StatusSlotAddress(m.model, cacheBlock, kStatusLineRate));
+    }
+}
+
+}  // namespace
+}  // namespace vantor::board
