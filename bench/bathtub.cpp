@@ -12,6 +12,7 @@
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
 #include "platform/testing.h"
+#include "support/bench_board.h"
 #include "support/ratio_report.h"
 #include "support/raw_client.h"
 #include "vantor_api.h"
@@ -65,12 +66,8 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 8; ++k) g_board.SetEepromByte(at + k, bytes[k]);
   }
   g_board.EnableSignalModel();
-  g_server = std::make_unique<boardsim::SimServer>(g_board, kBenchAddress, kBenchPort);
-  std::string error;
-  if (!g_server->Start(&error)) {
-    std::fprintf(stderr, "simulated board: %s\n", error.c_str());
-    return 1;
-  }
+  g_server = vantor::bench::StartBenchBoard(g_board, kBenchAddress, kBenchPort);
+  if (!g_server) return 1;
   platform::testing::SetPauseHookForTesting(&RecordPause);
   if (APIConnect(kBoard, kBenchAddress) != 1 || !APISetBERCounter(kBoard, 1000)) {
     std::fprintf(stderr, "cannot set up the board\n");

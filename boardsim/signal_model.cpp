@@ -317,7 +317,8 @@ CaptureKind SignalModel::Classify(const ModelCaptureRequest& r) const {
     case transport::BlockOp::kCapture: break;
     default: return CaptureKind::kNone;
   }
-  // Chunked captures (eyes) are not modelled yet.
+  // Chunked captures (eye rows after a fast-eye read, eye columns) are not modelled yet: their
+  // kinds go here, told apart by `recent_` as the single captures are, with EyeBer for ratios.
   if (r.first != transport::block::kSingleCapture || r.second != transport::block::kSingleCapture)
     return CaptureKind::kNone;
   if (forcedKind_ != CaptureKind::kAuto) return forcedKind_;
@@ -345,8 +346,8 @@ std::optional<ModelReply> SignalModel::OnCapture(const ModelCaptureRequest& r) {
     case CaptureKind::kParallelBathtub: return Parallel(r.channel);
     case CaptureKind::kHistogram: return Histogram(block);
     case CaptureKind::kFullSweep: return FullSweep(block);
-    case CaptureKind::kNrzVertical: return NrzVertical(block);
-    case CaptureKind::kPam4Vertical: return Pam4Vertical(block);
+    case CaptureKind::kNrzVertical: return Vertical(block, false);
+    case CaptureKind::kPam4Vertical: return Vertical(block, true);
     default: return std::nullopt;
   }
 }
@@ -375,12 +376,17 @@ ModelReply SignalModel::NrzBathtub(int block) {
   return reply;
 }
 
+void SignalModel::PutHorizontalCounts(ModelReply& reply, int at, int block, int entries,
+                                      double bits) {
+  for (int i = 0; i < entries; ++i)
+    PutU32(reply, at + 4 * i, Count(HorizontalBer(block, i * PhaseStepPs(block)), bits, kU32Max));
+}
+
 ModelReply SignalModel::Pam4Bathtub(int block) {
   // BER = count / (10 x counter length).
   ModelReply reply{};
-  const double bits = static_cast<double>(CounterLength()) * kPam4BitsPerCounterUnit;
-  for (int i = 0; i < kPam4BathtubEntries; ++i)
-    PutU32(reply, 4 * i, Count(HorizontalBer(block, i * PhaseStepPs(block)), bits, kU32Max));
+  PutHorizontalCounts(reply, 0, block, kPam4BathtubEntries,
+                      static_cast<double>(CounterLength()) * kPam4BitsPerCounterUnit);
   return reply;
 }
 
@@ -388,14 +394,11 @@ ModelReply SignalModel::Parallel(int selector) {
   // As the PAM4 bathtub, per channel: selector 4 puts channel k at byte 256 k.
   ModelReply reply{};
   const double bits = static_cast<double>(CounterLength()) * kPam4BitsPerCounterUnit;
-  auto fill = [&](int block, int at) {
-    for (int i = 0; i < kPam4BathtubEntries; ++i)
-      PutU32(reply, at + 4 * i, Count(HorizontalBer(block, i * PhaseStepPs(block)), bits, kU32Max));
-  };
   if (selector == kParallelSelectorAll) {
-    for (int k = 0; k < kParallelChannels; ++k) fill(k, kParallelChannelBytes * k);
+    for (int k = 0; k < kParallelChannels; ++k)
+      PutHorizontalCounts(reply, kParallelChannelBytes * k, k, kPam4BathtubEntries, bits);
   } else {
-    fill(Wrap(selector), 0);
+    PutHorizontalCounts(reply, 0, Wrap(selector), kPam4BathtubEntries, bits);
   }
   return reply;
 }
@@ -419,25 +422,22 @@ ModelReply SignalModel::Histogram(int block) {
 ModelReply SignalModel::FullSweep(int block) {
   // BER = count / (n x 25000), n the counter length the sweep set.
   ModelReply reply{};
-  const double bits = static_cast<double>(CounterLength()) * kBitsPerCounterUnit;
-  for (int i = 0; i < kFullSweepEntries; ++i)
-    PutU32(reply, 4 * i, Count(HorizontalBer(block, i * PhaseStepPs(block)), bits, kU32Max));
+  PutHorizontalCounts(reply, 0, block, kFullSweepEntries,
+                      static_cast<double>(CounterLength()) * kBitsPerCounterUnit);
   return reply;
 }
 
-ModelReply SignalModel::NrzVertical(int block) {
-  // BER = count / 25000.
+ModelReply SignalModel::Vertical(int block, bool wide) {
+  // NRZ: u16 counts, BER = count / 25000; PAM4: u32 counts, BER = count / 10000.
   ModelReply reply{};
-  for (int i = 0; i < kVerticalEntries; ++i)
-    PutU16(reply, 2 * i, Count(VerticalBer(block, i), kNrzVerticalBits, kU16Max));
-  return reply;
-}
-
-ModelReply SignalModel::Pam4Vertical(int block) {
-  // BER = count / 10000.
-  ModelReply reply{};
-  for (int i = 0; i < kVerticalEntries; ++i)
-    PutU32(reply, 4 * i, Count(VerticalBer(block, i), kPam4VerticalBits, kU32Max));
+  for (int i = 0; i < kVerticalEntries; ++i) {
+    const double ber = VerticalBer(block, i);
+    if (wide) {
+      PutU32(reply, 4 * i, Count(ber, kPam4VerticalBits, kU32Max));
+    } else {
+      PutU16(reply, 2 * i, Count(ber, kNrzVerticalBits, kU16Max));
+    }
+  }
   return reply;
 }
 

@@ -140,12 +140,13 @@ class SignalModel {
   void SnapshotRealTime(int block, bool errorsToo);
 
   ModelReply NrzBathtub(int block);
+  // Counts of `entries` sampling phases of a block over `bits` each, u32 from byte `at`.
+  void PutHorizontalCounts(ModelReply& reply, int at, int block, int entries, double bits);
   ModelReply Pam4Bathtub(int block);
   ModelReply Parallel(int selector);
   ModelReply Histogram(int block);
   ModelReply FullSweep(int block);
-  ModelReply NrzVertical(int block);
-  ModelReply Pam4Vertical(int block);
+  ModelReply Vertical(int block, bool wide);
 
   std::uint16_t boardModel_;
   bool pam4_;

@@ -10,6 +10,7 @@
 #include "board/status_cache.h"
 #include "boardsim/signal_model.h"
 #include "measurement/registers.h"
+#include "register_client.h"
 #include "support/eeprom_values.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
@@ -19,7 +20,6 @@ namespace {
 
 using namespace vantor::board;
 using testsupport::SimulatedBoard;
-using transport::HwLayer;
 
 using Reply = std::array<std::uint8_t, transport::kReplyCapacity>;
 
@@ -34,20 +34,12 @@ void ExpectRatioNear(double measured, double predicted, double bits, const char*
   EXPECT_NEAR(measured, predicted, 0.5 / bits + 0.005 * predicted) << what << " entry " << i;
 }
 
-class SignalModelTest : public ::testing::Test {
+class SignalModelTest : public RegisterClientTest {
  protected:
   void Start(std::uint16_t model, bool enable = true) {
     sim = std::make_unique<SimulatedBoard>(model);
     if (enable) sim->EnableSignalModel();
     ASSERT_TRUE(hw.ConnectSocket(sim->address().c_str(), sim->port()));
-  }
-  void Write(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
-    ASSERT_TRUE(hw.AccessRegister(1, block, address, &value));
-  }
-  std::uint16_t Read(std::uint16_t block, std::uint16_t address) {
-    std::uint16_t value = 0;
-    EXPECT_TRUE(hw.AccessRegister(0, block, address, &value));
-    return value;
   }
   void SetCounterLength(std::uint32_t n) {
     for (std::uint16_t b : kBerCounterBlocks) {
@@ -76,7 +68,6 @@ class SignalModelTest : public ::testing::Test {
   SignalModel& Model() { return sim->Model(); }
 
   std::unique_ptr<SimulatedBoard> sim;
-  HwLayer hw;
 };
 
 TEST_F(SignalModelTest, OffUnlessAskedForAndScriptedCapturesStillWin) {

@@ -8,6 +8,7 @@
 
 #include "board/registers.h"
 #include "boardsim/profiles.h"
+#include "register_client.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
 
@@ -18,18 +19,9 @@ using namespace vantor::board;
 using testsupport::SimulatedBoard;
 using transport::HwLayer;
 
-class SimBoardTest : public ::testing::Test {
+class SimBoardTest : public RegisterClientTest {
  protected:
   void Connect(SimulatedBoard& s) { ASSERT_TRUE(hw.ConnectSocket(s.address().c_str(), s.port())); }
-  void Write(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
-    ASSERT_TRUE(hw.AccessRegister(1, block, address, &value));
-  }
-  std::uint16_t Read(std::uint16_t block, std::uint16_t address) {
-    std::uint16_t value = 0;
-    EXPECT_TRUE(hw.AccessRegister(0, block, address, &value));
-    return value;
-  }
-  HwLayer hw;
 };
 
 TEST_F(SimBoardTest, EepromIsErasedAndReachedThroughTheByteRegistersOfBothBlocks) {
