@@ -431,7 +431,7 @@ class Vantor_API {
   // Crossing search of a stored curve at a BER over n steps; the opening in steps, or false.
   bool FindOpening(const double* curve, int n, double ber, double* opening);
   double VerticalStepMv(int channel, int row);
-  std::string lastResultFile;  // the last result file named, so that no name is used twice
+  std::string lastResultTimestamp;  // of the last result file: one file per millisecond
 };
 
 }  // namespace vantor::board

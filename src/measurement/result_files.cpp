@@ -50,21 +50,20 @@ std::string Vantor_API::MakeTimestampText() {
 
 bool Vantor_API::SaveResultFile(const std::string& folder, const char* prefix, int channel,
                                 const double* x, const double* y, int lines) {
-  auto name = [&] {
-    std::ostringstream text;
-    text << folder << prefix << channel << "_" << MakeTimestampText() << measurement::kCsvExtension;
-    return text.str();
-  };
-  std::string path = name();
   // Two captures within one millisecond would give the second the first one's name and
-  // truncate that file: wait for the clock to move on instead.
+  // truncate that file: wait for the clock to move on instead. One file per millisecond also
+  // covers captures of other channels in between.
+  std::string timestamp = MakeTimestampText();
   const auto start = std::chrono::steady_clock::now();
-  while (path == lastResultFile && std::chrono::steady_clock::now() - start < measurement::kLongestNameWait) {
+  while (timestamp == lastResultTimestamp &&
+         std::chrono::steady_clock::now() - start < measurement::kLongestNameWait) {
     std::this_thread::yield();
-    path = name();
+    timestamp = MakeTimestampText();
   }
-  lastResultFile = path;
-  return measurement::WriteCsvLines(path, x, y, lines);
+  lastResultTimestamp = timestamp;
+  std::ostringstream path;
+  path << folder << prefix << channel << "_" << timestamp << measurement::kCsvExtension;
+  return measurement::WriteCsvLines(path.str(), x, y, lines);
 }
 
 }  // namespace vantor::board

@@ -329,7 +329,12 @@ TEST_F(CaptureTest, UnlockedChannelsEndTheCaptureBeforeItIsAskedFor) {
   EXPECT_EQ(APIGetBathTubparallel(kBoard, enabled, x, ber), 1);
   EXPECT_TRUE(Untouched(0, 1024));
   EXPECT_EQ(Board().fitValid[1], 1);
-  for (const auto& r : sim->board().Log())
+  const auto log = sim->board().Log();
+  // A board that is gone is no unlocked board.
+  sim->Stop();
+  EXPECT_EQ(APIGetBathTub(kBoard, 1, x, ber), 0);
+  EXPECT_TRUE(Untouched(0, 1024));
+  for (const auto& r : log)
     EXPECT_TRUE(r.kind != boardsim::RequestRecord::Kind::Capture || r.bytes[2] == 4)
         << "only the parallel capture asks before its lock tests";
 }
@@ -442,12 +447,14 @@ TEST_F(CaptureTest, SamplerSettersWriteTheRemappedBlockAndTruncateTheCode) {
 TEST_F(CaptureTest, CapturesWithinOneMillisecondGetFilesOfTheirOwn) {
   StartModelled(kModel5283);
   SaveFiles();
-  constexpr int kCaptures = 4;
-  for (int k = 0; k < kCaptures; ++k) ASSERT_EQ(APIGetFullSweepBathTub(kBoard, 2, 1000, 0, 0, x, ber), 1);
+  // Channel 2, then 3, then 2 again: the third must not reuse the first one's name either.
+  const int channels[] = {2, 2, 3, 2, 3, 2};
+  for (int channel : channels)
+    ASSERT_EQ(APIGetFullSweepBathTub(kBoard, channel, 1000, 0, 0, x, ber), 1);
   const auto files = Files();
-  ASSERT_EQ(files.size(), static_cast<std::size_t>(kCaptures)) << "no file truncated another";
+  ASSERT_EQ(files.size(), std::size(channels)) << "no file truncated another";
   for (const auto& f : files) {
-    EXPECT_EQ(f.rfind("BathTub_2_Date-", 0), 0u) << f;
+    EXPECT_EQ(f.rfind("BathTub_", 0), 0u) << f;
     EXPECT_EQ(Lines(folder + f).size(), 129u);
   }
 }
