@@ -131,8 +131,42 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 /* --- Divider calibration values ------------------------------------------------------- */
 
 /* --- Generator patterns --------------------------------------------------------------- */
+/* Channels are logical channels 0 to 15 (another channel: 0, nothing sent). Setters return the
+   status of their last register write and cache their settings before writing registers. */
+
+/* Selects the generator pattern of a channel with its two options and the invert flag; the
+   polarity written follows the board model. Takes at least 320 ms (four cached values). */
+VANTOR_EXPORT int32_t VANTOR_CALL APISetPRBSPattern(uint8_t board, int32_t channel,
+                                                    int32_t pattern, int32_t optionA,
+                                                    int32_t invert, int32_t optionB);
+/* Holds the transmitters of blocks 4*group to 4*group+3 in reset for 100 ms; group 0 to 3.
+   1 when the board took at least one of the writes. */
+VANTOR_EXPORT int32_t VANTOR_CALL APITXReset(uint8_t board, int32_t group);
+/* The 40-bit user pattern (bits 0-39) of a channel, after the model's polarity rule. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISetTxUserPattern(uint8_t board, int32_t channel,
+                                                      uint64_t pattern);
+/* Reads the channel's user-pattern registers back into *pattern (one value; bits 0-47, the
+   registers' content). 1 when all three reads succeeded; a failed read contributes 0. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetTxUserPattern(uint8_t board, int32_t channel,
+                                                      uint64_t* pattern);
+/* The 80-bit user pattern: bits 0-39 of each word. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISetTxUserPattern12B(uint8_t board, int32_t channel,
+                                                         uint64_t firstWord, uint64_t secondWord);
+/* The 160-bit PAM4 user pattern: all 64 bits of the first two words, bits 0-31 of the third. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISetTxUserPatternPAM(uint8_t board, int32_t channel,
+                                                         uint64_t firstWord, uint64_t secondWord,
+                                                         uint64_t thirdWord);
 
 /* --- PAM4 user pattern ---------------------------------------------------------------- */
+
+/* Loads a PAM4 user pattern given as text into the pattern memory of channel 0 to 15 (the
+   device of port channel / 2, lane channel mod 2). format 1: PAM4 symbols '0'-'3'; 2:
+   hexadecimal digits; any other: binary digits. The text must hold 80 to 33,120 bits; it is
+   repeated to fill the last row. 1 when loaded; 0 for a NULL, empty, short, long or bad text
+   (a bad character stops the load after the rows already written). */
+VANTOR_EXPORT uint8_t VANTOR_CALL APISetPAM4UserDefinedPattern(uint8_t board, int32_t channel,
+                                                               const char* pattern,
+                                                               int32_t format);
 
 /* --- Output stage --------------------------------------------------------------------- */
 

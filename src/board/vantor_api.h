@@ -87,6 +87,15 @@ class Vantor_API {
   // --- Line rate of model 5412 variant B rev 2: LineRateConfigurationBert12Brv2
 
   // --- Generator patterns: SetPRBSPattern to SetTxUserPatternPAM
+  virtual std::int32_t SetPRBSPattern(int channel, int pattern, int optionA, int invert,
+                                      int optionB);
+  virtual std::int32_t TXReset(int group);
+  virtual std::int32_t SetTxUserPattern(int channel, std::uint64_t pattern);
+  virtual std::int32_t GetTxUserPattern(int channel, std::uint64_t* pattern);
+  virtual std::int32_t SetTxUserPattern12B(int channel, std::uint64_t firstWord,
+                                           std::uint64_t secondWord);
+  virtual std::int32_t SetTxUserPatternPAM(int channel, std::uint64_t firstWord,
+                                           std::uint64_t secondWord, std::uint64_t thirdWord);
 
   // --- Output stage: CML_OutputDriver to ErrorInserationMode
 
@@ -194,6 +203,7 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: Enable_Deep_System_Loopback_GB2 to Disable_Deep_System_Loopback_GB2
 
   // --- Device registers and PAM4 user pattern: SetPAM4UserDefinedPattern
+  virtual std::uint8_t SetPAM4UserDefinedPattern(int channel, std::string text, int format);
 
   // --- VCO and frequency modulation: SetVCOFrequencyIn
 
@@ -208,6 +218,13 @@ class Vantor_API {
   // --- Bathtub and histogram capture with result files: MakeTimestampText
 
   // --- Device registers and PAM4 user pattern: WriteDeviceRegister to ParseBinaryWord
+  virtual std::int32_t WriteDeviceRegister(std::uint16_t port, std::uint16_t page,
+                                           std::uint16_t address, std::uint16_t value);
+  virtual std::uint16_t ReadDeviceRegister(std::uint16_t port, std::uint16_t page,
+                                           std::uint16_t address);
+  virtual bool ParsePam4Word(const char* text, std::uint16_t* word);
+  virtual bool ParseHexWord(const char* text, std::uint16_t* word);
+  virtual bool ParseBinaryWord(const char* text, std::uint16_t* word);
 
   // --- Board identity, models and channel map: ConfigureChannels
   virtual int ConfigureChannels(int model);
