@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/registers.h"
+#include "signal/divider_registers.h"
 
 namespace vantor::boardsim {
 
@@ -246,6 +247,9 @@ std::vector<std::uint8_t> SimBoard::HandleRegister(const std::uint8_t* request,
     const int reg = deviceSelect_[blk] % kDeviceRegisters;
     if (write && reg != 0) devices_[blk][reg] = value;  // register 0 is the fixed identity
     return RegisterReply(devicePresent_[blk] ? devices_[blk][reg] : 0);
+  }
+  if (address == signal::RegDividerCalResult && !write) {
+    if (auto divider = DividerResult(blk)) return RegisterReply(*divider);
   }
   if (address == RegDeviceAddress && write) deviceSelect_[blk] = value;
   if (write) cell = value;

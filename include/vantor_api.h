@@ -130,6 +130,21 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
 /* --- Divider calibration values ------------------------------------------------------- */
 
+/* The divider of a port (0-15) at a rate in Gb/s: what the board reports for that rate, or, on
+   model 5882 at exactly 10.3125 or 25.78125 Gb/s, the value stored with
+   APISaveAvagoCalibrationSpecificRates (an erased slot gives 0). 0 when an exchange failed. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvagoDividerCalibration(uint8_t board, uint16_t port,
+                                                                 double rateGbps);
+/* The same as APIReadAvagoDividerCalibration, under its older name. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvogoDividerCalibration(uint8_t board, uint16_t port,
+                                                                 double rateGbps);
+/* Stores a divider for port 0-3 at exactly 10.3125 or 25.78125 Gb/s in the board EEPROM. 1 when
+   every transfer succeeded; 0 for another port or rate, with nothing sent. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISaveAvagoCalibrationSpecificRates(uint8_t board,
+                                                                       uint16_t port,
+                                                                       double rateGbps,
+                                                                       int32_t value);
+
 /* --- Generator patterns --------------------------------------------------------------- */
 
 /* --- PAM4 user pattern ---------------------------------------------------------------- */
