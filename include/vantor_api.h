@@ -122,6 +122,17 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
 /* --- Planned line rates --------------------------------------------------------------- */
 
+/* Sets every channel to a rate in Gb/s with the clock synthesiser planned for it at run time
+   and pulled from its nominal frequency by offsetHz (signed, Hz). Returns 1 when the rate
+   registers were written, 0 when they were not or when the rate has no synthesiser plan (a
+   rate of 0 or less, or not a number; for example 11.715 and 29.2875 Gb/s, whose synthesiser
+   frequency is exactly 355 MHz, and rates from 58.575 Gb/s): nothing is then written or
+   cached. */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationPPM(uint8_t board, double rateGbps,
+                                                              int64_t offsetHz);
+/* APILineRateConfigurationPPM without an offset; true when it returned 1. */
+VANTOR_EXPORT bool VANTOR_CALL APILineRateConfiguration_5528(uint8_t board, double rateGbps);
+
 /* --- Line rates with divider calibration ---------------------------------------------- */
 
 /* --- Line rate of model 5412 variant B rev 2 ------------------------------------------ */

@@ -22,6 +22,19 @@ std::int32_t ReadDividerCalibration(std::uint8_t board, std::uint16_t port, doub
 
 extern "C" {
 
+// --- Planned line rates
+
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationPPM(uint8_t board, double rateGbps,
+                                                              int64_t offsetHz) {
+  return Forward(board, 0,
+                 [&](Vantor_API& b) { return b.LineRateConfigurationPPM(rateGbps, offsetHz); });
+}
+
+VANTOR_EXPORT bool VANTOR_CALL APILineRateConfiguration_5528(uint8_t board, double rateGbps) {
+  return Forward(board, false,
+                 [&](Vantor_API& b) { return b.LineRateConfiguration_5528(rateGbps); });
+}
+
 // --- Divider calibration values
 
 VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvagoDividerCalibration(uint8_t board, uint16_t port,

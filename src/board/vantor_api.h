@@ -76,6 +76,10 @@ class Vantor_API {
   // --- Line-rate configuration from clock files: LineRateConfiguration
 
   // --- Planned line rates: LineRateConfigurationPPM to LineRateConfiguration_5528
+  // Every channel at a rate in Gb/s, the synthesiser planned for it and pulled by a signed
+  // offset in Hz; 0 when the rate has no plan (nothing is then written).
+  virtual int LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz);
+  virtual bool LineRateConfiguration_5528(double rateGbps);
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration12EVB
 
