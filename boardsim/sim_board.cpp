@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/registers.h"
+#include "signal/divider_registers.h"
 
 namespace vantor::boardsim {
 
@@ -261,6 +262,9 @@ std::vector<std::uint8_t> SimBoard::HandleRegister(const std::uint8_t* request,
     return RegisterReply(eeprom_[at]);
   }
   if (address == RegDeviceData) return RegisterReply(devices_.Access(blk, write, value));
+  if (address == signal::RegDividerCalResult && !write) {
+    if (auto divider = DividerResult(blk)) return RegisterReply(*divider);
+  }
   if (address == RegDeviceAddress && write) devices_.Select(blk, value);
   if (write) cell = value;
   return RegisterReply(cell);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "boardsim/devices.h"
+#include "boardsim/dividers.h"
 #include "boardsim/profiles.h"
 #include "transport/packets.h"
 
@@ -82,6 +83,10 @@ class SimBoard {
   void ScriptCapture(std::uint8_t subOperation, std::uint8_t channel, std::uint8_t first,
                      const CaptureReply& reply);
   void SetFaults(const Faults& faults);
+  // Divider answers (dividers.cpp): what a port reports in RegDividerCalResult for the rate in
+  // Mb/s last written to its RegDividerCalRate; a per-port default covers the other rates.
+  void SetDividerAnswer(int port, std::uint16_t rateMbps, std::uint16_t divider);
+  void SetDefaultDivider(int port, std::uint16_t divider);
 
   // --- State, for tests and the server
   std::uint16_t Register(int block, int address) const;
@@ -117,6 +122,8 @@ class SimBoard {
   std::vector<std::uint8_t> HandleModule(const std::uint8_t* request, RequestRecord& record);
   void StoreEeprom(std::uint32_t address, std::uint8_t value);
   std::uint32_t SelectedEepromAddress(int block) const;
+  // The divider answer of a port's RegDividerCalResult, if the test set one (dividers.cpp).
+  std::optional<std::uint16_t> DividerResult(int block) const;
 
   mutable std::mutex mutex_;
   std::vector<std::uint16_t> registers_;  // kBlocks x kRegistersPerBlock
@@ -129,6 +136,7 @@ class SimBoard {
   std::vector<RequestRecord> log_;
   Faults faults_;
   int requestCount_ = 0;
+  DividerAnswers dividers_;
 };
 
 }  // namespace vantor::boardsim

@@ -122,6 +122,17 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
 /* --- Planned line rates --------------------------------------------------------------- */
 
+/* Sets every channel to a rate in Gb/s with the clock synthesiser planned for it at run time
+   and pulled from its nominal frequency by offsetHz (signed, Hz). Returns 1 when the rate
+   registers were written, 0 when they were not or when the rate has no synthesiser plan (a
+   rate of 0 or less, or not a number; for example 11.715 and 29.2875 Gb/s, whose synthesiser
+   frequency is exactly 355 MHz, and rates from 58.575 Gb/s): nothing is then written or
+   cached. */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationPPM(uint8_t board, double rateGbps,
+                                                              int64_t offsetHz);
+/* APILineRateConfigurationPPM without an offset; true when it returned 1. */
+VANTOR_EXPORT bool VANTOR_CALL APILineRateConfiguration_5528(uint8_t board, double rateGbps);
+
 /* --- Line rates with divider calibration ---------------------------------------------- */
 
 /* --- Line rate of model 5412 variant B rev 2 ------------------------------------------ */
@@ -129,6 +140,21 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 /* --- Clock outputs -------------------------------------------------------------------- */
 
 /* --- Divider calibration values ------------------------------------------------------- */
+
+/* The divider of a port (0-15) at a rate in Gb/s: what the board reports for that rate, or, on
+   model 5882 at exactly 10.3125 or 25.78125 Gb/s, the value stored with
+   APISaveAvagoCalibrationSpecificRates (an erased slot gives 0). 0 when an exchange failed. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvagoDividerCalibration(uint8_t board, uint16_t port,
+                                                                 double rateGbps);
+/* The same as APIReadAvagoDividerCalibration, under its older name. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvogoDividerCalibration(uint8_t board, uint16_t port,
+                                                                 double rateGbps);
+/* Stores a divider for port 0-3 at exactly 10.3125 or 25.78125 Gb/s in the board EEPROM. 1 when
+   every transfer succeeded; 0 for another port or rate, with nothing sent. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISaveAvagoCalibrationSpecificRates(uint8_t board,
+                                                                       uint16_t port,
+                                                                       double rateGbps,
+                                                                       int32_t value);
 
 /* --- Generator patterns --------------------------------------------------------------- */
 /* Channels are logical channels 0 to 15 (another channel: 0, nothing sent). Setters return the

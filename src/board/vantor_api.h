@@ -69,10 +69,17 @@ class Vantor_API {
   // --- Clock outputs: ClockOut to TXClockOut_RateOverEight
 
   // --- Divider calibration values: ReadAvagoDividerCalibration
+  // The divider for a port at a rate in Gb/s: the board's answer, or on model 5882 at
+  // 10.3125 and 25.78125 Gb/s the value stored in the EEPROM; 0 when the exchange failed.
+  virtual std::int32_t ReadAvagoDividerCalibration(std::uint16_t port, double rateGbps);
 
   // --- Line-rate configuration from clock files: LineRateConfiguration
 
   // --- Planned line rates: LineRateConfigurationPPM to LineRateConfiguration_5528
+  // Every channel at a rate in Gb/s, the synthesiser planned for it and pulled by a signed
+  // offset in Hz; 0 when the rate has no plan (nothing is then written).
+  virtual int LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz);
+  virtual bool LineRateConfiguration_5528(double rateGbps);
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration12EVB
 
@@ -187,6 +194,13 @@ class Vantor_API {
   // --- VCO and frequency modulation: SetVCOFrequency to DisableFMFrequencyCalibration
 
   // --- Divider calibration values: SaveAvagoCalibrationSpecificRates to ReadAvagoCalibrationSpecificRates
+  // Stores a divider in the EEPROM slot of port 0-3 at 10.3125 or 25.78125 Gb/s; 1 when every
+  // transfer succeeded.
+  virtual std::int32_t SaveAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
+                                                         std::int32_t value);
+  // Reads a stored divider back (10 ms per byte); 1 when every transfer succeeded.
+  virtual std::uint8_t ReadAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
+                                                         std::int32_t* value);
 
   // --- Eye-centre search: GetPhaseShiftValue
 

@@ -1,0 +1,60 @@
+// Exports of the planned and divider-calibrated line rates and of the divider calibration
+// values. Each checks the host's input, selects its board and calls one method.
+#include "api/board_table.h"
+#include "board/vantor_api.h"
+#include "vantor_api.h"
+
+using vantor::api::Forward;
+using vantor::board::Vantor_API;
+
+namespace {
+
+// Ports are register blocks: 0 to 15.
+constexpr std::uint32_t kPortLimit = 16;
+
+std::int32_t ReadDividerCalibration(std::uint8_t board, std::uint16_t port, double rateGbps) {
+  if (port >= kPortLimit) return 0;
+  return Forward(board, 0,
+                 [&](Vantor_API& b) { return b.ReadAvagoDividerCalibration(port, rateGbps); });
+}
+
+}  // namespace
+
+extern "C" {
+
+// --- Planned line rates
+
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationPPM(uint8_t board, double rateGbps,
+                                                              int64_t offsetHz) {
+  return Forward(board, 0,
+                 [&](Vantor_API& b) { return b.LineRateConfigurationPPM(rateGbps, offsetHz); });
+}
+
+VANTOR_EXPORT bool VANTOR_CALL APILineRateConfiguration_5528(uint8_t board, double rateGbps) {
+  return Forward(board, false,
+                 [&](Vantor_API& b) { return b.LineRateConfiguration_5528(rateGbps); });
+}
+
+// --- Divider calibration values
+
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvagoDividerCalibration(uint8_t board, uint16_t port,
+                                                                 double rateGbps) {
+  return ReadDividerCalibration(board, port, rateGbps);
+}
+
+// The same operation under its older name.
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvogoDividerCalibration(uint8_t board, uint16_t port,
+                                                                 double rateGbps) {
+  return ReadDividerCalibration(board, port, rateGbps);
+}
+
+VANTOR_EXPORT int32_t VANTOR_CALL APISaveAvagoCalibrationSpecificRates(uint8_t board,
+                                                                       uint16_t port,
+                                                                       double rateGbps,
+                                                                       int32_t value) {
+  return Forward(board, 0, [&](Vantor_API& b) {
+    return b.SaveAvagoCalibrationSpecificRates(port, rateGbps, value);
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,92 @@
+// Planned line rates: the synthesiser's register set is planned at run time for the rate (and
+// an offset in Hz) instead of being loaded from a clock-register file, streamed to the
+// synthesiser, and the board's rate registers set.
+#include <algorithm>
+#include <cmath>
+
+#include "board/status_cache.h"
+#include "board/vantor_api.h"
+#include "clockplan/si5346_api.h"
+
+namespace vantor::board {
+namespace {
+
+constexpr std::uint16_t kWrite = 1;
+
+// TEMPORARY until the clock-file registers land: the synthesiser's register pair and the rate
+// registers of block 0.
+constexpr std::uint16_t RegClockSynthAddress = 0x106;
+constexpr std::uint16_t RegClockSynthData = 0x107;
+constexpr std::uint16_t RegRateMode = 0x105;
+constexpr std::uint16_t RegRateCode = 0x205;
+
+// Both DSPLLs run from the 156.25 MHz reference and are asked for the same output.
+constexpr double kPlannedReferenceMHz = 156.25;
+// The synthesiser runs at the rate / 33 up to 17.5 Gb/s and at the rate / 82.5 above.
+constexpr double kLowBandLimitGbps = 17.5;
+constexpr double kLowBandRatio = 33.0;
+constexpr double kHighBandRatio = 82.5;
+constexpr double kHzPerGbps = 1e9;
+constexpr double kHzPerMHz = 1e6;
+
+// RegRateMode: bit 6 is the rate range (from 20 Gb/s up), bits 0-2 the planned-clock mode 5.
+constexpr double kHighRangeFromGbps = 20.0;
+constexpr std::uint16_t kRateModeHighRangeBit = 64;
+constexpr std::uint16_t kRateModePlannedClock = 5;
+constexpr std::uint16_t kRateCodePlanned = 1;
+constexpr double kPlannedClockSource = 1.0;  // cached as the clock source, set as refClockSelect
+// Sampling-phase steps per unit interval of the planned-rate boards.
+constexpr double kPhaseStepsPerUi = 129.0;
+
+// The synthesiser output for a rate in Gb/s pulled by an offset in Hz, rounded to whole Hz
+// (halves away from zero), in MHz.
+double PlannedOutputMHz(double rateGbps, std::int64_t offsetHz) {
+  const double ratio = rateGbps <= kLowBandLimitGbps ? kLowBandRatio : kHighBandRatio;
+  const double hz = rateGbps * kHzPerGbps / ratio + static_cast<double>(offsetHz);
+  return std::round(hz) / kHzPerMHz;
+}
+
+}  // namespace
+
+int Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz) {
+  const int channels = std::clamp(channelCount, 0, kChannels);
+  for (int c = 0; c < channels; ++c) channelLineRate[c] = rateGbps;
+
+  // A rate that is not a positive number has no synthesiser setting, whatever the offset.
+  if (!(rateGbps > 0.0) || !std::isfinite(rateGbps)) return 0;
+  double finA = kPlannedReferenceMHz;
+  double foutA = PlannedOutputMHz(rateGbps, offsetHz);
+  double finB = kPlannedReferenceMHz;
+  double foutB = foutA;
+  clockSynth.PlanClock(&finA, &foutA, &finB, &foutB, clockplan::kPlanModeLineRate, boardModel);
+  // Without a plan the synthesiser keeps its old setting: nothing is written, nothing cached.
+  if (clockSynth.registerAddresses.empty()) return 0;
+
+  // TEMPORARY: streamed here until the shared streaming helper lands.
+  for (std::size_t i = 0; i < clockSynth.registerAddresses.size(); ++i) {
+    regWord = clockSynth.registerAddresses[i];
+    hwLayer.AccessRegister(kWrite, 0, RegClockSynthAddress, &regWord);
+    regWord = clockSynth.registerValues[i];
+    hwLayer.AccessRegister(kWrite, 0, RegClockSynthData, &regWord);
+  }
+
+  highRateFlag = channelLineRate[0] >= kHighRangeFromGbps ? 1 : 0;
+  valueWord = static_cast<std::uint16_t>(highRateFlag * kRateModeHighRangeBit + kRateModePlannedClock);
+  lastStatus = AccessBoardRegister(kWrite, 0, RegRateMode, &valueWord);
+  valueWord = kRateCodePlanned;
+  lastStatus = AccessBoardRegister(kWrite, 0, RegRateCode, &valueWord);
+
+  WriteStatusToEEProm(0, kStatusLineRate, channelLineRate[0]);
+  WriteStatusToEEProm(0, kStatusClockSource, kPlannedClockSource);
+  for (int c = 0; c < channels; ++c) {
+    timeStep[c] = 1000.0 / (kPhaseStepsPerUi * channelLineRate[c]);
+    refClockSelect[c] = static_cast<std::int32_t>(kPlannedClockSource);
+  }
+  return lastStatus;
+}
+
+bool Vantor_API::LineRateConfiguration_5528(double rateGbps) {
+  return LineRateConfigurationPPM(rateGbps, 0) != 0;
+}
+
+}  // namespace vantor::board
