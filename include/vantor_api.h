@@ -138,6 +138,44 @@ VANTOR_EXPORT bool VANTOR_CALL APILineRateConfiguration_5528(uint8_t board, doub
 /* --- Line rate of model 5412 variant B rev 2 ------------------------------------------ */
 
 /* --- Clock outputs -------------------------------------------------------------------- */
+/* Each method caches its clock-out setting (settings-cache index 2, block 0 unless said)
+   before it writes registers. Arguments that name register blocks must be 0 to 15, and
+   selections of the 12B and 5882 forms 0 to 3; otherwise the result is 0 and nothing is sent
+   or cached. Methods documented as returning 1 return 0 when no access reached the board. */
+
+/* Generic clock output: divider < 1 switches the output off, 1 gives line rate / 8 and 2 or
+   more line rate / 16 in block `group` (0-15). Caches divider + 4 x group in blocks 0-3. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut(uint8_t board, int32_t group, int32_t divider);
+/* Selection 0 routes the clock directly; 1-4 load a clock pattern of runs of 1, 2, 4 or 8 bits
+   on channel 2. `first` has no effect. Returns the status of the last register write. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut6b(uint8_t board, int32_t first, int32_t selection);
+/* Selection 0-3; the status of the write. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut12B(uint8_t board, int32_t selection);
+/* Selection 0-3. Mode 0 routes the clock (status of the write); any other mode programs the
+   rate divider of block 5 + selection for that channel's line rate (calibrated value, else the
+   rate band's default; probed and rewritten at most twice) and loads the mode's clock pattern
+   (modes 1-4: runs of 40, 20, 10, 5 bits). 0 when the rate (32 Gb/s or above) has no divider:
+   the pattern is still loaded. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut5882(uint8_t board, int32_t selection, int32_t mode);
+/* Selection code with two 3-bit settings (used by selection 2); selection 3 switches the
+   clock-output device on. Returns 1. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut12A(uint8_t board, int32_t selection, int32_t a,
+                                                 int32_t b);
+/* `settingBlock` and `a` are blocks 0-15. Selection 0 or 1: the status of the last write; any
+   other: 1. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut5491(uint8_t board, int32_t selection,
+                                                  int32_t settingBlock, int32_t a, int32_t b);
+/* Writes selection + 4; caches nothing. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut5917(uint8_t board, int32_t selection);
+/* Clock-source mode in block `modeBlock` (0-15); on model 5528 also the output of selection
+   0-3 (the status of that write); otherwise 1. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut5528(uint8_t board, int32_t selection,
+                                                  int32_t modeBlock, int32_t mode);
+/* Clock source of block `sourceBlock`, output code in block `outBlock` (both 0-15). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOutVRQrevB(uint8_t board, int32_t sourceBlock,
+                                                     int32_t outBlock, int32_t code);
+/* Clock output at line rate / 8 through the clock-output device of block 0. Returns 1. */
+VANTOR_EXPORT int32_t VANTOR_CALL APITXClockOut_RateOverEight(uint8_t board);
 
 /* --- Divider calibration values ------------------------------------------------------- */
 

@@ -67,6 +67,16 @@ class Vantor_API {
   // --- Replay of cached settings: RestoreAllConfig
 
   // --- Clock outputs: ClockOut to TXClockOut_RateOverEight
+  virtual std::int32_t ClockOut(int group, int divider);
+  virtual std::int32_t ClockOut6b(int first, int selection);
+  virtual std::int32_t ClockOut12B(int selection);
+  virtual std::int32_t ClockOut5882(int selection, int mode);
+  virtual std::int32_t ClockOut12A(int selection, int a, int b);
+  virtual std::int32_t ClockOut5491(int selection, int settingBlock, int a, int b);
+  virtual std::int32_t ClockOut5917(int selection);
+  virtual std::int32_t ClockOut5528(int selection, int modeBlock, int mode);
+  virtual std::int32_t ClockOutVRQrevB(int sourceBlock, int outBlock, int code);
+  virtual std::int32_t TXClockOut_RateOverEight();
 
   // --- Divider calibration values: ReadAvagoDividerCalibration
   // The divider for a port at a rate in Gb/s: the board's answer, or on model 5882 at
@@ -265,6 +275,9 @@ class Vantor_API {
   // --- Eye-centre search: EyeVerticalScale
 
   // --- Clock outputs: ConfigureClockOut to ReturnTrueStub
+  // 1 when the divider of the selection's rate was programmed (0 when the rate has none).
+  virtual std::int32_t ConfigureClockOut(int selection, int mode);
+  virtual bool ReturnTrueStub(int first, int second);
 
   // --- Ordinary helpers shared by the per-channel methods of every subsystem
   // The register block of a port after the model's port rules: model 5765 sends port 3 to
