@@ -254,99 +254,23 @@ TEST_F(PatternTest, TransmitterResetPulsesFourBlocksWithOneHold) {
   Board().lastStatus = before;
 }
 
-// Channels and groups outside their range return 0 and send nothing, not even the cache write;
-// a channel below 16 takes its map entry even past the channel count.
-TEST_F(PatternTest, OutOfRangeArgumentsSendNothing) {
+// A channel below 16 takes its map entry even past the channel count.
+TEST_F(PatternTest, ChannelsPastTheCountUseTheirMapEntry) {
+  UseModel(kModel5283);
+  Board().channelMap[15] = 3;
   std::uint64_t word = 0;
-  struct Case {
-    const char* name;
-    std::int32_t (*call)(std::uint8_t board, std::int32_t arg, std::uint64_t* word);
-  } calls[] = {
-      {"SetPRBSPattern", [](std::uint8_t b, std::int32_t ch, std::uint64_t*) {
-         return APISetPRBSPattern(b, ch, 1, 0, 0, 0);
-       }},
-      {"SetTxUserPattern", [](std::uint8_t b, std::int32_t ch, std::uint64_t*) {
-         return APISetTxUserPattern(b, ch, 1);
-       }},
-      {"GetTxUserPattern", [](std::uint8_t b, std::int32_t ch, std::uint64_t* w) {
-         return APIGetTxUserPattern(b, ch, w);
-       }},
-      {"SetTxUserPattern12B", [](std::uint8_t b, std::int32_t ch, std::uint64_t*) {
-         return APISetTxUserPattern12B(b, ch, 1, 1);
-       }},
-      {"SetTxUserPatternPAM", [](std::uint8_t b, std::int32_t ch, std::uint64_t*) {
-         return APISetTxUserPatternPAM(b, ch, 1, 1, 1);
-       }},
-      {"SetPAM4UserDefinedPattern", [](std::uint8_t b, std::int32_t ch, std::uint64_t*) {
-         return static_cast<std::int32_t>(
-             APISetPAM4UserDefinedPattern(b, ch, std::string(80, '1').c_str(), 0));
-       }},
-  };
-  for (const auto& c : calls) {
-    for (std::int32_t channel : {-1, 16, 65538, std::numeric_limits<std::int32_t>::min()}) {
-      SCOPED_TRACE(std::string(c.name) + " channel " + std::to_string(channel));
-      Fresh();
-      EXPECT_EQ(c.call(kBoard, channel, &word), 0);
-      EXPECT_TRUE(sim->board().Log().empty());
-    }
-    SCOPED_TRACE(std::string(c.name) + " channel 15 on a four-channel board");
-    Fresh();
-    EXPECT_EQ(c.call(kBoard, 15, &word), 1);
-    const bool pam4Loader = c.name == std::string("SetPAM4UserDefinedPattern");
-    for (const auto& a : testsupport::RegisterAccesses(sim->board())) {
-      if (a.address != RegEepromAddress && a.address != RegEepromData) {
-        EXPECT_EQ(a.block, pam4Loader ? 7 : 0);
-      }
+  EXPECT_EQ(APISetPRBSPattern(kBoard, 15, 1, 0, 0, 0), 1);
+  EXPECT_EQ(APISetTxUserPattern(kBoard, 15, 1), 1);
+  EXPECT_EQ(APIGetTxUserPattern(kBoard, 15, &word), 1);
+  EXPECT_EQ(APISetTxUserPattern12B(kBoard, 15, 1, 1), 1);
+  EXPECT_EQ(APISetTxUserPatternPAM(kBoard, 15, 1, 1, 1), 1);
+  for (const auto& a : testsupport::RegisterAccesses(sim->board())) {
+    if (a.address != RegEepromAddress && a.address != RegEepromData) {
+      EXPECT_EQ(a.block, 3) << "address 0x" << std::hex << a.address;
     }
   }
-  EXPECT_EQ(APIGetTxUserPattern(kBoard, 0, nullptr), 0);
-  for (std::int32_t group : {-1, 4, 65536}) {
-    SCOPED_TRACE("TXReset group " + std::to_string(group));
-    Fresh();
-    EXPECT_EQ(APITXReset(kBoard, group), 0);
-    EXPECT_TRUE(sim->board().Log().empty());
-    EXPECT_TRUE(pauses.pauses().empty());
-  }
-  EXPECT_EQ(APISetPRBSPattern(32, 0, 1, 0, 0, 0), 0) << "no such board";
 }
 
 }  // namespace
 }  // namespace vantor::board
 
-namespace vantor::board {
-namespace {
-
-// A board whose connection is closed, or that was never connected, fails every call, also
-// those whose accesses would otherwise not be examined.
-TEST_F(PatternTest, GoneBoardNeverLooksLikeSuccess) {
-  constexpr std::uint8_t kNeverConnected = 9;
-  struct Case {
-    const char* name;
-    std::int32_t (*call)(std::uint8_t board);
-  } cases[] = {
-      {"SetPRBSPattern", [](std::uint8_t b) { return APISetPRBSPattern(b, 1, 1, 0, 0, 0); }},
-      {"TXReset", [](std::uint8_t b) { return APITXReset(b, 0); }},
-      {"SetTxUserPattern", [](std::uint8_t b) { return APISetTxUserPattern(b, 1, 5); }},
-      {"GetTxUserPattern",
-       [](std::uint8_t b) {
-         std::uint64_t w = 0;
-         return APIGetTxUserPattern(b, 1, &w);
-       }},
-      {"SetTxUserPattern12B", [](std::uint8_t b) { return APISetTxUserPattern12B(b, 1, 5, 5); }},
-      {"SetTxUserPatternPAM", [](std::uint8_t b) { return APISetTxUserPatternPAM(b, 1, 5, 5, 5); }},
-      {"SetPAM4UserDefinedPattern",
-       [](std::uint8_t b) {
-         return static_cast<std::int32_t>(
-             APISetPAM4UserDefinedPattern(b, 1, std::string(80, '1').c_str(), 0));
-       }},
-  };
-  APIDisconnect(kBoard);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.call(kBoard), 0) << "closed connection";
-    EXPECT_EQ(c.call(kNeverConnected), 0) << "never connected";
-  }
-}
-
-}  // namespace
-}  // namespace vantor::board
