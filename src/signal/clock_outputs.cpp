@@ -11,14 +11,15 @@
 #include "board/vantor_api.h"
 #include "signal/clock_output_registers.h"
 #include "signal/divider_registers.h"
+#include "transport/packets.h"
 
 namespace vantor::board {
 namespace {
 
 using namespace vantor::signal::clock_out;
 
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
+using transport::kRead;
+using transport::kWrite;
 
 // --- ClockOut: the cached code is divider + 4 x group; the output is off below divider 1 and
 // its register sits in block 0 on these models, in block 1 on every other.
@@ -149,9 +150,8 @@ std::int32_t Vantor_API::ClockOut(int group, int divider) {
                                                static_cast<std::uint32_t>(kCodePerGroup * group));
   for (std::uint32_t block = 0; block < kClockOutCachedBlocks; ++block) io.Cache(block, code);
   if (divider < 1) {
-    bool block0 = false;
-    for (int m : kOffInBlock0Models) block0 = block0 || m == boardModel;
-    io.Write(block0 ? 0 : kOffBlockOthers, RegClockOutSelect, kClockOff);
+    io.Write(InList(kOffInBlock0Models, boardModel) ? 0 : kOffBlockOthers, RegClockOutSelect,
+             kClockOff);
   } else {
     io.Write(static_cast<std::uint16_t>(group), RegClockOutRate,
              divider == 1 ? kClockOutRateOver8 : kClockOutRateOver16);

@@ -8,14 +8,15 @@
 #include "board/registers.h"
 #include "board/vantor_api.h"
 #include "signal/pattern_registers.h"
+#include "transport/packets.h"
 
 namespace vantor::board {
 namespace {
 
 using namespace vantor::signal;
 
-constexpr std::uint8_t kRead = 0;
-constexpr std::uint8_t kWrite = 1;
+using transport::kRead;
+using transport::kWrite;
 
 // Page 8 of the wrapper methods reaches the device of another port on some models.
 struct PageShift {

@@ -8,14 +8,15 @@
 #include "board/vantor_api.h"
 #include "platform/pause.h"
 #include "signal/pattern_registers.h"
+#include "transport/packets.h"
 
 namespace vantor::board {
 namespace {
 
 using namespace vantor::signal;
 
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
+using transport::kRead;
+using transport::kWrite;
 constexpr std::uint64_t kLow16 = 0xFFFF;
 constexpr std::uint64_t kLow8 = 0xFF;
 
@@ -69,28 +70,26 @@ constexpr int kPieceBitsPam = 16;
 constexpr int kPamWordPieces = 4;
 constexpr int kPamThirdWordPieces = 2;  // bits 32-63 of the third word are not used
 
-template <typename List>
-bool Listed(const List& list, int model) {
-  return std::find(list.begin(), list.end(), model) != list.end();
-}
-
 bool IsHostChannel(int channel) { return channel >= 0 && channel < kChannels; }
 
 // The port of a logical channel with the 5765 rule: channel 3 uses channel 2 while
 // channel3OnPort2 is set.
 int PatternPort(const Vantor_API& b, int channel) {
-  if (b.boardModel == kModel5765 && channel == 3 && b.channel3OnPort2 == 1) channel = 2;
+  if (ModelFacts(b.boardModel).portRule == PortRule::kPort3OnPort2 && channel == 3 &&
+      b.channel3OnPort2 == 1)
+    channel = 2;
   return b.channelMap[channel];
 }
 
 // Model 5984 wired with channel 1 on port 0 repeats every port-1 setting on channel 0.
 bool RepeatsOnChannel0(const Vantor_API& b, int channel, int port) {
-  return b.boardModel == kModel5984 && port == 1 && b.channel1OnPort0 == 1 && channel != 0;
+  return ModelFacts(b.boardModel).portRule == PortRule::kPort1OnPort0 && port == 1 &&
+         b.channel1OnPort0 == 1 && channel != 0;
 }
 
 int PolarityValue(const Vantor_API& b, int port, int invert) {
   const auto flipped = [](int v) { return v == 0 ? 1 : 0; };
-  int polarity = Listed(kPolarityAsGivenModels, b.boardModel) ? invert : flipped(invert);
+  int polarity = InList(kPolarityAsGivenModels, b.boardModel) ? invert : flipped(invert);
   if (b.boardModel == kModel5217 && b.oddChannelInvert == 1 && port % 2 == 1)
     polarity = flipped(polarity);
   return polarity;
@@ -182,7 +181,7 @@ std::int32_t Vantor_API::SetTxUserPattern(int channel, std::uint64_t pattern) {
   const std::uint64_t bits16 = (word >> 16) & kLow16;
   const std::uint64_t bits32 = (word >> 32) & kLow8;
   WritePatternRegister(*this, port, RegUserPattern0, bits0);
-  if (Listed(kFullWidthUserPatternModels, boardModel) ||
+  if (InList(kFullWidthUserPatternModels, boardModel) ||
       !(channelLineRate[port] < kFullWidthUserPatternRateGbps)) {
     WritePatternRegister(*this, port, RegUserPattern1, bits16);
     WritePatternRegister(*this, port, RegUserPattern2, bits32);

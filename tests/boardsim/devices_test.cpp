@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/registers.h"
+#include "raw_board_test.h"
 #include "signal/pattern_registers.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
@@ -18,17 +19,9 @@ using namespace vantor::board;
 using namespace vantor::signal;
 using testsupport::SimulatedBoard;
 
-class DevicesTest : public ::testing::Test {
+class DevicesTest : public RawBoardTest {
  protected:
   void SetUp() override { ASSERT_TRUE(hw.ConnectSocket(sim.address().c_str(), sim.port())); }
-  void Write(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
-    ASSERT_TRUE(hw.AccessRegister(1, block, address, &value));
-  }
-  std::uint16_t Read(std::uint16_t block, std::uint16_t address) {
-    std::uint16_t value = 0;
-    EXPECT_TRUE(hw.AccessRegister(0, block, address, &value));
-    return value;
-  }
   void WriteDevice(std::uint16_t port, std::uint16_t reg, std::uint16_t value) {
     Write(port, RegDeviceAddress, reg);
     Write(port, RegDeviceData, value);
@@ -39,7 +32,6 @@ class DevicesTest : public ::testing::Test {
   }
 
   SimulatedBoard sim;
-  transport::HwLayer hw;
 };
 
 TEST_F(DevicesTest, RegistersKeepTheirFullSixteenBitNumbersPerPort) {
