@@ -72,13 +72,19 @@ constexpr int kPamThirdWordPieces = 2;  // bits 32-63 of the third word are not 
 
 bool IsHostChannel(int channel) { return channel >= 0 && channel < kChannels; }
 
+// The port (register block) of a channel's map entry, or -1 for an entry outside the blocks.
+int MapPort(const Vantor_API& b, int channel) {
+  const int port = b.channelMap[channel];
+  return port >= 0 && port < kChannels ? port : -1;
+}
+
 // The port of a logical channel with the 5765 rule: channel 3 uses channel 2 while
 // channel3OnPort2 is set.
 int PatternPort(const Vantor_API& b, int channel) {
   if (ModelFacts(b.boardModel).portRule == PortRule::kPort3OnPort2 && channel == 3 &&
       b.channel3OnPort2 == 1)
     channel = 2;
-  return b.channelMap[channel];
+  return MapPort(b, channel);
 }
 
 // Model 5984 wired with channel 1 on port 0 repeats every port-1 setting on channel 0.
@@ -126,6 +132,7 @@ std::int32_t Vantor_API::SetPRBSPattern(int channel, int pattern, int optionA, i
   if (!IsHostChannel(channel)) return 0;
   if (boardModel == kModel5846 && pattern == kPattern5846Missing) pattern = kPattern5846Substitute;
   const int port = PatternPort(*this, channel);
+  if (port < 0) return 0;
 
   patternCode[port] = pattern;
   patternOptionA[port] = optionA;
@@ -173,6 +180,7 @@ std::int32_t Vantor_API::TXReset(int group) {
 std::int32_t Vantor_API::SetTxUserPattern(int channel, std::uint64_t pattern) {
   if (!IsHostChannel(channel)) return 0;
   const int port = PatternPort(*this, channel);
+  if (port < 0) return 0;
   WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusUserPattern,
                       static_cast<double>(pattern));
 
@@ -198,7 +206,9 @@ std::int32_t Vantor_API::SetTxUserPattern(int channel, std::uint64_t pattern) {
 
 std::int32_t Vantor_API::GetTxUserPattern(int channel, std::uint64_t* pattern) {
   if (!IsHostChannel(channel) || pattern == nullptr) return 0;
-  const auto port = static_cast<std::uint16_t>(PatternPort(*this, channel));
+  const int mapped = PatternPort(*this, channel);
+  if (mapped < 0) return 0;
+  const auto port = static_cast<std::uint16_t>(mapped);
   bool all = true;
   const auto read = [&](std::uint16_t address) -> std::uint64_t {
     std::uint16_t word = 0;
@@ -216,7 +226,8 @@ std::int32_t Vantor_API::GetTxUserPattern(int channel, std::uint64_t* pattern) {
 std::int32_t Vantor_API::SetTxUserPattern12B(int channel, std::uint64_t firstWord,
                                              std::uint64_t secondWord) {
   if (!IsHostChannel(channel)) return 0;
-  const int port = channelMap[channel];
+  const int port = MapPort(*this, channel);
+  if (port < 0) return 0;
   WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusUserPattern,
                       static_cast<double>(secondWord));
   WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusUserPattern12BFirst,
@@ -235,7 +246,8 @@ std::int32_t Vantor_API::SetTxUserPattern12B(int channel, std::uint64_t firstWor
 std::int32_t Vantor_API::SetTxUserPatternPAM(int channel, std::uint64_t firstWord,
                                              std::uint64_t secondWord, std::uint64_t thirdWord) {
   if (!IsHostChannel(channel)) return 0;
-  const int port = channelMap[channel];
+  const int port = MapPort(*this, channel);
+  if (port < 0) return 0;
   const auto writePieces = [&](std::uint16_t address, std::uint64_t word, int pieces) {
     for (int piece = pieces - 1; piece >= 0; --piece)
       WritePatternRegister(*this, port, address, word >> (kPieceBitsPam * piece));
