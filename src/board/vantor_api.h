@@ -86,12 +86,25 @@ class Vantor_API {
   // --- Line-rate configuration from clock files: SaveLineRatetoFW to LineRateConfiguration_VCOCalibration
 
   // --- Line rates with divider calibration: LineRateConfigurationBert6B to VRQLineRateConfigurationBert6B
+  // Model 5984: every port at one rate, the synthesiser from the rate's clock file; each port's
+  // divider calibrated or by band, each write probed and repeated at most twice.
+  virtual std::int32_t LineRateConfigurationBert6B(double rateGbps, std::int32_t source);
+  // The same with the clock file planned, written and programmed (WriteClkFile); the four
+  // frequencies in MHz go to the planner and come back from it.
+  virtual std::int32_t VRQLineRateConfigurationBert6B(double rateGbps, std::int32_t source,
+                                                      double* finA, double* foutA, double* finB,
+                                                      double* foutB);
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration_17 to LineRateConfigurationBert12B
 
   // --- Line-rate configuration from clock files: LineRateConfiguration_5491 to LineRateConfiguration_5917
 
   // --- Line rate of model 5412 variant B rev 2: LineRateConfigurationBert12Brv2
+  // Source 0 or 1: the pair `group` at two rates from a two-rate clock file; source 2: the
+  // divider of candidate `index` of the clock-source planner on all four ports.
+  virtual std::int32_t LineRateConfigurationBert12Brv2(std::int32_t group, double rateA,
+                                                       double rateB, std::int32_t source,
+                                                       std::uint32_t index);
 
   // --- Generator patterns: SetPRBSPattern to SetTxUserPatternPAM
 
@@ -229,6 +242,10 @@ class Vantor_API {
   // --- Clock-register files: LoadClkFileDualRate to LoadClkFileCounted
 
   // --- Clock-register file writer: WriteClkFile
+  // Plans the synthesiser for a rate, saves the register set as the rate's clock file in the
+  // folder (created when missing, one level) and programs it; 0 when nothing was programmed.
+  virtual int WriteClkFile(std::string folder, double rateGbps, double* finA, double* foutA,
+                           double* finB, double* foutB);
 
   // --- Clock-register files: LoadClkFileCounted2 to LoadClkFileDualRateOnBlock
 
@@ -242,6 +259,12 @@ class Vantor_API {
   // --- Pluggable modules: ReadQsfp3V3Current
 
   // --- Line rates with divider calibration: ReapplyBlockGroupRate to ApplyRateUpdate
+  // Re-applies a rate to ports 4 x group to 4 x group + 3 (group 0-3) with the rate-update
+  // handshake, keeping each port's other rate words.
+  virtual void ReapplyBlockGroupRate(double rateGbps, std::int32_t group);
+  virtual void HoldRateUpdate(std::uint16_t port);
+  virtual void ReleaseRateUpdate(std::uint16_t port);
+  virtual void ApplyRateUpdate(std::uint16_t port);  // then 100 ms to settle
 
   // --- Eye capture: CenterSamplerOnEye
 
@@ -378,6 +401,23 @@ class Vantor_API {
   bool ReadRevisionRegister(std::uint16_t address);
   bool WriteEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t byte);
   bool ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte);
+
+  // --- Divider-calibrated line rates (signal/line_rate_divider.cpp)
+  // The caller's in-out synthesiser frequencies of the planned clock file, MHz.
+  struct PlannedFrequencies {
+    double* finA;
+    double* foutA;
+    double* finB;
+    double* foutB;
+  };
+  // Model 5984's rate, from the loaded clock file (planned == nullptr) or a planned one.
+  std::int32_t ConfigureBert6BRate(double rateGbps, std::int32_t source,
+                                   const PlannedFrequencies* planned);
+  // Model 5412 variant B rev 2 with the divider of the clock-source planner.
+  std::int32_t ConfigureBert12Brv2FromPlanner(double rateGbps, std::uint32_t index);
+  // Writes a divider to the port's RegRateCode and probes the port's device, rewriting while
+  // the probe fails and rewrites are left.
+  void WriteDividerWithProbes(std::uint16_t port, std::int32_t divider, int* rewritesLeft);
 };
 
 }  // namespace vantor::board

@@ -7,18 +7,17 @@
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "clockplan/si5346_api.h"
+#include "signal/divider_registers.h"
 
 namespace vantor::board {
 namespace {
 
-constexpr std::uint16_t kWrite = 1;
+using signal::RegClockSynthAddress;
+using signal::RegClockSynthData;
+using signal::RegRateCode;
+using signal::RegRateMode;
 
-// TEMPORARY until the clock-file registers land: the synthesiser's register pair and the rate
-// registers of block 0.
-constexpr std::uint16_t RegClockSynthAddress = 0x106;
-constexpr std::uint16_t RegClockSynthData = 0x107;
-constexpr std::uint16_t RegRateMode = 0x105;
-constexpr std::uint16_t RegRateCode = 0x205;
+constexpr std::uint16_t kWrite = 1;
 
 // Both DSPLLs run from the 156.25 MHz reference and are asked for the same output.
 constexpr double kPlannedReferenceMHz = 156.25;
