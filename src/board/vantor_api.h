@@ -117,6 +117,9 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: PreEmphasis to PostEmphasis
 
   // --- Equaliser register window and DFE: DFEEnable to DFESetValue
+  // Channel 0-15 through its channelMap entry; the cache (index 17) is kept by that port.
+  virtual int DFEEnable(int channel, int enable);
+  virtual int DFESetValue(int channel, int value);
 
   // --- Signal conditioning, enables and loopbacks: PhaseSkew to GetSkewOptimizedValue
 
@@ -144,6 +147,11 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: EnableInternalLoopbcak
 
   // --- Equaliser register window and DFE: WriteEqualizerRegister to ReadEqualizerRegister
+  // The block (0-15) is used as given, without the channel map.
+  virtual std::uint8_t WriteEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                              std::uint16_t value);
+  virtual std::uint8_t ReadEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                             std::uint16_t* value);
 
   // --- Skew and equaliser-amplitude calibration: SkewCalibration to TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step
 
