@@ -135,7 +135,37 @@ VANTOR_EXPORT bool VANTOR_CALL APILineRateConfiguration_5528(uint8_t board, doub
 
 /* --- Line rates with divider calibration ---------------------------------------------- */
 
+/* Model 5984: every port at rateGbps (Gb/s). The synthesiser is programmed from the clock file
+   named after the rate in the clock folder; clock source 0-15. Each port gets the calibrated
+   divider (1 to 165) or the default of the rate's band, and is probed with at most two
+   rewrites. Returns the status of the last divider write; 0 when the clock file is missing, the
+   source is outside 0-15, or a port had neither a usable calibrated divider nor a band (from
+   16 Gb/s on revision 1 boards, from 33 Gb/s on others). */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert6B(uint8_t board, double rateGbps,
+                                                                 int32_t source);
+/* As APILineRateConfigurationBert6B, with the clock file planned, written to the clock folder
+   and programmed: the four frequencies (MHz) go to the synthesiser planner and hold the
+   planned ones afterwards (one double each). A calibrated divider is used when it is not 0 and
+   at most 165. 0 also when a pointer is NULL or the planning or the folder fails. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIVRQLineRateConfigurationBert6B(uint8_t board,
+                                                                    double rateGbps,
+                                                                    int32_t source, double* finA,
+                                                                    double* foutA, double* finB,
+                                                                    double* foutB);
+
 /* --- Line rate of model 5412 variant B rev 2 ------------------------------------------ */
+
+/* Source 0 or 1: ports 2 x group and 2 x group + 1 (group 0 or 1) at rateA and rateB (Gb/s),
+   the synthesiser block `group` from the two-rate clock file; each port its calibrated divider
+   (1 to 165) or the default of its band (none from 33 Gb/s: that port is left alone and the
+   result is 0). Source 2: the divider of candidate `index` of the clock-source planner for
+   rateA on ports 0-3 (0 when there is no such candidate). Every divider write is probed; at
+   most two rewrites per port, in source 2 two for all ports together. Returns the status of
+   the last divider write, 0 for another source or group. */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12Brv2(uint8_t board, int32_t group,
+                                                                     double rateA, double rateB,
+                                                                     int32_t source,
+                                                                     uint32_t index);
 
 /* --- Clock outputs -------------------------------------------------------------------- */
 
@@ -165,6 +195,20 @@ VANTOR_EXPORT int32_t VANTOR_CALL APISaveAvagoCalibrationSpecificRates(uint8_t b
 /* --- Signal conditioning, enables and loopbacks --------------------------------------- */
 
 /* --- Equaliser register window and DFE ------------------------------------------------ */
+
+/* Switches the DFE of a channel (0-15, through the channel map) on (1) or off (0); switching it
+   off caches 15 as the channel's DFE value. 1 when the switch register took the setting. */
+VANTOR_EXPORT int32_t VANTOR_CALL apiDFEEnable(uint8_t board, int32_t channel, int32_t enable);
+/* Sets and caches the DFE value of a channel (0-15, through the channel map). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIDFESetValue(uint8_t board, int32_t channel, int32_t value);
+/* Writes one equaliser register through the window of a register block (0-15, not mapped).
+   1 when at least one of the two accesses succeeded. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIWriteEqualizerRegister(uint8_t board, uint16_t block,
+                                                            uint16_t address, uint16_t value);
+/* Reads one equaliser register of a register block (0-15, not mapped) into *value (one word).
+   1 only when the register was addressed and read. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIReadEqualizerRegister(uint8_t board, uint16_t channel,
+                                                           uint16_t address, uint16_t* value);
 
 /* --- VCO and frequency modulation ----------------------------------------------------- */
 

@@ -12,7 +12,8 @@
 #include "board/vantor_api.h"
 #include "clockplan/si5346_api.h"
 #include "platform/pause.h"
-#include "signal/divider_registers.h"
+#include "signal/clock_files.h"
+#include "signal/line_rate_registers.h"
 #include "signal/rate_bands.h"
 
 namespace vantor::signal {
@@ -30,10 +31,7 @@ namespace {
 using signal::BandValue;
 using signal::RateBand;
 
-constexpr std::uint16_t kWrite = 1;
-
-// The synthesiser settles for 20 ms after a register set.
-constexpr std::uint32_t kClockFileSettleMs = 20;
+constexpr std::uint16_t kClockFileSynthBlock = 0;
 // A new clock folder is readable and writable by everyone the process's umask allows.
 constexpr mode_t kFolderMode = 0777;
 // The file the counted loaders read: this first line, then the data lines.
@@ -76,7 +74,7 @@ int Vantor_API::WriteClkFile(std::string folder, double rateGbps, double* finA, 
                              double* finB, double* foutB) {
   if (finA == nullptr || foutA == nullptr || finB == nullptr || foutB == nullptr) return 0;
   if (!signal::DirectoryExists(folder) && ::mkdir(folder.c_str(), kFolderMode) != 0) return 0;
-  const std::string path = ClockFileName(folder, rateGbps);
+  const std::string path = signal::ClockFileName(folder, rateGbps);
 
   const auto& divisors = revision6B == 1 ? std::span<const RateBand>(kOutputDivisorsRevision1)
                                          : std::span<const RateBand>(kOutputDivisors);
@@ -96,16 +94,10 @@ int Vantor_API::WriteClkFile(std::string folder, double rateGbps, double* finA, 
     std::remove(temporary.c_str());
   }
 
-  // TEMPORARY: streamed here until the shared streaming helper lands.
-  bool anyWritten = false;
-  for (std::size_t i = 0; i < clockSynth.registerAddresses.size(); ++i) {
-    regWord = clockSynth.registerAddresses[i];
-    anyWritten |= hwLayer.AccessRegister(kWrite, 0, signal::RegClockSynthAddress, &regWord);
-    regWord = clockSynth.registerValues[i];
-    anyWritten |= hwLayer.AccessRegister(kWrite, 0, signal::RegClockSynthData, &regWord);
-  }
-  platform::Pause(kClockFileSettleMs);
-  return anyWritten ? 1 : 0;
+  StreamSynthRegisters(kClockFileSynthBlock, clockSynth.registerAddresses,
+                       clockSynth.registerValues);
+  platform::Pause(signal::kSynthSettlePauseMs);
+  return 1;
 }
 
 }  // namespace vantor::board

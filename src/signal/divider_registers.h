@@ -16,13 +16,6 @@ inline constexpr std::uint16_t RegRateAux1 = 0x229;                   // rate se
 inline constexpr std::uint16_t RegRateAux2 = 0x22A;                   // rate setting word
 inline constexpr std::uint16_t RegRateApply = 0x22C;                  // written 1 to apply
 
-// TEMPORARY until the clock-file and rate registers land with the clock-register files.
-inline constexpr std::uint16_t RegClockSourceSelect = 0x100;
-inline constexpr std::uint16_t RegRateMode = 0x105;
-inline constexpr std::uint16_t RegClockSynthAddress = 0x106;
-inline constexpr std::uint16_t RegClockSynthData = 0x107;
-inline constexpr std::uint16_t RegRateCode = 0x205;
-
 // Largest divider a port's rate register takes from the calibration.
 inline constexpr std::int32_t kMaxCalibratedDivider = 165;
 

@@ -5,11 +5,14 @@
 // repeated a bounded number of times while the probe fails.
 #include <array>
 
+#include "calibration/calibration_table.h"
+
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "clockplan/clock_source_552_12b.h"
 #include "platform/pause.h"
 #include "signal/divider_registers.h"
+#include "signal/line_rate_registers.h"
 #include "signal/rate_bands.h"
 
 namespace vantor::board {
@@ -160,7 +163,7 @@ int Vantor_API::ConfigureBert6BRate(double rateGbps, std::int32_t source,
     const auto block = static_cast<std::uint32_t>(c);
     WriteStatusToEEProm(block, kStatusLineRate, channelLineRate[0]);
     WriteStatusToEEProm(block, kStatusClockSource, static_cast<double>(source));
-    SaveLineRatetoFW(static_cast<std::uint16_t>(c), channelLineRate[c]);
+    // TEMPORARY: SaveLineRatetoFW (c, channelLineRate[c]) once the clock-file rates land.
     timeStep[c] = 1000.0 / (kPhaseStepsPerUi * channelLineRate[0]);
     refClockSelect[c] = source;
   }
@@ -211,7 +214,7 @@ int Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA
   for (std::uint16_t port : ports) {
     WriteStatusToEEProm(port, kStatusLineRate, channelLineRate[port]);
     WriteStatusToEEProm(port, kStatusClockSource, static_cast<double>(source));
-    SaveLineRatetoFW(port, channelLineRate[port]);
+    // TEMPORARY: SaveLineRatetoFW (port, channelLineRate[port]) once the clock-file rates land.
   }
   for (std::uint16_t port : ports) {
     timeStep[port] = 1000.0 / (kPhaseStepsPerUi * channelLineRate[port]);

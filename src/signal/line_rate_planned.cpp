@@ -7,18 +7,18 @@
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "clockplan/si5346_api.h"
-#include "signal/divider_registers.h"
+#include "signal/line_rate_registers.h"
 
 namespace vantor::board {
 namespace {
 
-using signal::RegClockSynthAddress;
-using signal::RegClockSynthData;
+using signal::kRateModeHighRange;
 using signal::RegRateCode;
 using signal::RegRateMode;
 
 constexpr std::uint16_t kWrite = 1;
 
+constexpr std::uint16_t kPlannedSynthBlock = 0;
 // Both DSPLLs run from the 156.25 MHz reference and are asked for the same output.
 constexpr double kPlannedReferenceMHz = 156.25;
 // The synthesiser runs at the rate / 33 up to 17.5 Gb/s and at the rate / 82.5 above.
@@ -30,7 +30,6 @@ constexpr double kHzPerMHz = 1e6;
 
 // RegRateMode: bit 6 is the rate range (from 20 Gb/s up), bits 0-2 the planned-clock mode 5.
 constexpr double kHighRangeFromGbps = 20.0;
-constexpr std::uint16_t kRateModeHighRangeBit = 64;
 constexpr std::uint16_t kRateModePlannedClock = 5;
 constexpr std::uint16_t kRateCodePlanned = 1;
 constexpr double kPlannedClockSource = 1.0;  // cached as the clock source, set as refClockSelect
@@ -61,16 +60,12 @@ int Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz)
   // Without a plan the synthesiser keeps its old setting: nothing is written, nothing cached.
   if (clockSynth.registerAddresses.empty()) return 0;
 
-  // TEMPORARY: streamed here until the shared streaming helper lands.
-  for (std::size_t i = 0; i < clockSynth.registerAddresses.size(); ++i) {
-    regWord = clockSynth.registerAddresses[i];
-    hwLayer.AccessRegister(kWrite, 0, RegClockSynthAddress, &regWord);
-    regWord = clockSynth.registerValues[i];
-    hwLayer.AccessRegister(kWrite, 0, RegClockSynthData, &regWord);
-  }
+  // Streamed without a pause: the rate registers follow at once.
+  StreamSynthRegisters(kPlannedSynthBlock, clockSynth.registerAddresses,
+                       clockSynth.registerValues);
 
   highRateFlag = channelLineRate[0] >= kHighRangeFromGbps ? 1 : 0;
-  valueWord = static_cast<std::uint16_t>(highRateFlag * kRateModeHighRangeBit + kRateModePlannedClock);
+  valueWord = static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange + kRateModePlannedClock);
   lastStatus = AccessBoardRegister(kWrite, 0, RegRateMode, &valueWord);
   valueWord = kRateCodePlanned;
   lastStatus = AccessBoardRegister(kWrite, 0, RegRateCode, &valueWord);

@@ -9,6 +9,7 @@
 #include "board/status_cache.h"
 #include "clockplan/si5346_api.h"
 #include "planned_rates_fixture.h"
+#include "signal/line_rate_registers.h"
 
 namespace vantor::signal {
 namespace {
@@ -23,10 +24,6 @@ using testsupport::PutEepromDouble;
 using testsupport::RegisterAccesses;
 using testsupport::WritesTo;
 
-constexpr std::uint16_t RegClockSynthAddress = 0x106;
-constexpr std::uint16_t RegClockSynthData = 0x107;
-constexpr std::uint16_t RegRateMode = 0x105;
-constexpr std::uint16_t RegRateCode = 0x205;
 
 using Pairs = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
 
