@@ -9,6 +9,7 @@
 
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
+#include "platform/numbers.h"
 #include "clockplan/clock_source_552_12b.h"
 #include "platform/pause.h"
 #include "signal/divider_registers.h"
@@ -38,6 +39,10 @@ constexpr std::uint32_t kSettlePauseMs = 100;
 constexpr int kMaxRewrites = 2;
 // Sampling-phase steps per unit interval of the divider-calibrated boards.
 constexpr double kPhaseStepsPerUi = 64.0;
+// The sampling-phase step of a channel at a rate in Gb/s, ps.
+double PhaseStepPs(double rateGbps) {
+  return platform::kPicosecondsPerUnitIntervalGbps / (kPhaseStepsPerUi * rateGbps);
+}
 constexpr double kMbpsPerGbps = 1000.0;
 
 // --- Default dividers by rate band
@@ -129,7 +134,7 @@ int Vantor_API::ConfigureBert6BRate(double rateGbps, std::int32_t source,
   AccessBoardRegister(kWrite, sourceBlock, RegClockSourceSelect, &valueWord);
   for (int c = 0; c < kBert6BChannels; ++c) {
     channelLineRate[c] = rateGbps;
-    timeStep[c] = 1000.0 / (kPhaseStepsPerUi * rateGbps);
+    timeStep[c] = PhaseStepPs(rateGbps);
   }
 
   const int programmed =
@@ -164,7 +169,7 @@ int Vantor_API::ConfigureBert6BRate(double rateGbps, std::int32_t source,
     WriteStatusToEEProm(block, kStatusLineRate, channelLineRate[0]);
     WriteStatusToEEProm(block, kStatusClockSource, static_cast<double>(source));
     // TEMPORARY: SaveLineRatetoFW (c, channelLineRate[c]) once the clock-file rates land.
-    timeStep[c] = 1000.0 / (kPhaseStepsPerUi * channelLineRate[0]);
+    timeStep[c] = PhaseStepPs(channelLineRate[0]);
     refClockSelect[c] = source;
   }
   return everyPortProgrammed ? lastStatus : 0;
@@ -188,7 +193,7 @@ int Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA
   const std::array<double, kPortsPerGroup> rates{rateA, rateB};
   for (int k = 0; k < kPortsPerGroup; ++k) {
     channelLineRate[ports[k]] = rates[k];
-    timeStep[ports[k]] = 1000.0 / (kPhaseStepsPerUi * rates[k]);
+    timeStep[ports[k]] = PhaseStepPs(rates[k]);
   }
 
   if (LoadClkFileDualRateOnBlock(clockFolder, static_cast<std::uint16_t>(group), rateA, rateB) ==
@@ -217,7 +222,7 @@ int Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA
     // TEMPORARY: SaveLineRatetoFW (port, channelLineRate[port]) once the clock-file rates land.
   }
   for (std::uint16_t port : ports) {
-    timeStep[port] = 1000.0 / (kPhaseStepsPerUi * channelLineRate[port]);
+    timeStep[port] = PhaseStepPs(channelLineRate[port]);
     refClockSelect[port] = source;
   }
   return everyPortProgrammed ? lastStatus : 0;
@@ -230,7 +235,7 @@ int Vantor_API::ConfigureBert12Brv2FromPlanner(double rateGbps, std::uint32_t in
   AccessBoardRegister(kWrite, 0, RegClockSourceSelect, &valueWord);
   for (int c = 0; c < kBert12Brv2Ports; ++c) {
     channelLineRate[c] = rateGbps;
-    timeStep[c] = 1000.0 / (kPhaseStepsPerUi * rateGbps);
+    timeStep[c] = PhaseStepPs(rateGbps);
   }
   // The four ports share one budget of two rewrites.
   int rewritesLeft = kMaxRewrites;

@@ -6,6 +6,7 @@
 
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
+#include "platform/numbers.h"
 #include "clockplan/si5346_api.h"
 #include "signal/line_rate_registers.h"
 
@@ -35,6 +36,10 @@ constexpr std::uint16_t kRateCodePlanned = 1;
 constexpr double kPlannedClockSource = 1.0;  // cached as the clock source, set as refClockSelect
 // Sampling-phase steps per unit interval of the planned-rate boards.
 constexpr double kPhaseStepsPerUi = 129.0;
+// The sampling-phase step of a channel at a rate in Gb/s, ps.
+double PhaseStepPs(double rateGbps) {
+  return platform::kPicosecondsPerUnitIntervalGbps / (kPhaseStepsPerUi * rateGbps);
+}
 
 // The synthesiser output for a rate in Gb/s pulled by an offset in Hz, rounded to whole Hz
 // (halves away from zero), in MHz.
@@ -73,7 +78,7 @@ int Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz)
   WriteStatusToEEProm(0, kStatusLineRate, channelLineRate[0]);
   WriteStatusToEEProm(0, kStatusClockSource, kPlannedClockSource);
   for (int c = 0; c < channels; ++c) {
-    timeStep[c] = 1000.0 / (kPhaseStepsPerUi * channelLineRate[c]);
+    timeStep[c] = PhaseStepPs(channelLineRate[c]);
     refClockSelect[c] = static_cast<std::int32_t>(kPlannedClockSource);
   }
   return lastStatus;

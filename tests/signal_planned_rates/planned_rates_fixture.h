@@ -50,15 +50,6 @@ inline int ProbesOn(const boardsim::SimBoard& board, std::uint16_t port) {
 
 class PlannedRatesTest : public BoardTest {
  protected:
-  // Boards are process-wide: start each test from the revision fields a fresh board has.
-  void SetUp() override {
-    board::Vantor_API& b = Board();
-    b.revision6B = 0;
-    b.port3Enabled = 0;
-    b.channel1OnPort0 = 0;
-    b.lastStatus = 0;
-  }
-
   // A connected board of `model`, with the connect's exchanges and pauses forgotten. A long
   // serial number is one whose check word, divided by 5, equals serial word 3.
   void Open(int model, bool longSerial = false) {
