@@ -220,6 +220,29 @@ TEST_F(DividerRateTest, NegativeStoredDividerPassesOnlyThePlannedRatesTest) {
   EXPECT_EQ(foutA, 161.1328125) << "the planned frequency comes back";
 }
 
+TEST_F(DividerRateTest, PlannedBert6BWhoseFolderCannotBeCreatedStopsAfterTheClockSource) {
+  OpenBert6B(0, "10.3125");
+  ASSERT_TRUE(APIConfigureApplication(kBoard, (clockFolder + "a/b/").c_str(), "", "", 0, 0));
+  double f[4] = {50, 0, 50, 161.1328125};
+  EXPECT_EQ(APIVRQLineRateConfigurationBert6B(kBoard, 10.3125, 2, &f[0], &f[1], &f[2], &f[3]), 0);
+  EXPECT_EQ(RegisterAccesses(Sim()),
+            (std::vector<RegisterAccess>{{true, 2, RegClockSourceSelect, 0}}));
+  EXPECT_EQ(f[1], 0) << "the frequencies are not touched";
+}
+
+TEST_F(DividerRateTest, PlannedBert6BProgramsThePlannedFileThenTheDividers) {
+  OpenBert6B(kPort3, "10.3125");
+  Sim().SetDefaultDivider(0, 0);
+  double f[4] = {50, 0, 50, 161.1328125};
+  EXPECT_EQ(APIVRQLineRateConfigurationBert6B(kBoard, 10.3125, 1, &f[0], &f[1], &f[2], &f[3]), 1);
+  EXPECT_EQ(Sim().SynthStream(0).size(), 378u);
+  EXPECT_EQ(f[1], 161.1328125) << "10.3125 Gb/s / 64";
+  EXPECT_EQ(WritesTo(Sim(), RegRateCode), (Writes{{0, 0x40}, {2, 0x40}, {3, 0x40}}));
+  std::vector<std::uint32_t> expected{20, 100, 50, 50, 50};
+  expected.insert(expected.end(), 8 * 8, 10);
+  EXPECT_EQ(pauses.pauses(), expected);
+}
+
 TEST_F(DividerRateTest, PlannedBert6BWithNullFrequenciesIsRejected) {
   OpenBert6B(0, "10.3125");
   double f = 0;
