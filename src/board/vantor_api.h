@@ -79,6 +79,9 @@ class Vantor_API {
   virtual std::int32_t ReadAvagoDividerCalibration(std::uint16_t port, double rateGbps);
 
   // --- Line-rate configuration from clock files: LineRateConfiguration
+  // Rates in Gb/s; clock sources 0-15. Each returns 0 when its clock file is missing, else the
+  // result of its last rate-register write.
+  virtual int LineRateConfiguration(double rate, int clockSource);
 
   // --- Planned line rates: LineRateConfigurationPPM to LineRateConfiguration_5528
   // Every channel at a rate in Gb/s, the synthesiser planned for it and pulled by a signed
@@ -87,8 +90,12 @@ class Vantor_API {
   virtual bool LineRateConfiguration_5528(double rateGbps);
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration12EVB
+  virtual int LineRateConfiguration12EVB(double rate, int clockSource);
 
   // --- Line-rate configuration from clock files: SaveLineRatetoFW to LineRateConfiguration_VCOCalibration
+  // The whole Gb/s of the rate in the channel's two saved-rate registers (channel 0-15).
+  virtual bool SaveLineRatetoFW(std::uint16_t channel, double rate);
+  virtual int LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block);
 
   // --- Line rates with divider calibration: LineRateConfigurationBert6B to VRQLineRateConfigurationBert6B
   // Model 5984: every port at one rate, the synthesiser from the rate's clock file; each port's
@@ -101,8 +108,15 @@ class Vantor_API {
                                                       double* foutB);
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration_17 to LineRateConfigurationBert12B
+  virtual int LineRateConfiguration_17(double rate, int a, int b, int c, int d, int clockSource,
+                                       int e, int f, int g);
+  // Group 0 is channels 0 and 1, group 1 channels 2 and 3; any other group configures nothing.
+  virtual int LineRateConfigurationBert12B(int group, double rateA, double rateB, int clockSource,
+                                           std::uint16_t codeA, std::uint16_t codeB);
 
   // --- Line-rate configuration from clock files: LineRateConfiguration_5491 to LineRateConfiguration_5917
+  virtual int LineRateConfiguration_5491(double rateA, double rateB);
+  virtual int LineRateConfiguration_5917(double rate);
 
   // --- Line rate of model 5412 variant B rev 2: LineRateConfigurationBert12Brv2
   // Source 0 or 1: the pair `group` at two rates from a two-rate clock file; source 2: the
@@ -437,6 +451,17 @@ class Vantor_API {
                             std::span<const std::uint16_t> values);
   // Streams a register set read from a clock file, pauses 20 ms and returns 1.
   int ProgramClockFile(std::uint16_t block, const signal::ClockFileContent& content);
+  // One rate register write; lastStatus = its result.
+  bool WriteRateRegister(std::uint16_t block, std::uint16_t address, std::uint16_t value);
+  // Caches a channel's line rate (Gb/s) and clock-source code, block = the channel itself.
+  void CacheLineRate(int channel, double rate, double clockSourceCode);
+  // timeStep of channels first to last: one unit interval of the channel's rate in steps.
+  void SetTimeSteps(int first, int last, double stepsPerUnitInterval);
+  // Channels 0 to channels - 1 take the DFE value cached for the rate's range when it lies in
+  // 0-15; lastStatus keeps the rate-register result.
+  void RestoreDfeFromCache(int channels, double rate);
+  // The vertical eye scale of the calibration table for a line rate.
+  void SetEyeScaleForRate(double rate);
 
   // --- Divider-calibrated line rates (signal/line_rate_divider.cpp)
   // The caller's in-out synthesiser frequencies of the planned clock file, MHz.

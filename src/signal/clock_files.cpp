@@ -158,7 +158,7 @@ double ReadClockNumber(std::string_view text, std::size_t* consumed) {
   return negative ? -value : value;
 }
 
-std::uint16_t ClockWord(double number) {
+std::uint16_t WordOf(double number) {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(calibration::TruncateToCode(number)) &
                                     kWordMask);
 }
@@ -170,7 +170,7 @@ SynthPair ParseFixedCountLine(std::string_view line) {
   // when it does not start with a number); a line that ends first has no value.
   const std::size_t valueStart = consumed + 1;
   const double value = valueStart < line.size() ? ReadClockNumber(line.substr(valueStart)) : 0.0;
-  return {ClockWord(address), ClockWord(value)};
+  return {WordOf(address), WordOf(value)};
 }
 
 std::optional<SynthPair> ParseCountedLine(std::string_view line) {
@@ -189,7 +189,7 @@ std::optional<SynthPair> ParseCountedLine(std::string_view line) {
   while (separator < line.size() && !IsCountedSeparator(line[separator])) ++separator;
   const double address = ReadClockNumber(line.substr(0, separator));
   const double value = separator + 1 < line.size() ? ReadClockNumber(line.substr(separator + 1)) : 0.0;
-  return SynthPair{ClockWord(address), ClockWord(value)};
+  return SynthPair{WordOf(address), WordOf(value)};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,15 +3,15 @@
 // calibrated one when it passes the method's validity test, else the default of the rate's
 // band. After every divider write the device behind the port is probed, and the write is
 // repeated a bounded number of times while the probe fails.
+#include <algorithm>
 #include <array>
 
-#include "calibration/calibration_table.h"
 
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
-#include "platform/numbers.h"
 #include "clockplan/clock_source_552_12b.h"
 #include "platform/pause.h"
+#include "signal/clock_files.h"
 #include "signal/divider_registers.h"
 #include "signal/line_rate_registers.h"
 #include "signal/rate_bands.h"
@@ -39,10 +39,6 @@ constexpr std::uint32_t kSettlePauseMs = 100;
 constexpr int kMaxRewrites = 2;
 // Sampling-phase steps per unit interval of the divider-calibrated boards.
 constexpr double kPhaseStepsPerUi = 64.0;
-// The sampling-phase step of a channel at a rate in Gb/s, ps.
-double PhaseStepPs(double rateGbps) {
-  return platform::kPicosecondsPerUnitIntervalGbps / (kPhaseStepsPerUi * rateGbps);
-}
 constexpr double kMbpsPerGbps = 1000.0;
 
 // --- Default dividers by rate band
@@ -101,12 +97,11 @@ bool IsBlock(std::int32_t n) { return n >= 0 && n < kChannels; }
 
 void Vantor_API::WriteDividerWithProbes(std::uint16_t port, std::int32_t divider,
                                         int* rewritesLeft) {
-  valueWord = static_cast<std::uint16_t>(divider);
-  lastStatus = AccessBoardRegister(kWrite, port, RegRateCode, &valueWord);
+  const auto word = static_cast<std::uint16_t>(divider);  // its low 16 bits
+  WriteRateRegister(port, RegRateCode, word);
   while (!CheckDeviceId(port) && *rewritesLeft > 0) {
     --*rewritesLeft;
-    valueWord = static_cast<std::uint16_t>(divider);
-    lastStatus = AccessBoardRegister(kWrite, port, RegRateCode, &valueWord);
+    WriteRateRegister(port, RegRateCode, word);
   }
 }
 
@@ -132,10 +127,8 @@ int Vantor_API::ConfigureBert6BRate(double rateGbps, std::int32_t source,
   const auto sourceBlock = static_cast<std::uint16_t>(source);
   valueWord = 0;
   AccessBoardRegister(kWrite, sourceBlock, RegClockSourceSelect, &valueWord);
-  for (int c = 0; c < kBert6BChannels; ++c) {
-    channelLineRate[c] = rateGbps;
-    timeStep[c] = PhaseStepPs(rateGbps);
-  }
+  std::fill_n(channelLineRate, kBert6BChannels, rateGbps);
+  SetTimeSteps(0, kBert6BChannels - 1, kPhaseStepsPerUi);
 
   const int programmed =
       planned == nullptr
@@ -165,13 +158,12 @@ int Vantor_API::ConfigureBert6BRate(double rateGbps, std::int32_t source,
   }
 
   for (int c = 0; c < kBert6BChannels; ++c) {
-    const auto block = static_cast<std::uint32_t>(c);
-    WriteStatusToEEProm(block, kStatusLineRate, channelLineRate[0]);
-    WriteStatusToEEProm(block, kStatusClockSource, static_cast<double>(source));
-    // TEMPORARY: SaveLineRatetoFW (c, channelLineRate[c]) once the clock-file rates land.
-    timeStep[c] = PhaseStepPs(channelLineRate[0]);
-    refClockSelect[c] = source;
+    CacheLineRate(c, channelLineRate[0], static_cast<double>(source));
+    SaveLineRatetoFW(static_cast<std::uint16_t>(c), channelLineRate[c]);
   }
+  // Every channel runs at channel 0's rate.
+  SetTimeSteps(0, kBert6BChannels - 1, kPhaseStepsPerUi);
+  std::fill_n(refClockSelect, kBert6BChannels, source);
   return everyPortProgrammed ? lastStatus : 0;
 }
 
@@ -191,10 +183,8 @@ int Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA
       static_cast<std::uint16_t>(kPortsPerGroup * group),
       static_cast<std::uint16_t>(kPortsPerGroup * group + 1)};
   const std::array<double, kPortsPerGroup> rates{rateA, rateB};
-  for (int k = 0; k < kPortsPerGroup; ++k) {
-    channelLineRate[ports[k]] = rates[k];
-    timeStep[ports[k]] = PhaseStepPs(rates[k]);
-  }
+  for (int k = 0; k < kPortsPerGroup; ++k) channelLineRate[ports[k]] = rates[k];
+  SetTimeSteps(ports.front(), ports.back(), kPhaseStepsPerUi);
 
   if (LoadClkFileDualRateOnBlock(clockFolder, static_cast<std::uint16_t>(group), rateA, rateB) ==
       0)
@@ -217,14 +207,11 @@ int Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA
   }
 
   for (std::uint16_t port : ports) {
-    WriteStatusToEEProm(port, kStatusLineRate, channelLineRate[port]);
-    WriteStatusToEEProm(port, kStatusClockSource, static_cast<double>(source));
-    // TEMPORARY: SaveLineRatetoFW (port, channelLineRate[port]) once the clock-file rates land.
+    CacheLineRate(port, channelLineRate[port], static_cast<double>(source));
+    SaveLineRatetoFW(port, channelLineRate[port]);
   }
-  for (std::uint16_t port : ports) {
-    timeStep[port] = PhaseStepPs(channelLineRate[port]);
-    refClockSelect[port] = source;
-  }
+  SetTimeSteps(ports.front(), ports.back(), kPhaseStepsPerUi);
+  for (std::uint16_t port : ports) refClockSelect[port] = source;
   return everyPortProgrammed ? lastStatus : 0;
 }
 
@@ -233,10 +220,8 @@ int Vantor_API::ConfigureBert12Brv2FromPlanner(double rateGbps, std::uint32_t in
   if (!configuration) return 0;  // no candidate: nothing is written
   valueWord = 0;
   AccessBoardRegister(kWrite, 0, RegClockSourceSelect, &valueWord);
-  for (int c = 0; c < kBert12Brv2Ports; ++c) {
-    channelLineRate[c] = rateGbps;
-    timeStep[c] = PhaseStepPs(rateGbps);
-  }
+  std::fill_n(channelLineRate, kBert12Brv2Ports, rateGbps);
+  SetTimeSteps(0, kBert12Brv2Ports - 1, kPhaseStepsPerUi);
   // The four ports share one budget of two rewrites.
   int rewritesLeft = kMaxRewrites;
   for (int port = 0; port < kBert12Brv2Ports; ++port)
@@ -261,8 +246,7 @@ void Vantor_API::ReapplyBlockGroupRate(double rateGbps, std::int32_t group) {
     AccessBoardRegister(kRead, port, RegDividerCalResult, &dividerWord[k]);
     ReleaseRateUpdate(port);
   }
-  const auto mbps =
-      static_cast<std::uint16_t>(calibration::TruncateToCode(rateGbps * kMbpsPerGbps));
+  const std::uint16_t mbps = signal::WordOf(rateGbps * kMbpsPerGbps);
   for (int k = 0; k < kPortsPerUpdateGroup; ++k) {
     const auto port = static_cast<std::uint16_t>(first + k);
     HoldRateUpdate(port);

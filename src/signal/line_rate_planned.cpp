@@ -6,7 +6,6 @@
 
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
-#include "platform/numbers.h"
 #include "clockplan/si5346_api.h"
 #include "signal/line_rate_registers.h"
 
@@ -16,8 +15,6 @@ namespace {
 using signal::kRateModeHighRange;
 using signal::RegRateCode;
 using signal::RegRateMode;
-
-constexpr std::uint16_t kWrite = 1;
 
 constexpr std::uint16_t kPlannedSynthBlock = 0;
 // Both DSPLLs run from the 156.25 MHz reference and are asked for the same output.
@@ -36,10 +33,6 @@ constexpr std::uint16_t kRateCodePlanned = 1;
 constexpr double kPlannedClockSource = 1.0;  // cached as the clock source, set as refClockSelect
 // Sampling-phase steps per unit interval of the planned-rate boards.
 constexpr double kPhaseStepsPerUi = 129.0;
-// The sampling-phase step of a channel at a rate in Gb/s, ps.
-double PhaseStepPs(double rateGbps) {
-  return platform::kPicosecondsPerUnitIntervalGbps / (kPhaseStepsPerUi * rateGbps);
-}
 
 // The synthesiser output for a rate in Gb/s pulled by an offset in Hz, rounded to whole Hz
 // (halves away from zero), in MHz.
@@ -70,17 +63,14 @@ int Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz)
                        clockSynth.registerValues);
 
   highRateFlag = channelLineRate[0] >= kHighRangeFromGbps ? 1 : 0;
-  valueWord = static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange + kRateModePlannedClock);
-  lastStatus = AccessBoardRegister(kWrite, 0, RegRateMode, &valueWord);
-  valueWord = kRateCodePlanned;
-  lastStatus = AccessBoardRegister(kWrite, 0, RegRateCode, &valueWord);
+  WriteRateRegister(0, RegRateMode,
+                    static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange +
+                                               kRateModePlannedClock));
+  WriteRateRegister(0, RegRateCode, kRateCodePlanned);
 
-  WriteStatusToEEProm(0, kStatusLineRate, channelLineRate[0]);
-  WriteStatusToEEProm(0, kStatusClockSource, kPlannedClockSource);
-  for (int c = 0; c < channels; ++c) {
-    timeStep[c] = PhaseStepPs(channelLineRate[c]);
-    refClockSelect[c] = static_cast<std::int32_t>(kPlannedClockSource);
-  }
+  CacheLineRate(0, channelLineRate[0], kPlannedClockSource);
+  SetTimeSteps(0, channels - 1, kPhaseStepsPerUi);
+  std::fill_n(refClockSelect, channels, static_cast<std::int32_t>(kPlannedClockSource));
   return lastStatus;
 }
 

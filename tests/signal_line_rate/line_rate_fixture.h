@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,8 +51,15 @@ class LineRateTest : public testsupport::BoardTest {
 
   // Starts a board of `model`, connects it, points its clock folder here and forgets what the
   // connect sent.
-  void Connect(std::uint16_t model) {
-    StartBoard(model);
+  void Connect(std::uint16_t model, std::string eepromFile = "") {
+    // The board objects outlive the tests: start from what a fresh board holds.
+    board::Vantor_API& b = Board();
+    std::fill(std::begin(b.channelMap), std::end(b.channelMap), 0);
+    std::fill(std::begin(b.channelLineRate), std::end(b.channelLineRate), 0.0);
+    std::fill(std::begin(b.refClockSelect), std::end(b.refClockSelect), 0);
+    std::fill(std::begin(b.rateOption), std::end(b.rateOption), 0);
+    b.evbMode = b.jitOption = b.channel1OnPort0 = b.channel3OnPort2 = b.oddChannelInvert = 0;
+    StartBoard(model, std::move(eepromFile));
     ASSERT_TRUE(ConnectBoard());
     ASSERT_TRUE(APIConfigureApplication(kBoard, folder.c_str(), "", "", 0, 0));
     Forget();

@@ -139,7 +139,7 @@ TEST_F(DividerRateTest, Bert6BProgramsPort1AndPort3OnlyWhereTheBoardHasThem) {
       EXPECT_EQ(
           GetEepromDouble(Sim(), StatusSlotAddress(kModel5984, ch, board::kStatusClockSource)),
           1.0);
-      // TEMPORARY: the firmware's saved rate (RegSavedRateLow = 10) once it lands.
+      EXPECT_EQ(Sim().Register(ch, RegSavedRateLow), 10) << "whole Gb/s saved for the firmware";
       EXPECT_DOUBLE_EQ(Board().timeStep[ch], 1000.0 / (64 * 10.3125));
       EXPECT_EQ(Board().refClockSelect[ch], 1);
       EXPECT_EQ(Board().channelLineRate[ch], 10.3125);
