@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -479,6 +480,12 @@ class Vantor_API {
   // Writes a divider to the port's RegRateCode and probes the port's device, rewriting while
   // the probe fails and rewrites are left.
   void WriteDividerWithProbes(std::uint16_t port, std::int32_t divider, int* rewritesLeft);
+  // The port's divider with its probes and two rewrites; false, with nothing written, when the
+  // port has no divider.
+  bool ProgramPortDivider(std::uint16_t port, std::optional<std::int32_t> divider);
+  // Channels first to last after their dividers: cache (rate, clock source), the firmware's
+  // saved rate, time steps (64 per unit interval) and refClockSelect.
+  void RecordDividerRates(int first, int last, std::int32_t source);
 };
 
 }  // namespace vantor::board

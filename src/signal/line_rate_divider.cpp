@@ -105,6 +105,23 @@ void Vantor_API::WriteDividerWithProbes(std::uint16_t port, std::int32_t divider
   }
 }
 
+bool Vantor_API::ProgramPortDivider(std::uint16_t port, std::optional<std::int32_t> divider) {
+  // A rate with no band and no usable calibration has no divider: the port is left alone.
+  if (!divider) return false;
+  int rewritesLeft = kMaxRewrites;
+  WriteDividerWithProbes(port, *divider, &rewritesLeft);
+  return true;
+}
+
+void Vantor_API::RecordDividerRates(int first, int last, std::int32_t source) {
+  for (int c = first; c <= last; ++c) {
+    CacheLineRate(c, channelLineRate[c], static_cast<double>(source));
+    SaveLineRatetoFW(static_cast<std::uint16_t>(c), channelLineRate[c]);
+  }
+  SetTimeSteps(first, last, kPhaseStepsPerUi);
+  std::fill(refClockSelect + first, refClockSelect + last + 1, source);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Model 5984: one rate on every port
 
@@ -148,22 +165,10 @@ int Vantor_API::ConfigureBert6BRate(double rateGbps, std::int32_t source,
     if (port == kOptionalPort3 && port3Enabled != 1) continue;
     const auto divider =
         usable ? calibrated : BandValue(Bert6BDividers(revision6B), channelLineRate[port]);
-    // A rate with no band and no usable calibration has no divider: the port is left alone.
-    if (!divider) {
-      everyPortProgrammed = false;
-      continue;
-    }
-    int rewritesLeft = kMaxRewrites;
-    WriteDividerWithProbes(port, *divider, &rewritesLeft);
+    everyPortProgrammed = ProgramPortDivider(port, divider) && everyPortProgrammed;
   }
-
-  for (int c = 0; c < kBert6BChannels; ++c) {
-    CacheLineRate(c, channelLineRate[0], static_cast<double>(source));
-    SaveLineRatetoFW(static_cast<std::uint16_t>(c), channelLineRate[c]);
-  }
-  // Every channel runs at channel 0's rate.
-  SetTimeSteps(0, kBert6BChannels - 1, kPhaseStepsPerUi);
-  std::fill_n(refClockSelect, kBert6BChannels, source);
+  // Channels 0-3 all run at channel 0's rate, whichever ports were programmed.
+  RecordDividerRates(0, kBert6BChannels - 1, source);
   return everyPortProgrammed ? lastStatus : 0;
 }
 
@@ -198,20 +203,9 @@ int Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA
     const auto divider = UsableDivider(calibrated)
                              ? calibrated
                              : BandValue(kBert12Brv2Dividers, channelLineRate[port]);
-    if (!divider) {
-      everyPortProgrammed = false;
-      continue;
-    }
-    int rewritesLeft = kMaxRewrites;
-    WriteDividerWithProbes(port, *divider, &rewritesLeft);
+    everyPortProgrammed = ProgramPortDivider(port, divider) && everyPortProgrammed;
   }
-
-  for (std::uint16_t port : ports) {
-    CacheLineRate(port, channelLineRate[port], static_cast<double>(source));
-    SaveLineRatetoFW(port, channelLineRate[port]);
-  }
-  SetTimeSteps(ports.front(), ports.back(), kPhaseStepsPerUi);
-  for (std::uint16_t port : ports) refClockSelect[port] = source;
+  RecordDividerRates(ports.front(), ports.back(), source);
   return everyPortProgrammed ? lastStatus : 0;
 }
 
