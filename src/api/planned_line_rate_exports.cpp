@@ -35,6 +35,36 @@ VANTOR_EXPORT bool VANTOR_CALL APILineRateConfiguration_5528(uint8_t board, doub
                  [&](Vantor_API& b) { return b.LineRateConfiguration_5528(rateGbps); });
 }
 
+// --- Line rates with divider calibration
+
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert6B(uint8_t board, double rateGbps,
+                                                                 int32_t source) {
+  return Forward(board, 0,
+                 [&](Vantor_API& b) { return b.LineRateConfigurationBert6B(rateGbps, source); });
+}
+
+VANTOR_EXPORT int32_t VANTOR_CALL APIVRQLineRateConfigurationBert6B(uint8_t board,
+                                                                    double rateGbps,
+                                                                    int32_t source, double* finA,
+                                                                    double* foutA, double* finB,
+                                                                    double* foutB) {
+  if (finA == nullptr || foutA == nullptr || finB == nullptr || foutB == nullptr) return 0;
+  return Forward(board, 0, [&](Vantor_API& b) {
+    return b.VRQLineRateConfigurationBert6B(rateGbps, source, finA, foutA, finB, foutB);
+  });
+}
+
+// --- Line rate of model 5412 variant B rev 2
+
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12Brv2(uint8_t board, int32_t group,
+                                                                     double rateA, double rateB,
+                                                                     int32_t source,
+                                                                     uint32_t index) {
+  return Forward(board, 0, [&](Vantor_API& b) {
+    return b.LineRateConfigurationBert12Brv2(group, rateA, rateB, source, index);
+  });
+}
+
 // --- Divider calibration values
 
 VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvagoDividerCalibration(uint8_t board, uint16_t port,

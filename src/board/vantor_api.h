@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "analysis/dual_dirac.h"
@@ -19,6 +21,10 @@
 #include "clockplan/si5346_api.h"
 #include "platform/clock.h"
 #include "transport/hw_layer.h"
+
+namespace vantor::signal {
+struct ClockFileContent;
+}
 
 namespace vantor::board {
 
@@ -84,6 +90,9 @@ class Vantor_API {
   virtual std::int32_t ReadAvagoDividerCalibration(std::uint16_t port, double rateGbps);
 
   // --- Line-rate configuration from clock files: LineRateConfiguration
+  // Rates in Gb/s; clock sources 0-15. Each returns 0 when its clock file is missing, else the
+  // result of its last rate-register write.
+  virtual int LineRateConfiguration(double rate, int clockSource);
 
   // --- Planned line rates: LineRateConfigurationPPM to LineRateConfiguration_5528
   // Every channel at a rate in Gb/s, the synthesiser planned for it and pulled by a signed
@@ -92,16 +101,40 @@ class Vantor_API {
   virtual bool LineRateConfiguration_5528(double rateGbps);
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration12EVB
+  virtual int LineRateConfiguration12EVB(double rate, int clockSource);
 
   // --- Line-rate configuration from clock files: SaveLineRatetoFW to LineRateConfiguration_VCOCalibration
+  // The whole Gb/s of the rate in the channel's two saved-rate registers (channel 0-15).
+  virtual bool SaveLineRatetoFW(std::uint16_t channel, double rate);
+  virtual int LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block);
 
   // --- Line rates with divider calibration: LineRateConfigurationBert6B to VRQLineRateConfigurationBert6B
+  // Model 5984: every port at one rate, the synthesiser from the rate's clock file; each port's
+  // divider calibrated or by band, each write probed and repeated at most twice.
+  virtual std::int32_t LineRateConfigurationBert6B(double rateGbps, std::int32_t source);
+  // The same with the clock file planned, written and programmed (WriteClkFile); the four
+  // frequencies in MHz go to the planner and come back from it.
+  virtual std::int32_t VRQLineRateConfigurationBert6B(double rateGbps, std::int32_t source,
+                                                      double* finA, double* foutA, double* finB,
+                                                      double* foutB);
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration_17 to LineRateConfigurationBert12B
+  virtual int LineRateConfiguration_17(double rate, int a, int b, int c, int d, int clockSource,
+                                       int e, int f, int g);
+  // Group 0 is channels 0 and 1, group 1 channels 2 and 3; any other group configures nothing.
+  virtual int LineRateConfigurationBert12B(int group, double rateA, double rateB, int clockSource,
+                                           std::uint16_t codeA, std::uint16_t codeB);
 
   // --- Line-rate configuration from clock files: LineRateConfiguration_5491 to LineRateConfiguration_5917
+  virtual int LineRateConfiguration_5491(double rateA, double rateB);
+  virtual int LineRateConfiguration_5917(double rate);
 
   // --- Line rate of model 5412 variant B rev 2: LineRateConfigurationBert12Brv2
+  // Source 0 or 1: the pair `group` at two rates from a two-rate clock file; source 2: the
+  // divider of candidate `index` of the clock-source planner on all four ports.
+  virtual std::int32_t LineRateConfigurationBert12Brv2(std::int32_t group, double rateA,
+                                                       double rateB, std::int32_t source,
+                                                       std::uint32_t index);
 
   // --- Generator patterns: SetPRBSPattern to SetTxUserPatternPAM
   virtual std::int32_t SetPRBSPattern(int channel, int pattern, int optionA, int invert,
@@ -138,6 +171,9 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: PreEmphasis to PostEmphasis
 
   // --- Equaliser register window and DFE: DFEEnable to DFESetValue
+  // Channel 0-15 through its channelMap entry; the cache (index 17) is kept by that port.
+  virtual int DFEEnable(int channel, int enable);
+  virtual int DFESetValue(int channel, int value);
 
   // --- Signal conditioning, enables and loopbacks: PhaseSkew to GetSkewOptimizedValue
 
@@ -165,6 +201,11 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: EnableInternalLoopbcak
 
   // --- Equaliser register window and DFE: WriteEqualizerRegister to ReadEqualizerRegister
+  // The block (0-15) is used as given, without the channel map.
+  virtual std::uint8_t WriteEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                              std::uint16_t value);
+  virtual std::uint8_t ReadEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                             std::uint16_t* value);
 
   // --- Skew and equaliser-amplitude calibration: SkewCalibration to TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step
 
@@ -254,10 +295,25 @@ class Vantor_API {
   virtual int ConfigureChannels(int model);
 
   // --- Clock-register files: LoadClkFileDualRate to LoadClkFileCounted
+  // Each streams the file's (address, value) pairs to the synthesiser and pauses 20 ms: 1, or 0
+  // when the file cannot be opened or is not a whole register set (nothing is then written).
+  virtual int LoadClkFileDualRate(std::string folder, double rateA, double rateB);
+  virtual int LoadClkFileWithInputSelect(std::string folder, double rate);
+  virtual int LoadClkFileCounted(std::string folder, double rate);
 
   // --- Clock-register file writer: WriteClkFile
+  // Plans the synthesiser for a rate, saves the register set as the rate's clock file in the
+  // folder (created when missing, one level) and programs it; 0 when nothing was programmed.
+  virtual int WriteClkFile(std::string folder, double rateGbps, double* finA, double* foutA,
+                           double* finB, double* foutB);
 
   // --- Clock-register files: LoadClkFileCounted2 to LoadClkFileDualRateOnBlock
+  virtual int LoadClkFileCounted2(std::string folder, double rate);
+  virtual int LoadSmallClkFile(std::string folder, double rate);
+  virtual int LoadSmallClkFileDualRate(std::string folder, std::uint16_t block, double rateA,
+                                       double rateB);
+  virtual int LoadClkFileDualRateOnBlock(std::string folder, std::uint16_t block, double rateA,
+                                         double rateB);
 
   // --- Jitter and deep eye from bathtubs: SolveLineAtLevel
 
@@ -269,6 +325,12 @@ class Vantor_API {
   // --- Pluggable modules: ReadQsfp3V3Current
 
   // --- Line rates with divider calibration: ReapplyBlockGroupRate to ApplyRateUpdate
+  // Re-applies a rate to ports 4 x group to 4 x group + 3 (group 0-3) with the rate-update
+  // handshake, keeping each port's other rate words.
+  virtual void ReapplyBlockGroupRate(double rateGbps, std::int32_t group);
+  virtual void HoldRateUpdate(std::uint16_t port);
+  virtual void ReleaseRateUpdate(std::uint16_t port);
+  virtual void ApplyRateUpdate(std::uint16_t port);  // then 100 ms to settle
 
   // --- Eye capture: CenterSamplerOnEye
 
@@ -412,6 +474,48 @@ class Vantor_API {
   bool ReadRevisionRegister(std::uint16_t address);
   bool WriteEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t byte);
   bool ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte);
+
+  // --- Line rates and clock-register files (private helpers)
+  // Streams synthesiser registers on `block`: each address to RegClockSynthAddress, then its
+  // value to RegClockSynthData. Unchecked, no pause: the caller settles the synthesiser.
+  void StreamSynthRegisters(std::uint16_t block, std::span<const std::uint16_t> addresses,
+                            std::span<const std::uint16_t> values);
+  // Streams a register set read from a clock file, pauses 20 ms and returns 1.
+  int ProgramClockFile(std::uint16_t block, const signal::ClockFileContent& content);
+  // One rate register write; lastStatus = its result.
+  bool WriteRateRegister(std::uint16_t block, std::uint16_t address, std::uint16_t value);
+  // Caches a channel's line rate (Gb/s) and clock-source code, block = the channel itself.
+  void CacheLineRate(int channel, double rate, double clockSourceCode);
+  // timeStep of channels first to last: one unit interval of the channel's rate in steps.
+  void SetTimeSteps(int first, int last, double stepsPerUnitInterval);
+  // Channels 0 to channels - 1 take the DFE value cached for the rate's range when it lies in
+  // 0-15; lastStatus keeps the rate-register result.
+  void RestoreDfeFromCache(int channels, double rate);
+  // The vertical eye scale of the calibration table for a line rate.
+  void SetEyeScaleForRate(double rate);
+
+  // --- Divider-calibrated line rates (signal/line_rate_divider.cpp)
+  // The caller's in-out synthesiser frequencies of the planned clock file, MHz.
+  struct PlannedFrequencies {
+    double* finA;
+    double* foutA;
+    double* finB;
+    double* foutB;
+  };
+  // Model 5984's rate, from the loaded clock file (planned == nullptr) or a planned one.
+  std::int32_t ConfigureBert6BRate(double rateGbps, std::int32_t source,
+                                   const PlannedFrequencies* planned);
+  // Model 5412 variant B rev 2 with the divider of the clock-source planner.
+  std::int32_t ConfigureBert12Brv2FromPlanner(double rateGbps, std::uint32_t index);
+  // Writes a divider to the port's RegRateCode and probes the port's device, rewriting while
+  // the probe fails and rewrites are left.
+  void WriteDividerWithProbes(std::uint16_t port, std::int32_t divider, int* rewritesLeft);
+  // The port's divider with its probes and two rewrites; false, with nothing written, when the
+  // port has no divider.
+  bool ProgramPortDivider(std::uint16_t port, std::optional<std::int32_t> divider);
+  // Channels first to last after their dividers: cache (rate, clock source), the firmware's
+  // saved rate, time steps (64 per unit interval) and refClockSelect.
+  void RecordDividerRates(int first, int last, std::int32_t source);
 };
 
 }  // namespace vantor::board

@@ -9,6 +9,7 @@
 #include "calibration/avago_rate_cal_area.h"
 #include "calibration/calibration_table.h"
 #include "platform/pause.h"
+#include "signal/clock_files.h"
 #include "signal/divider_registers.h"
 
 namespace vantor::board {
@@ -40,7 +41,7 @@ std::int32_t Vantor_API::ReadAvagoDividerCalibration(std::uint16_t port, double 
     // A read-back that failed hands back 0, never the bytes of earlier replies.
     return ReadAvagoCalibrationSpecificRates(port, rateGbps, &stored) ? stored : 0;
   }
-  valueWord = static_cast<std::uint16_t>(TruncateToCode(rateGbps * kMbpsPerGbps));
+  valueWord = signal::WordOf(rateGbps * kMbpsPerGbps);
   const int written = AccessBoardRegister(kWrite, port, signal::RegDividerCalRate, &valueWord);
   lastStatus = written;
   lastStatus = AccessBoardRegister(kRead, port, signal::RegDividerCalResult, &valueWord);

@@ -7,19 +7,16 @@
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "clockplan/si5346_api.h"
+#include "signal/line_rate_registers.h"
 
 namespace vantor::board {
 namespace {
 
-constexpr std::uint16_t kWrite = 1;
+using signal::kRateModeHighRange;
+using signal::RegRateCode;
+using signal::RegRateMode;
 
-// TEMPORARY until the clock-file registers land: the synthesiser's register pair and the rate
-// registers of block 0.
-constexpr std::uint16_t RegClockSynthAddress = 0x106;
-constexpr std::uint16_t RegClockSynthData = 0x107;
-constexpr std::uint16_t RegRateMode = 0x105;
-constexpr std::uint16_t RegRateCode = 0x205;
-
+constexpr std::uint16_t kPlannedSynthBlock = 0;
 // Both DSPLLs run from the 156.25 MHz reference and are asked for the same output.
 constexpr double kPlannedReferenceMHz = 156.25;
 // The synthesiser runs at the rate / 33 up to 17.5 Gb/s and at the rate / 82.5 above.
@@ -31,7 +28,6 @@ constexpr double kHzPerMHz = 1e6;
 
 // RegRateMode: bit 6 is the rate range (from 20 Gb/s up), bits 0-2 the planned-clock mode 5.
 constexpr double kHighRangeFromGbps = 20.0;
-constexpr std::uint16_t kRateModeHighRangeBit = 64;
 constexpr std::uint16_t kRateModePlannedClock = 5;
 constexpr std::uint16_t kRateCodePlanned = 1;
 constexpr double kPlannedClockSource = 1.0;  // cached as the clock source, set as refClockSelect
@@ -62,26 +58,19 @@ int Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz)
   // Without a plan the synthesiser keeps its old setting: nothing is written, nothing cached.
   if (clockSynth.registerAddresses.empty()) return 0;
 
-  // TEMPORARY: streamed here until the shared streaming helper lands.
-  for (std::size_t i = 0; i < clockSynth.registerAddresses.size(); ++i) {
-    regWord = clockSynth.registerAddresses[i];
-    hwLayer.AccessRegister(kWrite, 0, RegClockSynthAddress, &regWord);
-    regWord = clockSynth.registerValues[i];
-    hwLayer.AccessRegister(kWrite, 0, RegClockSynthData, &regWord);
-  }
+  // Streamed without a pause: the rate registers follow at once.
+  StreamSynthRegisters(kPlannedSynthBlock, clockSynth.registerAddresses,
+                       clockSynth.registerValues);
 
   highRateFlag = channelLineRate[0] >= kHighRangeFromGbps ? 1 : 0;
-  valueWord = static_cast<std::uint16_t>(highRateFlag * kRateModeHighRangeBit + kRateModePlannedClock);
-  lastStatus = AccessBoardRegister(kWrite, 0, RegRateMode, &valueWord);
-  valueWord = kRateCodePlanned;
-  lastStatus = AccessBoardRegister(kWrite, 0, RegRateCode, &valueWord);
+  WriteRateRegister(0, RegRateMode,
+                    static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange +
+                                               kRateModePlannedClock));
+  WriteRateRegister(0, RegRateCode, kRateCodePlanned);
 
-  WriteStatusToEEProm(0, kStatusLineRate, channelLineRate[0]);
-  WriteStatusToEEProm(0, kStatusClockSource, kPlannedClockSource);
-  for (int c = 0; c < channels; ++c) {
-    timeStep[c] = 1000.0 / (kPhaseStepsPerUi * channelLineRate[c]);
-    refClockSelect[c] = static_cast<std::int32_t>(kPlannedClockSource);
-  }
+  CacheLineRate(0, channelLineRate[0], kPlannedClockSource);
+  SetTimeSteps(0, channels - 1, kPhaseStepsPerUi);
+  std::fill_n(refClockSelect, channels, static_cast<std::int32_t>(kPlannedClockSource));
   return lastStatus;
 }
 

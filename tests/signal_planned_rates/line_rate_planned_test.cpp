@@ -9,6 +9,8 @@
 #include "board/status_cache.h"
 #include "clockplan/si5346_api.h"
 #include "planned_rates_fixture.h"
+#include "support/request_events.h"
+#include "signal/line_rate_registers.h"
 
 namespace vantor::signal {
 namespace {
@@ -23,27 +25,9 @@ using testsupport::PutEepromDouble;
 using testsupport::RegisterAccesses;
 using testsupport::WritesTo;
 
-constexpr std::uint16_t RegClockSynthAddress = 0x106;
-constexpr std::uint16_t RegClockSynthData = 0x107;
-constexpr std::uint16_t RegRateMode = 0x105;
-constexpr std::uint16_t RegRateCode = 0x205;
 
-using Pairs = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
-
-// The (address, value) pairs streamed to the synthesiser, in order, all on block 0.
-Pairs StreamedPairs(const boardsim::SimBoard& board) {
-  Pairs out;
-  for (const auto& a : RegisterAccesses(board)) {
-    if (!a.write || (a.address != RegClockSynthAddress && a.address != RegClockSynthData))
-      continue;
-    EXPECT_EQ(a.block, 0);
-    if (a.address == RegClockSynthAddress)
-      out.push_back({a.value, 0});
-    else if (!out.empty())
-      out.back().second = a.value;
-  }
-  return out;
-}
+using boardsim::SynthWrite;
+using Pairs = std::vector<SynthWrite>;
 
 // The image the planner gives for an output frequency in MHz on both DSPLLs.
 Pairs PlannedImage(double foutMHz, int model) {
@@ -82,9 +66,16 @@ TEST_F(PlannedRateTest, RateAndOffsetPickTheSynthesiserFrequencyAndRateRange) {
     ASSERT_FALSE(expected.empty());
 
     EXPECT_EQ(APILineRateConfigurationPPM(kBoard, c.rate, c.offsetHz), 1);
-    EXPECT_EQ(StreamedPairs(Sim()), expected);
-    EXPECT_EQ(WritesTo(Sim(), RegRateMode), (std::vector<BlockValue>{{0, c.rateMode}}));
-    EXPECT_EQ(WritesTo(Sim(), RegRateCode), (std::vector<BlockValue>{{0, 1}}));
+    EXPECT_EQ(Sim().SynthStream(0), expected);
+    // The image, then the rate registers, then channel 0's cache.
+    const std::vector<testsupport::BoardEvent> events{
+        testsupport::SynthStream(0, static_cast<std::uint32_t>(expected.size())),
+        testsupport::Write(0, RegRateMode, c.rateMode),
+        testsupport::Write(0, RegRateCode, 1),
+        testsupport::CacheWrite(StatusSlotAddress(kModel5528, 0, board::kStatusLineRate), c.rate),
+        testsupport::CacheWrite(StatusSlotAddress(kModel5528, 0, board::kStatusClockSource), 1.0),
+    };
+    EXPECT_EQ(testsupport::Events(Sim()), events);
     EXPECT_EQ(Board().highRateFlag, c.rateMode == 69 ? 1 : 0);
     // No pause for the image: only the cache's 10 ms per byte of its two doubles.
     EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>(16, 10));
