@@ -1,19 +1,16 @@
-// Registers of the clock outputs: the board's clock-output selection and setting registers,
-// the rate divider of a generator block, and the clock-output device registers behind a port
-// (reached through RegDeviceAddress / RegDeviceData of board/registers.h).
+// Registers of the clock outputs beyond those the line-rate methods name (RegClockSourceSelect,
+// RegClockOutSelect, RegClockSourceMode and RegRateCode live in line_rate_registers.h): the
+// clock-output settings and rate, and the clock-output device registers behind a port (reached
+// through RegDeviceAddress / RegDeviceData of board/registers.h).
 #pragma once
 
 #include <cstdint>
 
-namespace vantor::signal::clock_out {
+namespace vantor::signal {
 
 // --- Board registers (16 bits; the block is stated per method)
-inline constexpr std::uint16_t RegClockSourceSelect = 0x100;  // written 0; the block selects
-inline constexpr std::uint16_t RegClockOutSelect = 0x103;     // clock-output selection code
-inline constexpr std::uint16_t RegClockSourceMode = 0x104;
 inline constexpr std::uint16_t RegClockOutSettingA = 0x109;   // 3-bit setting code
 inline constexpr std::uint16_t RegClockOutSettingB = 0x10A;   // 3-bit setting code
-inline constexpr std::uint16_t RegRateCode = 0x205;           // rate divider of a generator block
 inline constexpr std::uint16_t RegClockOutRate = 0x30D;       // clock-output rate of a group
 
 // RegClockOutRate values: line rate over 8 or over 16.
@@ -27,4 +24,4 @@ inline constexpr std::uint16_t kControlRateOverEight5765 = 0x8001;  // line rate
 inline constexpr std::uint16_t kControlSelection3 = 0x8000;         // selection 3 of the 12A form
 inline constexpr std::uint16_t kSetupRateOverEight = 0x12;          // line rate / 8, other models
 
-}  // namespace vantor::signal::clock_out
+}  // namespace vantor::signal

@@ -11,12 +11,14 @@
 #include "board/vantor_api.h"
 #include "signal/clock_output_registers.h"
 #include "signal/divider_registers.h"
+#include "signal/line_rate_registers.h"
+#include "signal/rate_bands.h"
 #include "transport/packets.h"
 
 namespace vantor::board {
 namespace {
 
-using namespace vantor::signal::clock_out;
+using namespace vantor::signal;
 
 using transport::kRead;
 using transport::kWrite;
@@ -85,27 +87,15 @@ std::optional<ClockPattern> PatternOf(const std::array<ClockPattern, N>& table, 
 }
 
 // --- Model 5882 rate divider: generator block 5 + selection; the divider of the rate's band
-// when the calibrated one is unusable. Columns: highest rate of the band (Gb/s), whether that
-// rate belongs to the band, divider.
+// when the calibrated one is unusable. Columns: upper end of the band (Gb/s), whether it belongs
+// to the band, divider.
 constexpr int kDividerBlockBase = 5;
-struct DividerBand {
-  double topGbps;
-  bool topIncluded;
-  std::uint16_t divider;
-};
-constexpr std::array<DividerBand, 4> kDividerBands{{
+constexpr std::array<RateBand, 4> kClockOutDividers{{
     {3.0, true, 0x10},
     {5.0, true, 0x20},
     {15.0, true, 0x42},
-    {32.0, false, 100},  // 32 Gb/s and above have no default
+    {32.0, false, 100},  // 32 Gb/s and above (or not a number) have no default
 }};
-constexpr int kDividerRewrites = 2;  // at most three writes and three probes
-
-std::optional<std::uint16_t> BandDivider(double rateGbps) {
-  for (const auto& band : kDividerBands)
-    if (band.topIncluded ? rateGbps <= band.topGbps : rateGbps < band.topGbps) return band.divider;
-  return std::nullopt;  // also a rate that is not a number
-}
 
 bool IsBlock(int block) { return block >= 0 && block < kChannels; }
 bool IsSelection(int selection) { return selection >= 0 && selection < kSelections; }
@@ -263,20 +253,14 @@ std::int32_t Vantor_API::ConfigureClockOut(int selection, int mode) {
   const std::int32_t calibrated =
       ReadAvagoDividerCalibration(static_cast<std::uint16_t>(selection), rate);
   // A stored divider of 0 or less, or above the largest the register takes, is unusable.
-  std::optional<std::uint16_t> divider;
-  if (calibrated > 0 && calibrated <= signal::kMaxCalibratedDivider)
-    divider = static_cast<std::uint16_t>(calibrated);
-  else
-    divider = BandDivider(rate);
+  const bool usable = calibrated > 0 && calibrated <= kMaxCalibratedDivider;
+  const std::optional<std::int32_t> divider =
+      usable ? std::optional<std::int32_t>(calibrated) : BandValue(kClockOutDividers, rate);
 
   Accesses io(*this);
-  if (divider) {
-    lastStatus = io.Write(block, RegRateCode, *divider);
-    // The device behind the block answers its probe once the divider has taken; a divider
-    // that did not take is written again, at most twice.
-    for (int rewrites = 0; !CheckDeviceId(block) && rewrites < kDividerRewrites; ++rewrites)
-      lastStatus = io.Write(block, RegRateCode, *divider);
-  }
+  // Each write is followed by the probe of the block's device and repeated at most twice while
+  // it fails; a rate without a divider leaves the block alone.
+  if (ProgramPortDivider(block, divider)) io.Note(lastStatus);
   // The pattern goes to the port that channelMap holds for entry 5 + selection.
   const ClockPattern pattern = PatternOf(kPatterns5882, mode).value_or(kNoPattern);
   io.Note(SetTxUserPattern12B(block, pattern.firstWord, pattern.secondWord));

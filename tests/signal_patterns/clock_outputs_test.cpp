@@ -8,13 +8,13 @@
 
 #include "pattern_fixture.h"
 #include "signal/clock_output_registers.h"
+#include "signal/line_rate_registers.h"
 #include "signal/pattern_registers.h"
 
 namespace vantor::board {
 namespace {
 
 using namespace vantor::signal;
-using namespace vantor::signal::clock_out;
 using testsupport::RegisterAccess;
 using testsupport::SignalTest;
 using Writes_ = std::vector<RegisterAccess>;
