@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "boardsim/modules.h"
 #include "boardsim/profiles.h"
 #include "transport/packets.h"
 
@@ -87,6 +88,10 @@ class SimBoard {
   std::uint16_t DeviceRegister(int port, int address) const;
   void SetDeviceRegister(int port, int address, std::uint16_t value);
   std::vector<std::uint8_t> ModuleMemory(std::uint8_t first, std::uint8_t second) const;
+  // Module memories behind the cages' address and data registers (boardsim/modules.h).
+  void FitSfpModule(int cage, bool sfp = true);
+  std::uint8_t ModuleByte(const ModuleSlot& slot, std::uint8_t address) const;
+  void SetModuleByte(const ModuleSlot& slot, std::uint8_t address, std::uint8_t value);
   std::vector<RequestRecord> Log() const;
   void ClearLog();
 
@@ -117,6 +122,7 @@ class SimBoard {
   std::array<bool, kBlocks> devicePresent_{};
   std::array<std::uint16_t, kBlocks> deviceSelect_{};
   std::map<std::pair<std::uint8_t, std::uint8_t>, std::vector<std::uint8_t>> modules_;
+  ModuleMemories cages_;
   std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>, CaptureReply> scripted_;
   CaptureSource captureSource_;
   std::vector<RequestRecord> log_;
