@@ -17,12 +17,8 @@ namespace {
 
 using namespace vantor::signal;
 
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
 constexpr double kSupply18Volts = 1.8;
 constexpr double kSupply50Volts = 5.0;
-
-bool IsBlock(std::uint32_t block) { return block < static_cast<std::uint32_t>(kMaxChannels); }
 
 std::uint16_t PinLevel(std::uint8_t on) { return on == 1 ? 1 : 0; }
 
@@ -35,8 +31,6 @@ SfpSite SfpSiteOf(const Vantor_API& b, std::uint16_t port) {
   if (b.boardModel == kModel5984) return {kSfpRegisters5984, 0};
   return {kSfpRegistersPerPort, port};
 }
-// The rate-select read-backs and the current monitor use the port as block on model 5984 too.
-std::uint16_t SfpPortBlock(std::uint16_t port) { return port; }
 
 }  // namespace
 
@@ -45,30 +39,30 @@ std::uint16_t SfpPortBlock(std::uint16_t port) { return port; }
 
 bool Vantor_API::QSFP_SetRegister(std::uint16_t cage, std::uint16_t address,
                                   std::uint16_t value) {
-  if (!IsBlock(cage)) return false;
+  if (!IsRegisterBlock(cage)) return false;
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(kWrite, cage, RegQsfpI2cAddress, &regWord);
+  const bool addressed = hwLayer.AccessRegister(kAccessWrite, cage, RegQsfpI2cAddress, &regWord);
   valueWord = value;
-  const bool stored = hwLayer.AccessRegister(kWrite, cage, RegQsfpI2cData, &valueWord);
+  const bool stored = hwLayer.AccessRegister(kAccessWrite, cage, RegQsfpI2cData, &valueWord);
   transferOk = addressed && stored;
   return transferOk != 0;
 }
 
 bool Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address,
                                   std::uint16_t* value) {
-  if (!IsBlock(cage)) return false;
+  if (!IsRegisterBlock(cage)) return false;
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(kWrite, cage, RegQsfpI2cAddress, &regWord);
-  const bool loaded = hwLayer.AccessRegister(kRead, cage, RegQsfpI2cData, &valueWord);
+  const bool addressed = hwLayer.AccessRegister(kAccessWrite, cage, RegQsfpI2cAddress, &regWord);
+  const bool loaded = hwLayer.AccessRegister(kAccessRead, cage, RegQsfpI2cData, &valueWord);
   *value = valueWord;
   transferOk = addressed && loaded;
   return transferOk != 0;
 }
 
 bool Vantor_API::ReadQsfp3V3Current(std::uint16_t cage, double* value) {
-  if (!IsBlock(cage)) return false;
+  if (!IsRegisterBlock(cage)) return false;
   regWord = 0;
-  transferOk = hwLayer.AccessRegister(kRead, cage, RegQsfp3v3Current, &regWord);
+  transferOk = hwLayer.AccessRegister(kAccessRead, cage, RegQsfp3v3Current, &regWord);
   *value = regWord / kMonitorScale;
   return transferOk != 0;
 }
@@ -81,26 +75,26 @@ namespace {
 
 // A pin of a QSFP cage read as a flag: nonzero is set.
 bool ReadQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uint8_t* state) {
-  if (!IsBlock(cage)) return false;
+  if (!IsRegisterBlock(cage)) return false;
   b.transferOk = 0;
   b.regWord = 0;
-  b.transferOk = b.hwLayer.AccessRegister(kRead, cage, pin, &b.regWord);
+  b.transferOk = b.hwLayer.AccessRegister(kAccessRead, cage, pin, &b.regWord);
   *state = b.regWord != 0 ? 1 : 0;
   return b.transferOk != 0;
 }
 
 // A monitor word of a QSFP cage, in its units (value / 256).
 bool ReadQsfpMonitor(Vantor_API& b, std::uint16_t cage, std::uint16_t monitor, double* value) {
-  if (!IsBlock(cage)) return false;
-  b.transferOk = b.hwLayer.AccessRegister(kRead, cage, monitor, &b.regWord);
+  if (!IsRegisterBlock(cage)) return false;
+  b.transferOk = b.hwLayer.AccessRegister(kAccessRead, cage, monitor, &b.regWord);
   *value = b.regWord / kMonitorScale;
   return b.transferOk != 0;
 }
 
 bool WriteQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uint16_t level) {
-  if (!IsBlock(cage)) return false;
+  if (!IsRegisterBlock(cage)) return false;
   b.regWord = level;
-  return b.hwLayer.AccessRegister(kWrite, cage, pin, &b.regWord);
+  return b.hwLayer.AccessRegister(kAccessWrite, cage, pin, &b.regWord);
 }
 
 }  // namespace
@@ -118,7 +112,7 @@ bool Vantor_API::QSFP_RESET(std::uint16_t cage, std::uint8_t on) {
 }
 
 bool Vantor_API::QSFP_MODSEL(std::uint16_t cage, std::uint8_t on) {
-  if (!IsBlock(cage)) return false;
+  if (!IsRegisterBlock(cage)) return false;
   transferOk = 0;
   return WriteQsfpPin(*this, cage, RegQsfpModSel, PinLevel(on));
 }
@@ -140,7 +134,7 @@ bool Vantor_API::QSFP_Get_VCCRX(std::uint16_t cage, double* value) {
 }
 
 bool Vantor_API::QSFP_Get_temperature(std::uint16_t cage, double* value) {
-  if (!IsBlock(cage)) return false;
+  if (!IsRegisterBlock(cage)) return false;
   transferOk = 0;
   regWord = 0;
   std::uint16_t high = 0;
@@ -182,7 +176,7 @@ bool Vantor_API::QSFP_Block_Read(std::uint8_t firstSelector, std::uint8_t count,
 
 bool Vantor_API::SetQsfpI2cControlExternal(std::uint8_t external) {
   regWord = external != 0 ? 1 : 0;
-  return AccessBoardRegister(kWrite, 0, RegQsfpI2cExternal, &regWord) != 0;
+  return AccessBoardRegister(kAccessWrite, 0, RegQsfpI2cExternal, &regWord) != 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -190,116 +184,115 @@ bool Vantor_API::SetQsfpI2cControlExternal(std::uint8_t external) {
 
 namespace {
 
-bool ReadSfp(Vantor_API& b, std::uint16_t block, std::uint16_t address) {
-  return b.hwLayer.AccessRegister(kRead, block, address, &b.regWord);
+using SfpRegister = std::uint16_t SfpRegisters::*;
+// The rate-select read-backs and the current monitor use the port as block on model 5984 too.
+enum class SfpBlock { OfModel, Port };
+
+// One register of the port's SFP set, on the block of the model's set or on the port's own
+// block, read into regWord or written from it.
+bool AccessSfp(Vantor_API& b, std::uint16_t write, std::uint16_t port, SfpRegister reg,
+               SfpBlock where = SfpBlock::OfModel) {
+  const SfpSite site = SfpSiteOf(b, port);
+  const std::uint16_t block = where == SfpBlock::Port ? port : site.block;
+  return b.hwLayer.AccessRegister(write, block, site.regs.*reg, &b.regWord);
 }
 
-bool WriteSfp(Vantor_API& b, std::uint16_t block, std::uint16_t address, std::uint16_t value) {
+bool ReadSfp(Vantor_API& b, std::uint16_t port, SfpRegister reg,
+             SfpBlock where = SfpBlock::OfModel) {
+  return AccessSfp(b, kAccessRead, port, reg, where);
+}
+
+bool WriteSfp(Vantor_API& b, std::uint16_t port, SfpRegister reg, std::uint16_t value) {
   b.regWord = value;
-  return b.hwLayer.AccessRegister(kWrite, block, address, &b.regWord);
+  return AccessSfp(b, kAccessWrite, port, reg);
 }
 
 // Slave address, then memory address; the data access follows.
-bool AddressSfpMemory(Vantor_API& b, const SfpSite& site, std::uint16_t address,
+bool AddressSfpMemory(Vantor_API& b, std::uint16_t port, std::uint16_t address,
                       std::uint16_t slaveAddress) {
-  const bool slave = WriteSfp(b, site.block, site.regs.slaveAddress, slaveAddress);
-  const bool addressed = WriteSfp(b, site.block, site.regs.i2cAddress, address);
+  const bool slave = WriteSfp(b, port, &SfpRegisters::slaveAddress, slaveAddress);
+  const bool addressed = WriteSfp(b, port, &SfpRegisters::i2cAddress, address);
   return slave && addressed;
 }
 
 }  // namespace
 
 bool Vantor_API::SFP_Read_SlaveAddress(std::uint32_t* value, std::uint16_t port) {
-  if (!IsBlock(port)) return false;
-  const SfpSite site = SfpSiteOf(*this, port);
-  transferOk = ReadSfp(*this, site.block, site.regs.slaveAddress);
+  if (!IsRegisterBlock(port)) return false;
+  transferOk = ReadSfp(*this, port, &SfpRegisters::slaveAddress);
   *value = regWord;
   return transferOk != 0;
 }
 
 bool Vantor_API::SFP_Set_SlaveAddress(std::uint16_t value, std::uint16_t port) {
-  if (!IsBlock(port)) return false;
-  const SfpSite site = SfpSiteOf(*this, port);
-  return WriteSfp(*this, site.block, site.regs.slaveAddress, value);
+  return IsRegisterBlock(port) && WriteSfp(*this, port, &SfpRegisters::slaveAddress, value);
 }
 
 bool Vantor_API::SFP_Set_Register(std::uint16_t port, std::uint16_t address,
                                   std::uint16_t slaveAddress, std::uint16_t value) {
-  if (!IsBlock(port)) return false;
-  const SfpSite site = SfpSiteOf(*this, port);
-  const bool addressed = AddressSfpMemory(*this, site, address, slaveAddress);
-  const bool stored = WriteSfp(*this, site.block, site.regs.i2cData, value);
+  if (!IsRegisterBlock(port)) return false;
+  const bool addressed = AddressSfpMemory(*this, port, address, slaveAddress);
+  const bool stored = WriteSfp(*this, port, &SfpRegisters::i2cData, value);
   transferOk = addressed && stored;
   return transferOk != 0;
 }
 
 bool Vantor_API::SFP_Get_Register(std::uint16_t port, std::uint16_t address,
                                   std::uint16_t slaveAddress, std::uint16_t* value) {
-  if (!IsBlock(port)) return false;
-  const SfpSite site = SfpSiteOf(*this, port);
-  const bool addressed = AddressSfpMemory(*this, site, address, slaveAddress);
-  const bool loaded = ReadSfp(*this, site.block, site.regs.i2cData);
+  if (!IsRegisterBlock(port)) return false;
+  const bool addressed = AddressSfpMemory(*this, port, address, slaveAddress);
+  const bool loaded = ReadSfp(*this, port, &SfpRegisters::i2cData);
   *value = regWord;
   transferOk = addressed && loaded;
   return transferOk != 0;
 }
 
+// The pin readers return the pin's state; the read's success goes to transferOk.
 bool Vantor_API::SFP_TX_FaultStatus(std::uint16_t port) {
-  if (!IsBlock(port)) return false;
-  const SfpSite site = SfpSiteOf(*this, port);
-  transferOk = ReadSfp(*this, site.block, site.regs.txFault);
+  if (!IsRegisterBlock(port)) return false;
+  transferOk = ReadSfp(*this, port, &SfpRegisters::txFault);
   return regWord != 0;
 }
 
 bool Vantor_API::SFP_RX_LOSStatus(std::uint16_t port) {
-  if (!IsBlock(port)) return false;
-  const SfpSite site = SfpSiteOf(*this, port);
-  transferOk = ReadSfp(*this, site.block, site.regs.rxLos);
+  if (!IsRegisterBlock(port)) return false;
+  transferOk = ReadSfp(*this, port, &SfpRegisters::rxLos);
   return regWord != 0;
 }
 
 bool Vantor_API::SFP_TX_Disable(std::uint16_t value, std::uint16_t port) {
-  if (!IsBlock(port)) return false;
-  const SfpSite site = SfpSiteOf(*this, port);
-  return WriteSfp(*this, site.block, site.regs.txDisable, value);
+  return IsRegisterBlock(port) && WriteSfp(*this, port, &SfpRegisters::txDisable, value);
 }
 
 bool Vantor_API::SFP_TX_DisableStatus(std::uint16_t port) {
-  if (!IsBlock(port)) return false;
-  const SfpSite site = SfpSiteOf(*this, port);
-  ReadSfp(*this, site.block, site.regs.txDisable);
+  if (!IsRegisterBlock(port)) return false;
+  ReadSfp(*this, port, &SfpRegisters::txDisable);
   return regWord != 1;
 }
 
 bool Vantor_API::SFP_Module_Present(std::uint16_t port) {
-  if (!IsBlock(port)) return false;
-  const SfpSite site = SfpSiteOf(*this, port);
-  transferOk = ReadSfp(*this, site.block, site.regs.present);
-  // The present pin is active low.
-  return regWord != 1;
+  if (!IsRegisterBlock(port)) return false;
+  transferOk = ReadSfp(*this, port, &SfpRegisters::present);
+  return regWord != 1;  // the present pin is active low
 }
 
 bool Vantor_API::SFP_RS0_RateSelect(std::uint16_t value, std::uint16_t port) {
-  if (!IsBlock(port)) return false;
-  const SfpSite site = SfpSiteOf(*this, port);
-  return WriteSfp(*this, site.block, site.regs.rs0, value);
+  return IsRegisterBlock(port) && WriteSfp(*this, port, &SfpRegisters::rs0, value);
 }
 
 bool Vantor_API::SFP_RS1_RateSelect(std::uint16_t value, std::uint16_t port) {
-  if (!IsBlock(port)) return false;
-  const SfpSite site = SfpSiteOf(*this, port);
-  return WriteSfp(*this, site.block, site.regs.rs1, value);
+  return IsRegisterBlock(port) && WriteSfp(*this, port, &SfpRegisters::rs1, value);
 }
 
 bool Vantor_API::SFP_RS0_RateStatus(std::uint16_t port) {
-  if (!IsBlock(port)) return false;
-  ReadSfp(*this, SfpPortBlock(port), SfpSiteOf(*this, port).regs.rs0);
+  if (!IsRegisterBlock(port)) return false;
+  ReadSfp(*this, port, &SfpRegisters::rs0, SfpBlock::Port);
   return regWord != 0;
 }
 
 bool Vantor_API::SFP_RS1_RateStatus(std::uint16_t port) {
-  if (!IsBlock(port)) return false;
-  ReadSfp(*this, SfpPortBlock(port), SfpSiteOf(*this, port).regs.rs1);
+  if (!IsRegisterBlock(port)) return false;
+  ReadSfp(*this, port, &SfpRegisters::rs1, SfpBlock::Port);
   return regWord != 0;
 }
 
@@ -309,22 +302,22 @@ bool Vantor_API::SFP_Get_Temperature(std::uint32_t /*port: one monitor per board
     transferOk = 0;
     return false;
   }
-  transferOk = ReadSfp(*this, 0, kSfpRegisters5984.temperature);
+  transferOk = ReadSfp(*this, 0, &SfpRegisters::temperature);
   *value = regWord / kMonitorScale;
   return transferOk != 0;
 }
 
 bool Vantor_API::SFP_Get_Volt_sens(double* value, std::uint32_t /*port: one monitor*/) {
   if (boardModel != kModel5984) return false;
-  transferOk = ReadSfp(*this, 0, kSfpRegisters5984.voltage);
+  transferOk = ReadSfp(*this, 0, &SfpRegisters::voltage);
   // The monitor's high byte, a whole number.
   *value = static_cast<double>(regWord >> 8);
   return transferOk != 0;
 }
 
 bool Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) {
-  if (!IsBlock(port)) return false;
-  transferOk = ReadSfp(*this, SfpPortBlock(port), SfpSiteOf(*this, port).regs.current);
+  if (!IsRegisterBlock(port)) return false;
+  transferOk = ReadSfp(*this, port, &SfpRegisters::current, SfpBlock::Port);
   *value = static_cast<double>(regWord >> 8);
   return transferOk != 0;
 }
@@ -334,17 +327,17 @@ bool Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) {
 
 bool Vantor_API::XFP_SetRegister(std::uint16_t address, std::uint16_t value) {
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(kWrite, 0, RegXfpI2cAddress, &regWord);
+  const bool addressed = hwLayer.AccessRegister(kAccessWrite, 0, RegXfpI2cAddress, &regWord);
   valueWord = value;
-  const bool stored = hwLayer.AccessRegister(kWrite, 0, RegXfpI2cData, &valueWord);
+  const bool stored = hwLayer.AccessRegister(kAccessWrite, 0, RegXfpI2cData, &valueWord);
   transferOk = addressed && stored;
   return transferOk != 0;
 }
 
 bool Vantor_API::XFP_GetRegister(std::uint16_t address, std::uint16_t* value) {
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(kWrite, 0, RegXfpI2cAddress, &regWord);
-  const bool loaded = hwLayer.AccessRegister(kRead, 0, RegXfpI2cData, &valueWord);
+  const bool addressed = hwLayer.AccessRegister(kAccessWrite, 0, RegXfpI2cAddress, &regWord);
+  const bool loaded = hwLayer.AccessRegister(kAccessRead, 0, RegXfpI2cData, &valueWord);
   *value = valueWord;
   transferOk = addressed && loaded;
   return transferOk != 0;
@@ -353,19 +346,19 @@ bool Vantor_API::XFP_GetRegister(std::uint16_t address, std::uint16_t* value) {
 bool Vantor_API::XFP_Interrupt(std::uint16_t value) {
   // The pin's level stays in the cell; only the read's success is reported.
   auxWord = value;
-  return hwLayer.AccessRegister(kRead, 0, RegXfpInterrupt, &auxWord);
+  return hwLayer.AccessRegister(kAccessRead, 0, RegXfpInterrupt, &auxWord);
 }
 
 namespace {
 
 std::uint32_t ReadXfpPin(Vantor_API& b, std::uint16_t pin) {
-  b.transferOk = b.hwLayer.AccessRegister(kRead, 0, pin, &b.regWord);
+  b.transferOk = b.hwLayer.AccessRegister(kAccessRead, 0, pin, &b.regWord);
   return b.regWord;
 }
 
 bool WriteXfpPin(Vantor_API& b, std::uint16_t pin, std::uint16_t value) {
   b.regWord = value;
-  return b.hwLayer.AccessRegister(kWrite, 0, pin, &b.regWord);
+  return b.hwLayer.AccessRegister(kAccessWrite, 0, pin, &b.regWord);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // lie within 0-15 so that it cannot run into the write bit of the request.
 #include <cstdint>
 
-#include "board/models.h"
 #include "board/vantor_api.h"
 #include "signal/periphery_registers.h"
 
@@ -13,34 +12,30 @@ namespace {
 
 using namespace vantor::signal;
 
-constexpr std::uint8_t kRead = 0;
-constexpr std::uint8_t kWrite = 1;
 constexpr int kPieceBits = 16;
 constexpr std::uint64_t kPieceMask = 0xFFFF;
 
-bool IsBlock(int block) { return block >= 0 && block < kMaxChannels; }
-
 // Any nonzero write argument selects writing; the flag is passed as 0 or 1 so that a wide
 // argument (256) cannot turn into a read on its way to the one-byte flag.
-std::uint8_t Direction(int write) { return write != 0 ? kWrite : kRead; }
+std::uint8_t Direction(int write) { return write != 0 ? kAccessWrite : kAccessRead; }
 
 }  // namespace
 
 std::int32_t Vantor_API::FPGA_Write_PatternLength(int block, std::uint16_t length) {
-  if (!IsBlock(block)) return 0;
-  return AccessBoardRegister(kWrite, static_cast<std::uint16_t>(block), RegPatternLength,
+  if (!IsRegisterBlock(block)) return 0;
+  return AccessBoardRegister(kAccessWrite, static_cast<std::uint16_t>(block), RegPatternLength,
                              &length);
 }
 
 std::int32_t Vantor_API::FPGA_Read_PatternLength(int block, std::uint16_t* length) {
-  if (!IsBlock(block)) return 0;
+  if (!IsRegisterBlock(block)) return 0;
   *length = 0;
-  return AccessBoardRegister(kRead, static_cast<std::uint16_t>(block), RegPatternLength,
+  return AccessBoardRegister(kAccessRead, static_cast<std::uint16_t>(block), RegPatternLength,
                              length);
 }
 
 std::int32_t Vantor_API::FPGA_Pattern_Data(int block, int write, std::uint64_t* data) {
-  if (!IsBlock(block)) return 0;
+  if (!IsRegisterBlock(block)) return 0;
   const std::uint8_t direction = Direction(write);
   std::uint16_t pieces[kPatternDataRegisters];
   for (int k = 0; k < kPatternDataRegisters; ++k)
@@ -59,11 +54,11 @@ std::int32_t Vantor_API::FPGA_Pattern_Data(int block, int write, std::uint64_t* 
   for (int k = 0; k < kPatternDataRegisters; ++k)
     word |= static_cast<std::uint64_t>(pieces[k]) << (kPieceBits * k);
   *data = word;
-  return (direction == kWrite ? any : all) ? 1 : 0;
+  return (direction == kAccessWrite ? any : all) ? 1 : 0;
 }
 
 std::int32_t Vantor_API::FPGA_Clk_Output_Divider(int block, int write, std::uint16_t* value) {
-  if (!IsBlock(block)) return 0;
+  if (!IsRegisterBlock(block)) return 0;
   return AccessBoardRegister(Direction(write), static_cast<std::uint16_t>(block),
                              RegClockOutputDivider, value);
 }

@@ -18,15 +18,9 @@ namespace {
 
 using namespace vantor::signal;
 
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
 constexpr double kMinSupplyVolts = 3.1;
 constexpr double kMaxSupplyVolts = 3.6;
 constexpr double kSetpointStepsPerVolt = 100.0;  // the setpoint counts 10 mV steps
-constexpr std::uint32_t kWordBits = 16;
-constexpr std::uint32_t kWordMask = 0xFFFF;
-
-bool IsBlock(std::uint32_t block) { return block < static_cast<std::uint32_t>(kMaxChannels); }
 
 }  // namespace
 
@@ -44,29 +38,29 @@ bool Vantor_API::Power_SetSource(std::uint8_t source) {
 }
 
 bool Vantor_API::Power_SetVoltage(std::uint16_t channel, double volts) {
-  if (!IsBlock(channel)) return false;
+  if (!IsRegisterBlock(channel)) return false;
   transferOk = 0;
   if (volts >= kMinSupplyVolts && volts <= kMaxSupplyVolts) {
     regWord = static_cast<std::uint16_t>(
         calibration::TruncateToCode(volts * kSetpointStepsPerVolt));
-    transferOk = hwLayer.AccessRegister(kWrite, channel, RegPowerVoltage, &regWord);
+    transferOk = hwLayer.AccessRegister(kAccessWrite, channel, RegPowerVoltage, &regWord);
   }
   return transferOk != 0;
 }
 
 bool Vantor_API::Power_ReadCurrent(std::uint32_t channel, double* current) {
-  if (!IsBlock(channel)) return false;
+  if (!IsRegisterBlock(channel)) return false;
   const auto block = static_cast<std::uint16_t>(channel);
-  transferOk = AccessBoardRegister(kRead, block, RegPowerCurrent, &valueWord) != 0;
+  transferOk = AccessBoardRegister(kAccessRead, block, RegPowerCurrent, &valueWord) != 0;
   *current = valueWord / kMonitorScale;
   return transferOk != 0;
 }
 
 bool Vantor_API::Power_ReadVoltage(std::uint32_t channel, double* voltage, double* vccTx,
                                    double* vccRx) {
-  if (!IsBlock(channel)) return false;
+  if (!IsRegisterBlock(channel)) return false;
   const auto block = static_cast<std::uint16_t>(channel);
-  const bool read = AccessBoardRegister(kRead, block, RegPowerVoltageRead, &valueWord) != 0;
+  const bool read = AccessBoardRegister(kAccessRead, block, RegPowerVoltageRead, &valueWord) != 0;
   *voltage = valueWord / kMonitorScale;
   // The module monitors of the cage with the same number; each sets transferOk itself.
   const bool tx = QSFP_Get_VCCTX(block, vccTx);
@@ -77,32 +71,32 @@ bool Vantor_API::Power_ReadVoltage(std::uint32_t channel, double* voltage, doubl
 
 bool Vantor_API::Power_SetNoiseFrequency_Amplitude(double frequency, std::uint8_t amplitude) {
   const auto f = static_cast<std::uint32_t>(calibration::TruncateToCode(frequency));
-  wordLow = static_cast<std::uint16_t>(f & kWordMask);
-  wordMid = static_cast<std::uint16_t>(f >> kWordBits);
-  const bool high = hwLayer.AccessRegister(kWrite, 0, RegNoiseFrequencyHigh, &wordMid);
-  const bool low = hwLayer.AccessRegister(kWrite, 0, RegNoiseFrequencyLow, &wordLow);
+  wordLow = LowWord(f);
+  wordMid = HighWord(f);
+  const bool high = hwLayer.AccessRegister(kAccessWrite, 0, RegNoiseFrequencyHigh, &wordMid);
+  const bool low = hwLayer.AccessRegister(kAccessWrite, 0, RegNoiseFrequencyLow, &wordLow);
   valueWord = amplitude;
-  const bool level = AccessBoardRegister(kWrite, 0, RegNoiseAmplitude, &valueWord) != 0;
+  const bool level = AccessBoardRegister(kAccessWrite, 0, RegNoiseAmplitude, &valueWord) != 0;
   transferOk = high && low && level;
   return transferOk != 0;
 }
 
 bool Vantor_API::Power_EnableNoiseFilteringCapacitor(std::uint8_t on) {
   regWord = on == 1 ? 0 : 1;  // the switch is inverted: 0 puts the capacitor in
-  transferOk = AccessBoardRegister(kWrite, 0, RegNoiseFilterCap, &regWord) != 0;
+  transferOk = AccessBoardRegister(kAccessWrite, 0, RegNoiseFilterCap, &regWord) != 0;
   return transferOk != 0;
 }
 
 bool Vantor_API::Power_SetEnabled(std::uint16_t channel, std::uint8_t enable) {
-  if (!IsBlock(channel)) return false;
+  if (!IsRegisterBlock(channel)) return false;
   regWord = enable != 0 ? 0 : 1;  // the switch is inverted: 0 turns the supply on
-  transferOk = AccessBoardRegister(kWrite, channel, RegPowerEnable, &regWord) != 0;
+  transferOk = AccessBoardRegister(kAccessWrite, channel, RegPowerEnable, &regWord) != 0;
   return transferOk != 0;
 }
 
 bool Vantor_API::Power_GetEnabled(std::uint16_t channel, std::uint8_t* enabled) {
-  if (!IsBlock(channel)) return false;
-  transferOk = AccessBoardRegister(kRead, channel, RegPowerEnabled, &regWord) != 0;
+  if (!IsRegisterBlock(channel)) return false;
+  transferOk = AccessBoardRegister(kAccessRead, channel, RegPowerEnabled, &regWord) != 0;
   *enabled = regWord == 0 ? 1 : 0;
   return transferOk != 0;
 }
@@ -113,7 +107,7 @@ bool Vantor_API::CDR_SetLBW(std::uint32_t group, std::uint16_t bandwidth) {
   for (int lane = 0; lane < kCdrLanes; ++lane) {
     regWord = std::min(bandwidth, kCdrBandwidthMax);
     const auto block = static_cast<std::uint16_t>(kCdrLanes * group + lane);
-    const bool written = hwLayer.AccessRegister(kWrite, block, RegCdrBandwidth, &regWord);
+    const bool written = hwLayer.AccessRegister(kAccessWrite, block, RegCdrBandwidth, &regWord);
     ok = ok && written;
   }
   transferOk = ok;
@@ -124,7 +118,7 @@ bool Vantor_API::CDR_GetLBW(std::uint32_t group, std::uint16_t* bandwidth) {
   if (group >= kCdrGroups) return false;
   // Lane 0 speaks for the group.
   const auto block = static_cast<std::uint16_t>(kCdrLanes * group);
-  return hwLayer.AccessRegister(kRead, block, RegCdrBandwidth, bandwidth);
+  return hwLayer.AccessRegister(kAccessRead, block, RegCdrBandwidth, bandwidth);
 }
 
 }  // namespace vantor::board

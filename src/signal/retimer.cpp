@@ -4,7 +4,6 @@
 // registers; the caller's block is the port, without channel map or model rules.
 #include <cstdint>
 
-#include "board/models.h"
 #include "board/registers.h"
 #include "board/vantor_api.h"
 #include "signal/periphery_registers.h"
@@ -14,7 +13,6 @@ namespace {
 
 using namespace vantor::signal;
 
-constexpr std::uint16_t kWrite = 1;
 
 // Adaptation modes of DevTuningMode.
 constexpr std::uint16_t kTuningHalt = 0;
@@ -37,20 +35,18 @@ constexpr CtleRange kCtleRanges[] = {
     {30.0, 30.0, {0x221F, 0x233C}},
 };
 
-bool IsPort(int block) { return block >= 0 && block < kMaxChannels; }
-
 // One device-register write: its number to RegDeviceAddress, then the word to RegDeviceData.
 // The result is the data write's.
 bool WriteRetimer(Vantor_API& b, int block, std::uint16_t reg, std::uint16_t word) {
   const auto port = static_cast<std::uint16_t>(block);
   b.regWord = reg;
-  b.AccessBoardRegister(kWrite, port, RegDeviceAddress, &b.regWord);
+  b.AccessBoardRegister(kAccessWrite, port, RegDeviceAddress, &b.regWord);
   b.valueWord = word;
-  return b.AccessBoardRegister(kWrite, port, RegDeviceData, &b.valueWord) != 0;
+  return b.AccessBoardRegister(kAccessWrite, port, RegDeviceData, &b.valueWord) != 0;
 }
 
 std::int32_t SetTuningMode(Vantor_API& b, int block, std::uint16_t mode) {
-  if (!IsPort(block)) return 0;
+  if (!IsRegisterBlock(block)) return 0;
   return WriteRetimer(b, block, DevTuningMode, mode) ? 1 : 0;
 }
 
@@ -63,7 +59,7 @@ void Vantor_API::SetAvagoRxConnectionStatus(int channel, std::uint8_t connected)
 }
 
 std::int32_t Vantor_API::SetAvagoCTLEvalue(int block, double ctleValue) {
-  if (!IsPort(block)) return 0;
+  if (!IsRegisterBlock(block)) return 0;
   bool last = false;
   for (std::uint16_t word : kCtlePreamble) last = WriteRetimer(*this, block, DevCtleCommand, word);
   for (const auto& range : kCtleRanges) {

@@ -22,9 +22,6 @@ namespace {
 using namespace vantor::signal;
 using calibration::TruncateToCode;
 
-constexpr std::uint16_t kWrite = 1;
-constexpr std::uint32_t kWordBits = 16;
-constexpr std::uint32_t kWordMask = 0xFFFF;
 
 constexpr std::int32_t kFmJitVariant = 12;
 constexpr std::int32_t kFmJitOption = 1;
@@ -69,8 +66,6 @@ constexpr double kFmBandUpper[calibration::kFmBands] = {0.1, 0.2, 0.4, 0.5, 1.0,
 // Neutral row: code = amplitude, limits 0 and 4095.
 constexpr double kNeutralFmRow[calibration::kFmRowValues] = {0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 4095.0};
 
-std::uint16_t High16(std::uint32_t v) { return static_cast<std::uint16_t>(v >> kWordBits); }
-std::uint16_t Low16(std::uint32_t v) { return static_cast<std::uint16_t>(v & kWordMask); }
 std::uint32_t Bits32(double v) { return static_cast<std::uint32_t>(TruncateToCode(v)); }
 
 double ClockOutDivider(double rateGbps) {
@@ -93,7 +88,7 @@ bool IsFmVariant(const Vantor_API& b) {
 
 bool Write(Vantor_API& b, std::uint16_t address, std::uint16_t* cell, std::uint16_t value) {
   *cell = value;
-  return b.hwLayer.AccessRegister(kWrite, 0, address, cell);
+  return b.hwLayer.AccessRegister(kAccessWrite, 0, address, cell);
 }
 
 }  // namespace
@@ -104,9 +99,9 @@ std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
   bool ok = false;
   if (IsFmVariant(*this)) {
     const bool mode = Write(*this, RegClockSourceMode, &regWord, kFmClockSourceMode);
-    const bool high = Write(*this, RegVcoFrequencyHigh, &wordMid, High16(n));
+    const bool high = Write(*this, RegVcoFrequencyHigh, &wordMid, HighWord(n));
     // valueWord keeps bits 0-15 for the lock register below.
-    const bool low = Write(*this, RegVcoFrequencyLow, &valueWord, Low16(n));
+    const bool low = Write(*this, RegVcoFrequencyLow, &valueWord, LowWord(n));
     platform::Pause(kVcoSettleMs);
     const bool lock = ReadVCOLock() != 0;
     ok = mode || high || low || lock;
@@ -129,9 +124,9 @@ std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
   const double rate = channelLineRate[0];
   const std::uint32_t m = Bits32(rate / ClockOutDivider(rate) * kClockOutScale);
   const std::pair<std::uint16_t, std::uint16_t> writes[] = {
-      {RegClockOutSettingB, High16(m)},   {RegClockOutSettingA, Low16(m)},
-      {RegClockSourceSelect, kClockSourceInternal}, {RegVcoFrequencyHigh, High16(n)},
-      {RegVcoFrequencyLow, Low16(n)},     {RegClockAuxControl, kClockAuxControlVco},
+      {RegClockOutSettingB, HighWord(m)},   {RegClockOutSettingA, LowWord(m)},
+      {RegClockSourceSelect, kClockSourceInternal}, {RegVcoFrequencyHigh, HighWord(n)},
+      {RegVcoFrequencyLow, LowWord(n)},     {RegClockAuxControl, kClockAuxControlVco},
       {RegRateCode, kRateCodeVco},
   };
   for (const auto& [address, value] : writes) ok = Write(*this, address, &regWord, value) || ok;
@@ -141,13 +136,13 @@ std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
 std::int32_t Vantor_API::ReadVCOLock() {
   // The board takes whatever the scratch word holds; after the FM variant's VCO set-up that is
   // bits 0-15 of the VCO word.
-  return hwLayer.AccessRegister(kWrite, 0, RegVcoLock, &valueWord) ? 1 : 0;
+  return hwLayer.AccessRegister(kAccessWrite, 0, RegVcoLock, &valueWord) ? 1 : 0;
 }
 
 std::uint8_t Vantor_API::SetVCOFrequencyIn(double value) {
   const std::uint32_t v = Bits32(value);
-  const bool high = Write(*this, RegVcoInputHigh, &wordMid, High16(v));
-  const bool low = Write(*this, RegVcoInputLow, &wordLow, Low16(v));
+  const bool high = Write(*this, RegVcoInputHigh, &wordMid, HighWord(v));
+  const bool low = Write(*this, RegVcoInputLow, &wordLow, LowWord(v));
   return (high || low) ? 1 : 0;
 }
 
@@ -160,8 +155,8 @@ std::int32_t Vantor_API::SetFMFrequency(double frequency) {
   const std::int32_t s = TruncateToCode(frequency * kFmWordPerUnit);
   WriteStatusToEEProm(0, kStatusFmFrequency, s);
   const auto bits = static_cast<std::uint32_t>(s);
-  const bool high = Write(*this, RegFmFrequencyHigh, &wordMid, High16(bits));
-  const bool low = Write(*this, RegFmFrequencyLow, &wordLow, Low16(bits));
+  const bool high = Write(*this, RegFmFrequencyHigh, &wordMid, HighWord(bits));
+  const bool low = Write(*this, RegFmFrequencyLow, &wordLow, LowWord(bits));
   return (high || low) ? 1 : 0;
 }
 
