@@ -142,8 +142,8 @@ bool Vantor_API::QSFP_Get_temperature(std::uint16_t cage, double* value) {
   // Each read sets transferOk; the temperature is good only when both bytes arrived.
   const bool highOk = QSFP_GetRegister(cage, kQsfpTemperatureMsb, &high);
   const bool lowOk = QSFP_GetRegister(cage, kQsfpTemperatureLsb, &low);
-  // Read unsigned like the other monitor words (bytes of the module memory, 0-255 each).
-  const auto word = static_cast<std::uint16_t>(((high & 0xFF) << 8) | (low & 0xFF));
+  // An unsigned 16-bit word like the other monitor words.
+  const auto word = static_cast<std::uint16_t>(high * 256u + low);
   *value = word / kMonitorScale;
   transferOk = highOk && lowOk;
   return transferOk != 0;
