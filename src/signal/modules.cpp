@@ -41,9 +41,9 @@ bool Vantor_API::QSFP_SetRegister(std::uint16_t cage, std::uint16_t address,
                                   std::uint16_t value) {
   if (!IsRegisterBlock(cage)) return false;
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(kAccessWrite, cage, RegQsfpI2cAddress, &regWord);
+  const bool addressed = hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
   valueWord = value;
-  const bool stored = hwLayer.AccessRegister(kAccessWrite, cage, RegQsfpI2cData, &valueWord);
+  const bool stored = hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cData, &valueWord);
   transferOk = addressed && stored;
   return transferOk != 0;
 }
@@ -52,8 +52,8 @@ bool Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address,
                                   std::uint16_t* value) {
   if (!IsRegisterBlock(cage)) return false;
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(kAccessWrite, cage, RegQsfpI2cAddress, &regWord);
-  const bool loaded = hwLayer.AccessRegister(kAccessRead, cage, RegQsfpI2cData, &valueWord);
+  const bool addressed = hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
+  const bool loaded = hwLayer.AccessRegister(transport::kRead, cage, RegQsfpI2cData, &valueWord);
   *value = valueWord;
   transferOk = addressed && loaded;
   return transferOk != 0;
@@ -62,7 +62,7 @@ bool Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address,
 bool Vantor_API::ReadQsfp3V3Current(std::uint16_t cage, double* value) {
   if (!IsRegisterBlock(cage)) return false;
   regWord = 0;
-  transferOk = hwLayer.AccessRegister(kAccessRead, cage, RegQsfp3v3Current, &regWord);
+  transferOk = hwLayer.AccessRegister(transport::kRead, cage, RegQsfp3v3Current, &regWord);
   *value = regWord / kMonitorScale;
   return transferOk != 0;
 }
@@ -78,7 +78,7 @@ bool ReadQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uint
   if (!IsRegisterBlock(cage)) return false;
   b.transferOk = 0;
   b.regWord = 0;
-  b.transferOk = b.hwLayer.AccessRegister(kAccessRead, cage, pin, &b.regWord);
+  b.transferOk = b.hwLayer.AccessRegister(transport::kRead, cage, pin, &b.regWord);
   *state = b.regWord != 0 ? 1 : 0;
   return b.transferOk != 0;
 }
@@ -86,7 +86,7 @@ bool ReadQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uint
 // A monitor word of a QSFP cage, in its units (value / 256).
 bool ReadQsfpMonitor(Vantor_API& b, std::uint16_t cage, std::uint16_t monitor, double* value) {
   if (!IsRegisterBlock(cage)) return false;
-  b.transferOk = b.hwLayer.AccessRegister(kAccessRead, cage, monitor, &b.regWord);
+  b.transferOk = b.hwLayer.AccessRegister(transport::kRead, cage, monitor, &b.regWord);
   *value = b.regWord / kMonitorScale;
   return b.transferOk != 0;
 }
@@ -94,7 +94,7 @@ bool ReadQsfpMonitor(Vantor_API& b, std::uint16_t cage, std::uint16_t monitor, d
 bool WriteQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uint16_t level) {
   if (!IsRegisterBlock(cage)) return false;
   b.regWord = level;
-  return b.hwLayer.AccessRegister(kAccessWrite, cage, pin, &b.regWord);
+  return b.hwLayer.AccessRegister(transport::kWrite, cage, pin, &b.regWord);
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ bool Vantor_API::QSFP_Block_Read(std::uint8_t firstSelector, std::uint8_t count,
 
 bool Vantor_API::SetQsfpI2cControlExternal(std::uint8_t external) {
   regWord = external != 0 ? 1 : 0;
-  return AccessBoardRegister(kAccessWrite, 0, RegQsfpI2cExternal, &regWord) != 0;
+  return AccessBoardRegister(transport::kWrite, 0, RegQsfpI2cExternal, &regWord) != 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -199,12 +199,12 @@ bool AccessSfp(Vantor_API& b, std::uint16_t write, std::uint16_t port, SfpRegist
 
 bool ReadSfp(Vantor_API& b, std::uint16_t port, SfpRegister reg,
              SfpBlock where = SfpBlock::OfModel) {
-  return AccessSfp(b, kAccessRead, port, reg, where);
+  return AccessSfp(b, transport::kRead, port, reg, where);
 }
 
 bool WriteSfp(Vantor_API& b, std::uint16_t port, SfpRegister reg, std::uint16_t value) {
   b.regWord = value;
-  return AccessSfp(b, kAccessWrite, port, reg);
+  return AccessSfp(b, transport::kWrite, port, reg);
 }
 
 // Slave address, then memory address; the data access follows.
@@ -327,17 +327,17 @@ bool Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) {
 
 bool Vantor_API::XFP_SetRegister(std::uint16_t address, std::uint16_t value) {
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(kAccessWrite, 0, RegXfpI2cAddress, &regWord);
+  const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, RegXfpI2cAddress, &regWord);
   valueWord = value;
-  const bool stored = hwLayer.AccessRegister(kAccessWrite, 0, RegXfpI2cData, &valueWord);
+  const bool stored = hwLayer.AccessRegister(transport::kWrite, 0, RegXfpI2cData, &valueWord);
   transferOk = addressed && stored;
   return transferOk != 0;
 }
 
 bool Vantor_API::XFP_GetRegister(std::uint16_t address, std::uint16_t* value) {
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(kAccessWrite, 0, RegXfpI2cAddress, &regWord);
-  const bool loaded = hwLayer.AccessRegister(kAccessRead, 0, RegXfpI2cData, &valueWord);
+  const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, RegXfpI2cAddress, &regWord);
+  const bool loaded = hwLayer.AccessRegister(transport::kRead, 0, RegXfpI2cData, &valueWord);
   *value = valueWord;
   transferOk = addressed && loaded;
   return transferOk != 0;
@@ -346,19 +346,19 @@ bool Vantor_API::XFP_GetRegister(std::uint16_t address, std::uint16_t* value) {
 bool Vantor_API::XFP_Interrupt(std::uint16_t value) {
   // The pin's level stays in the cell; only the read's success is reported.
   auxWord = value;
-  return hwLayer.AccessRegister(kAccessRead, 0, RegXfpInterrupt, &auxWord);
+  return hwLayer.AccessRegister(transport::kRead, 0, RegXfpInterrupt, &auxWord);
 }
 
 namespace {
 
 std::uint32_t ReadXfpPin(Vantor_API& b, std::uint16_t pin) {
-  b.transferOk = b.hwLayer.AccessRegister(kAccessRead, 0, pin, &b.regWord);
+  b.transferOk = b.hwLayer.AccessRegister(transport::kRead, 0, pin, &b.regWord);
   return b.regWord;
 }
 
 bool WriteXfpPin(Vantor_API& b, std::uint16_t pin, std::uint16_t value) {
   b.regWord = value;
-  return b.hwLayer.AccessRegister(kAccessWrite, 0, pin, &b.regWord);
+  return b.hwLayer.AccessRegister(transport::kWrite, 0, pin, &b.regWord);
 }
 
 }  // namespace

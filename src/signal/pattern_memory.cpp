@@ -17,20 +17,20 @@ constexpr std::uint64_t kPieceMask = 0xFFFF;
 
 // Any nonzero write argument selects writing; the flag is passed as 0 or 1 so that a wide
 // argument (256) cannot turn into a read on its way to the one-byte flag.
-std::uint8_t Direction(int write) { return write != 0 ? kAccessWrite : kAccessRead; }
+std::uint8_t Direction(int write) { return write != 0 ? transport::kWrite : transport::kRead; }
 
 }  // namespace
 
 std::int32_t Vantor_API::FPGA_Write_PatternLength(int block, std::uint16_t length) {
   if (!IsRegisterBlock(block)) return 0;
-  return AccessBoardRegister(kAccessWrite, static_cast<std::uint16_t>(block), RegPatternLength,
+  return AccessBoardRegister(transport::kWrite, static_cast<std::uint16_t>(block), RegPatternLength,
                              &length);
 }
 
 std::int32_t Vantor_API::FPGA_Read_PatternLength(int block, std::uint16_t* length) {
   if (!IsRegisterBlock(block)) return 0;
   *length = 0;
-  return AccessBoardRegister(kAccessRead, static_cast<std::uint16_t>(block), RegPatternLength,
+  return AccessBoardRegister(transport::kRead, static_cast<std::uint16_t>(block), RegPatternLength,
                              length);
 }
 
@@ -54,7 +54,7 @@ std::int32_t Vantor_API::FPGA_Pattern_Data(int block, int write, std::uint64_t* 
   for (int k = 0; k < kPatternDataRegisters; ++k)
     word |= static_cast<std::uint64_t>(pieces[k]) << (kPieceBits * k);
   *data = word;
-  return (direction == kAccessWrite ? any : all) ? 1 : 0;
+  return (direction == transport::kWrite ? any : all) ? 1 : 0;
 }
 
 std::int32_t Vantor_API::FPGA_Clk_Output_Divider(int block, int write, std::uint16_t* value) {

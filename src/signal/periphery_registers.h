@@ -16,10 +16,6 @@ constexpr bool IsRegisterBlock(std::int64_t block) {
   return block >= 0 && block < transport::kRegisterBlockLimit;
 }
 
-// The direction argument of a register access.
-inline constexpr std::uint8_t kAccessRead = 0;
-inline constexpr std::uint8_t kAccessWrite = 1;
-
 // 32-bit values go to the board as two 16-bit registers.
 constexpr std::uint16_t HighWord(std::uint32_t v) { return static_cast<std::uint16_t>(v >> 16); }
 constexpr std::uint16_t LowWord(std::uint32_t v) { return static_cast<std::uint16_t>(v & 0xFFFF); }

@@ -43,7 +43,7 @@ bool Vantor_API::Power_SetVoltage(std::uint16_t channel, double volts) {
   if (volts >= kMinSupplyVolts && volts <= kMaxSupplyVolts) {
     regWord = static_cast<std::uint16_t>(
         calibration::TruncateToCode(volts * kSetpointStepsPerVolt));
-    transferOk = hwLayer.AccessRegister(kAccessWrite, channel, RegPowerVoltage, &regWord);
+    transferOk = hwLayer.AccessRegister(transport::kWrite, channel, RegPowerVoltage, &regWord);
   }
   return transferOk != 0;
 }
@@ -51,7 +51,7 @@ bool Vantor_API::Power_SetVoltage(std::uint16_t channel, double volts) {
 bool Vantor_API::Power_ReadCurrent(std::uint32_t channel, double* current) {
   if (!IsRegisterBlock(channel)) return false;
   const auto block = static_cast<std::uint16_t>(channel);
-  transferOk = AccessBoardRegister(kAccessRead, block, RegPowerCurrent, &valueWord) != 0;
+  transferOk = AccessBoardRegister(transport::kRead, block, RegPowerCurrent, &valueWord) != 0;
   *current = valueWord / kMonitorScale;
   return transferOk != 0;
 }
@@ -60,7 +60,7 @@ bool Vantor_API::Power_ReadVoltage(std::uint32_t channel, double* voltage, doubl
                                    double* vccRx) {
   if (!IsRegisterBlock(channel)) return false;
   const auto block = static_cast<std::uint16_t>(channel);
-  const bool read = AccessBoardRegister(kAccessRead, block, RegPowerVoltageRead, &valueWord) != 0;
+  const bool read = AccessBoardRegister(transport::kRead, block, RegPowerVoltageRead, &valueWord) != 0;
   *voltage = valueWord / kMonitorScale;
   // The module monitors of the cage with the same number; each sets transferOk itself.
   const bool tx = QSFP_Get_VCCTX(block, vccTx);
@@ -73,30 +73,30 @@ bool Vantor_API::Power_SetNoiseFrequency_Amplitude(double frequency, std::uint8_
   const auto f = static_cast<std::uint32_t>(calibration::TruncateToCode(frequency));
   wordLow = LowWord(f);
   wordMid = HighWord(f);
-  const bool high = hwLayer.AccessRegister(kAccessWrite, 0, RegNoiseFrequencyHigh, &wordMid);
-  const bool low = hwLayer.AccessRegister(kAccessWrite, 0, RegNoiseFrequencyLow, &wordLow);
+  const bool high = hwLayer.AccessRegister(transport::kWrite, 0, RegNoiseFrequencyHigh, &wordMid);
+  const bool low = hwLayer.AccessRegister(transport::kWrite, 0, RegNoiseFrequencyLow, &wordLow);
   valueWord = amplitude;
-  const bool level = AccessBoardRegister(kAccessWrite, 0, RegNoiseAmplitude, &valueWord) != 0;
+  const bool level = AccessBoardRegister(transport::kWrite, 0, RegNoiseAmplitude, &valueWord) != 0;
   transferOk = high && low && level;
   return transferOk != 0;
 }
 
 bool Vantor_API::Power_EnableNoiseFilteringCapacitor(std::uint8_t on) {
   regWord = on == 1 ? 0 : 1;  // the switch is inverted: 0 puts the capacitor in
-  transferOk = AccessBoardRegister(kAccessWrite, 0, RegNoiseFilterCap, &regWord) != 0;
+  transferOk = AccessBoardRegister(transport::kWrite, 0, RegNoiseFilterCap, &regWord) != 0;
   return transferOk != 0;
 }
 
 bool Vantor_API::Power_SetEnabled(std::uint16_t channel, std::uint8_t enable) {
   if (!IsRegisterBlock(channel)) return false;
   regWord = enable != 0 ? 0 : 1;  // the switch is inverted: 0 turns the supply on
-  transferOk = AccessBoardRegister(kAccessWrite, channel, RegPowerEnable, &regWord) != 0;
+  transferOk = AccessBoardRegister(transport::kWrite, channel, RegPowerEnable, &regWord) != 0;
   return transferOk != 0;
 }
 
 bool Vantor_API::Power_GetEnabled(std::uint16_t channel, std::uint8_t* enabled) {
   if (!IsRegisterBlock(channel)) return false;
-  transferOk = AccessBoardRegister(kAccessRead, channel, RegPowerEnabled, &regWord) != 0;
+  transferOk = AccessBoardRegister(transport::kRead, channel, RegPowerEnabled, &regWord) != 0;
   *enabled = regWord == 0 ? 1 : 0;
   return transferOk != 0;
 }
@@ -107,7 +107,7 @@ bool Vantor_API::CDR_SetLBW(std::uint32_t group, std::uint16_t bandwidth) {
   for (int lane = 0; lane < kCdrLanes; ++lane) {
     regWord = std::min(bandwidth, kCdrBandwidthMax);
     const auto block = static_cast<std::uint16_t>(kCdrLanes * group + lane);
-    const bool written = hwLayer.AccessRegister(kAccessWrite, block, RegCdrBandwidth, &regWord);
+    const bool written = hwLayer.AccessRegister(transport::kWrite, block, RegCdrBandwidth, &regWord);
     ok = ok && written;
   }
   transferOk = ok;
@@ -118,7 +118,7 @@ bool Vantor_API::CDR_GetLBW(std::uint32_t group, std::uint16_t* bandwidth) {
   if (group >= kCdrGroups) return false;
   // Lane 0 speaks for the group.
   const auto block = static_cast<std::uint16_t>(kCdrLanes * group);
-  return hwLayer.AccessRegister(kAccessRead, block, RegCdrBandwidth, bandwidth);
+  return hwLayer.AccessRegister(transport::kRead, block, RegCdrBandwidth, bandwidth);
 }
 
 }  // namespace vantor::board

@@ -40,9 +40,9 @@ constexpr CtleRange kCtleRanges[] = {
 bool WriteRetimer(Vantor_API& b, int block, std::uint16_t reg, std::uint16_t word) {
   const auto port = static_cast<std::uint16_t>(block);
   b.regWord = reg;
-  b.AccessBoardRegister(kAccessWrite, port, RegDeviceAddress, &b.regWord);
+  b.AccessBoardRegister(transport::kWrite, port, RegDeviceAddress, &b.regWord);
   b.valueWord = word;
-  return b.AccessBoardRegister(kAccessWrite, port, RegDeviceData, &b.valueWord) != 0;
+  return b.AccessBoardRegister(transport::kWrite, port, RegDeviceData, &b.valueWord) != 0;
 }
 
 std::int32_t SetTuningMode(Vantor_API& b, int block, std::uint16_t mode) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "board/models.h"
+#include "board/registers.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
@@ -22,9 +23,6 @@ namespace {
 using namespace vantor::signal;
 using calibration::TruncateToCode;
 
-
-constexpr std::int32_t kFmJitVariant = 12;
-constexpr std::int32_t kFmJitOption = 1;
 
 constexpr double kVcoWordPerUnit = 100000.0;   // VCO word = frequency x 100000
 constexpr double kFmWordPerUnit = 1000000.0;   // FM word = frequency x 1000000
@@ -82,13 +80,13 @@ std::uint32_t FmBand(double frequency) {
 }
 
 bool IsFmVariant(const Vantor_API& b) {
-  return b.boardModel == kModel5619 && b.jitVariant == kFmJitVariant &&
-         b.jitOption == kFmJitOption;
+  return b.boardModel == kModel5619 && b.jitVariant == kFmVariantCode &&
+         b.jitOption == kFmVariantOption;
 }
 
 bool Write(Vantor_API& b, std::uint16_t address, std::uint16_t* cell, std::uint16_t value) {
   *cell = value;
-  return b.hwLayer.AccessRegister(kAccessWrite, 0, address, cell);
+  return b.hwLayer.AccessRegister(transport::kWrite, 0, address, cell);
 }
 
 }  // namespace
@@ -136,7 +134,7 @@ std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
 std::int32_t Vantor_API::ReadVCOLock() {
   // The board takes whatever the scratch word holds; after the FM variant's VCO set-up that is
   // bits 0-15 of the VCO word.
-  return hwLayer.AccessRegister(kAccessWrite, 0, RegVcoLock, &valueWord) ? 1 : 0;
+  return hwLayer.AccessRegister(transport::kWrite, 0, RegVcoLock, &valueWord) ? 1 : 0;
 }
 
 std::uint8_t Vantor_API::SetVCOFrequencyIn(double value) {
