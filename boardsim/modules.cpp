@@ -106,8 +106,8 @@ void ModuleMemories::SetByte(const ModuleSlot& slot, std::uint8_t address, std::
   MemoryOf(slot)[address] = value;
 }
 
-std::optional<std::uint16_t> ModuleMemories::Access(int model, int block, int address,
-                                                    bool write, std::uint16_t value,
+std::optional<std::uint16_t> ModuleMemories::Access(int model, int block, int address, bool write,
+                                                    std::uint16_t value,
                                                     const RegisterReader& read) {
   ModuleSlot slot{ModuleFamily::Qsfp};
   int memoryAddress = 0;

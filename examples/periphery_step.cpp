@@ -40,7 +40,7 @@ int RunPeripheryStep(uint8_t board) {
     std::fprintf(stderr, "cannot read module supply %u back\n", kSupplyChannel);
     return 1;
   }
-  std::printf("module supply %u reads %.3f V; cage VCC TX %.3f V, VCC RX %.3f V\n",
-              kSupplyChannel, volts, vccTx, vccRx);
+  std::printf("module supply %u reads %.3f V; cage VCC TX %.3f V, VCC RX %.3f V\n", kSupplyChannel,
+              volts, vccTx, vccRx);
   return 0;
 }

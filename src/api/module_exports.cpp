@@ -16,14 +16,14 @@ extern "C" {
 
 // --- QSFP
 
-VANTOR_EXPORT bool VANTOR_CALL APIQSFP_SetRegister(uint8_t board, uint16_t cage,
-                                                   uint16_t address, uint16_t value) {
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_SetRegister(uint8_t board, uint16_t cage, uint16_t address,
+                                                   uint16_t value) {
   return Forward(board, false,
                  [&](Vantor_API& b) { return b.QSFP_SetRegister(cage, address, value); });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL APIQSFP_GetRegister(uint8_t board, uint16_t cage,
-                                                   uint16_t address, uint16_t* value) {
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_GetRegister(uint8_t board, uint16_t cage, uint16_t address,
+                                                   uint16_t* value) {
   if (value == nullptr) return false;
   return Forward(board, false,
                  [&](Vantor_API& b) { return b.QSFP_GetRegister(cage, address, value); });
@@ -76,22 +76,17 @@ VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_VCCRX(uint8_t board, uint16_t cage, d
 VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_temperature(uint8_t board, uint16_t cage,
                                                        double* value) {
   if (value == nullptr) return false;
-  return Forward(board, false,
-                 [&](Vantor_API& b) { return b.QSFP_Get_temperature(cage, value); });
+  return Forward(board, false, [&](Vantor_API& b) { return b.QSFP_Get_temperature(cage, value); });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_TX_Current(uint8_t board, uint16_t cage,
-                                                      double* value) {
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_TX_Current(uint8_t board, uint16_t cage, double* value) {
   if (value == nullptr) return false;
-  return Forward(board, false,
-                 [&](Vantor_API& b) { return b.QSFP_Get_TX_Current(cage, value); });
+  return Forward(board, false, [&](Vantor_API& b) { return b.QSFP_Get_TX_Current(cage, value); });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_RX_Current(uint8_t board, uint16_t cage,
-                                                      double* value) {
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_RX_Current(uint8_t board, uint16_t cage, double* value) {
   if (value == nullptr) return false;
-  return Forward(board, false,
-                 [&](Vantor_API& b) { return b.QSFP_Get_RX_Current(cage, value); });
+  return Forward(board, false, [&](Vantor_API& b) { return b.QSFP_Get_RX_Current(cage, value); });
 }
 
 VANTOR_EXPORT bool VANTOR_CALL APIQSFP_SetPower(uint8_t board, uint16_t cage, uint16_t value) {
@@ -126,27 +121,23 @@ VANTOR_EXPORT bool VANTOR_CALL apiSetQsfpI2cControlExternal(uint8_t board, uint8
 VANTOR_EXPORT bool VANTOR_CALL APISFP_Read_SlaveAddress(uint8_t board, uint32_t* value,
                                                         uint16_t port) {
   if (value == nullptr) return false;
-  return Forward(board, false,
-                 [&](Vantor_API& b) { return b.SFP_Read_SlaveAddress(value, port); });
+  return Forward(board, false, [&](Vantor_API& b) { return b.SFP_Read_SlaveAddress(value, port); });
 }
 
 VANTOR_EXPORT bool VANTOR_CALL APISFP_Set_SlaveAddress(uint8_t board, uint16_t value,
                                                        uint16_t port) {
-  return Forward(board, false,
-                 [&](Vantor_API& b) { return b.SFP_Set_SlaveAddress(value, port); });
+  return Forward(board, false, [&](Vantor_API& b) { return b.SFP_Set_SlaveAddress(value, port); });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL APISFP_Set_Register(uint8_t board, uint16_t port,
-                                                   uint16_t address, uint16_t slaveAddress,
-                                                   uint16_t value) {
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Set_Register(uint8_t board, uint16_t port, uint16_t address,
+                                                   uint16_t slaveAddress, uint16_t value) {
   return Forward(board, false, [&](Vantor_API& b) {
     return b.SFP_Set_Register(port, address, slaveAddress, value);
   });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Register(uint8_t board, uint16_t port,
-                                                   uint16_t address, uint16_t slaveAddress,
-                                                   uint16_t* value) {
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Register(uint8_t board, uint16_t port, uint16_t address,
+                                                   uint16_t slaveAddress, uint16_t* value) {
   if (value == nullptr) return false;
   return Forward(board, false, [&](Vantor_API& b) {
     return b.SFP_Get_Register(port, address, slaveAddress, value);
@@ -173,35 +164,28 @@ VANTOR_EXPORT bool VANTOR_CALL APISFP_Module_Present(uint8_t board, uint16_t por
   return Forward(board, false, [&](Vantor_API& b) { return b.SFP_Module_Present(port); });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL APISFP_RS0_RateSelect(uint8_t board, uint16_t value,
-                                                     uint16_t port) {
-  return Forward(board, false,
-                 [&](Vantor_API& b) { return b.SFP_RS0_RateSelect(value, port); });
+VANTOR_EXPORT bool VANTOR_CALL APISFP_RS0_RateSelect(uint8_t board, uint16_t value, uint16_t port) {
+  return Forward(board, false, [&](Vantor_API& b) { return b.SFP_RS0_RateSelect(value, port); });
 }
 
 VANTOR_EXPORT bool VANTOR_CALL APISFP_RS0_RateStatus(uint8_t board, uint16_t port) {
   return Forward(board, false, [&](Vantor_API& b) { return b.SFP_RS0_RateStatus(port); });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL APISFP_RS1_RateSelect(uint8_t board, uint16_t value,
-                                                     uint16_t port) {
-  return Forward(board, false,
-                 [&](Vantor_API& b) { return b.SFP_RS1_RateSelect(value, port); });
+VANTOR_EXPORT bool VANTOR_CALL APISFP_RS1_RateSelect(uint8_t board, uint16_t value, uint16_t port) {
+  return Forward(board, false, [&](Vantor_API& b) { return b.SFP_RS1_RateSelect(value, port); });
 }
 
 VANTOR_EXPORT bool VANTOR_CALL APISFP_RS1_RateStatus(uint8_t board, uint16_t port) {
   return Forward(board, false, [&](Vantor_API& b) { return b.SFP_RS1_RateStatus(port); });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Temperature(uint8_t board, uint32_t port,
-                                                      double* value) {
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Temperature(uint8_t board, uint32_t port, double* value) {
   if (value == nullptr) return false;
-  return Forward(board, false,
-                 [&](Vantor_API& b) { return b.SFP_Get_Temperature(port, value); });
+  return Forward(board, false, [&](Vantor_API& b) { return b.SFP_Get_Temperature(port, value); });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Volt_sens(uint8_t board, double* value,
-                                                    uint32_t port) {
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Volt_sens(uint8_t board, double* value, uint32_t port) {
   if (value == nullptr) return false;
   return Forward(board, false, [&](Vantor_API& b) { return b.SFP_Get_Volt_sens(value, port); });
 }
@@ -209,8 +193,7 @@ VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Volt_sens(uint8_t board, double* value
 VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Current_sens(uint8_t board, double* value,
                                                        uint16_t port) {
   if (value == nullptr) return false;
-  return Forward(board, false,
-                 [&](Vantor_API& b) { return b.SFP_Get_Current_sens(value, port); });
+  return Forward(board, false, [&](Vantor_API& b) { return b.SFP_Get_Current_sens(value, port); });
 }
 
 // --- SFP, the older names: port 0, slave address 0xA2 for the memory accesses
@@ -223,8 +206,7 @@ VANTOR_EXPORT bool VANTOR_CALL APISFP_SetSlaveAddress(uint8_t board, uint16_t va
   return APISFP_Set_SlaveAddress(board, value, kOlderSfpPort);
 }
 
-VANTOR_EXPORT bool VANTOR_CALL APISFP_SetRegister(uint8_t board, uint16_t address,
-                                                  uint16_t value) {
+VANTOR_EXPORT bool VANTOR_CALL APISFP_SetRegister(uint8_t board, uint16_t address, uint16_t value) {
   return APISFP_Set_Register(board, kOlderSfpPort, address, kSfpDefaultSlaveAddress, value);
 }
 
@@ -271,8 +253,7 @@ VANTOR_EXPORT bool VANTOR_CALL APISFP_GetCurrent_sens(uint8_t board, double* val
 
 // --- XFP
 
-VANTOR_EXPORT bool VANTOR_CALL APIXFP_SetRegister(uint8_t board, uint16_t address,
-                                                  uint16_t value) {
+VANTOR_EXPORT bool VANTOR_CALL APIXFP_SetRegister(uint8_t board, uint16_t address, uint16_t value) {
   return Forward(board, false, [&](Vantor_API& b) { return b.XFP_SetRegister(address, value); });
 }
 
@@ -310,8 +291,7 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_PowerDown(uint8_t board, uint16_t valu
   return Forward(board, 0u, [&](Vantor_API& b) { return b.XFP_PowerDown(value); });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetVolt_sens(uint8_t board, uint16_t port,
-                                                   double* supply) {
+VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetVolt_sens(uint8_t board, uint16_t port, double* supply) {
   if (supply == nullptr) return false;
   return Forward(board, false, [&](Vantor_API& b) { return b.XFP_GetVolt_sens(port, supply); });
 }

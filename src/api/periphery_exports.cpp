@@ -35,16 +35,13 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIClockSource_LoadDefaultCalibration(uint8_t 
 VANTOR_EXPORT int32_t VANTOR_CALL APISaveFMCalibrationValues(uint8_t board, double header,
                                                              const double* table) {
   if (table == nullptr) return 0;
-  return Forward(board, 0,
-                 [&](Vantor_API& b) { return b.SaveFMCalibrationValues(header, table); });
+  return Forward(board, 0, [&](Vantor_API& b) { return b.SaveFMCalibrationValues(header, table); });
 }
 
-VANTOR_EXPORT int32_t VANTOR_CALL APIEnableFMFrequencyCalibration(uint8_t board,
-                                                                  double* limits) {
+VANTOR_EXPORT int32_t VANTOR_CALL APIEnableFMFrequencyCalibration(uint8_t board, double* limits) {
   // -1, as for a header that was not accepted.
   if (limits == nullptr) return -1;
-  return Forward(board, -1,
-                 [&](Vantor_API& b) { return b.EnableFMFrequencyCalibration(limits); });
+  return Forward(board, -1, [&](Vantor_API& b) { return b.EnableFMFrequencyCalibration(limits); });
 }
 
 VANTOR_EXPORT int32_t VANTOR_CALL APIDisableFMFrequencyCalibration(uint8_t board) {
@@ -98,15 +95,13 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Write_PatternLength(uint8_t board, int
 VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Read_PatternLength(uint8_t board, int32_t block,
                                                              uint16_t* length) {
   if (length == nullptr) return 0;
-  return Forward(board, 0,
-                 [&](Vantor_API& b) { return b.FPGA_Read_PatternLength(block, length); });
+  return Forward(board, 0, [&](Vantor_API& b) { return b.FPGA_Read_PatternLength(block, length); });
 }
 
-VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Pattern_Data(uint8_t board, int32_t block,
-                                                       int32_t write, uint64_t* data) {
+VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Pattern_Data(uint8_t board, int32_t block, int32_t write,
+                                                       uint64_t* data) {
   if (data == nullptr) return 0;
-  return Forward(board, 0,
-                 [&](Vantor_API& b) { return b.FPGA_Pattern_Data(block, write, data); });
+  return Forward(board, 0, [&](Vantor_API& b) { return b.FPGA_Pattern_Data(block, write, data); });
 }
 
 VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Clk_Output_Divider(uint8_t board, int32_t block,
@@ -116,17 +111,13 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Clk_Output_Divider(uint8_t board, int3
                  [&](Vantor_API& b) { return b.FPGA_Clk_Output_Divider(block, write, value); });
 }
 
-VANTOR_EXPORT int32_t VANTOR_CALL APIQuickSettings(int32_t board, uint8_t value1,
-                                                   uint8_t value2, uint8_t value3,
-                                                   uint8_t value4, uint8_t value5,
-                                                   uint8_t value6, uint8_t value7,
-                                                   uint8_t value8, uint8_t value9,
-                                                   uint8_t value10, uint16_t value11,
-                                                   uint8_t value12, uint8_t value13,
-                                                   uint8_t value14, uint8_t value15) {
+VANTOR_EXPORT int32_t VANTOR_CALL APIQuickSettings(
+    int32_t board, uint8_t value1, uint8_t value2, uint8_t value3, uint8_t value4, uint8_t value5,
+    uint8_t value6, uint8_t value7, uint8_t value8, uint8_t value9, uint8_t value10,
+    uint16_t value11, uint8_t value12, uint8_t value13, uint8_t value14, uint8_t value15) {
   return Forward(board, 0, [&](Vantor_API& b) {
-    return b.QuickSettings(value1, value2, value3, value4, value5, value6, value7, value8,
-                           value9, value10, value11, value12, value13, value14, value15);
+    return b.QuickSettings(value1, value2, value3, value4, value5, value6, value7, value8, value9,
+                           value10, value11, value12, value13, value14, value15);
   });
 }
 
@@ -136,10 +127,8 @@ VANTOR_EXPORT bool VANTOR_CALL apiPower_SetSource(uint8_t board, uint8_t source)
   return Forward(board, false, [&](Vantor_API& b) { return b.Power_SetSource(source); });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL apiPower_SetVoltage(uint8_t board, uint16_t channel,
-                                                   double volts) {
-  return Forward(board, false,
-                 [&](Vantor_API& b) { return b.Power_SetVoltage(channel, volts); });
+VANTOR_EXPORT bool VANTOR_CALL apiPower_SetVoltage(uint8_t board, uint16_t channel, double volts) {
+  return Forward(board, false, [&](Vantor_API& b) { return b.Power_SetVoltage(channel, volts); });
 }
 
 VANTOR_EXPORT bool VANTOR_CALL apiPower_ReadCurrent(uint8_t board, uint32_t channel,
@@ -150,8 +139,7 @@ VANTOR_EXPORT bool VANTOR_CALL apiPower_ReadCurrent(uint8_t board, uint32_t chan
 }
 
 VANTOR_EXPORT bool VANTOR_CALL apiPower_ReadVoltage(uint8_t board, uint32_t channel,
-                                                    double* voltage, double* vccTx,
-                                                    double* vccRx) {
+                                                    double* voltage, double* vccTx, double* vccRx) {
   if (voltage == nullptr || vccTx == nullptr || vccRx == nullptr) return false;
   return Forward(board, false, [&](Vantor_API& b) {
     return b.Power_ReadVoltage(channel, voltage, vccTx, vccRx);
@@ -166,31 +154,27 @@ VANTOR_EXPORT uint32_t VANTOR_CALL apiPower_SetNoiseFrequency_Amplitude(uint8_t 
   });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL apiPower_EnableNoiseFilteringCapacitor(uint8_t board,
-                                                                      uint8_t on) {
+VANTOR_EXPORT bool VANTOR_CALL apiPower_EnableNoiseFilteringCapacitor(uint8_t board, uint8_t on) {
   return Forward(board, false,
                  [&](Vantor_API& b) { return b.Power_EnableNoiseFilteringCapacitor(on); });
 }
 
 VANTOR_EXPORT bool VANTOR_CALL apiPower_SetEnabled(uint8_t board, uint16_t channel,
                                                    uint8_t enable) {
-  return Forward(board, false,
-                 [&](Vantor_API& b) { return b.Power_SetEnabled(channel, enable); });
+  return Forward(board, false, [&](Vantor_API& b) { return b.Power_SetEnabled(channel, enable); });
 }
 
 VANTOR_EXPORT bool VANTOR_CALL apiPower_GetEnabled(uint8_t board, uint16_t channel,
                                                    uint8_t* enabled) {
   if (enabled == nullptr) return false;
-  return Forward(board, false,
-                 [&](Vantor_API& b) { return b.Power_GetEnabled(channel, enabled); });
+  return Forward(board, false, [&](Vantor_API& b) { return b.Power_GetEnabled(channel, enabled); });
 }
 
 VANTOR_EXPORT bool VANTOR_CALL apiCDR_SetLBW(uint8_t board, uint32_t group, uint16_t bandwidth) {
   return Forward(board, false, [&](Vantor_API& b) { return b.CDR_SetLBW(group, bandwidth); });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL apiCDR_GetLBW(uint8_t board, uint32_t group,
-                                             uint16_t* bandwidth) {
+VANTOR_EXPORT bool VANTOR_CALL apiCDR_GetLBW(uint8_t board, uint32_t group, uint16_t* bandwidth) {
   if (bandwidth == nullptr) return false;
   return Forward(board, false, [&](Vantor_API& b) { return b.CDR_GetLBW(group, bandwidth); });
 }

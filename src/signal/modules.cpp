@@ -37,22 +37,22 @@ SfpSite SfpSiteOf(const Vantor_API& b, std::uint16_t port) {
 // ---------------------------------------------------------------------------------------------
 // QSFP
 
-bool Vantor_API::QSFP_SetRegister(std::uint16_t cage, std::uint16_t address,
-                                  std::uint16_t value) {
+bool Vantor_API::QSFP_SetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t value) {
   if (!IsRegisterBlock(cage)) return false;
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
+  const bool addressed =
+      hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
   valueWord = value;
   const bool stored = hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cData, &valueWord);
   transferOk = addressed && stored;
   return transferOk != 0;
 }
 
-bool Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address,
-                                  std::uint16_t* value) {
+bool Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t* value) {
   if (!IsRegisterBlock(cage)) return false;
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
+  const bool addressed =
+      hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
   const bool loaded = hwLayer.AccessRegister(transport::kRead, cage, RegQsfpI2cData, &valueWord);
   *value = valueWord;
   transferOk = addressed && loaded;
@@ -296,8 +296,7 @@ bool Vantor_API::SFP_RS1_RateStatus(std::uint16_t port) {
   return regWord != 0;
 }
 
-bool Vantor_API::SFP_Get_Temperature(std::uint32_t /*port: one monitor per board*/,
-                                     double* value) {
+bool Vantor_API::SFP_Get_Temperature(std::uint32_t /*port: one monitor per board*/, double* value) {
   if (boardModel != kModel5984) {
     transferOk = 0;
     return false;

@@ -44,9 +44,9 @@ std::int32_t Vantor_API::FPGA_Pattern_Data(int block, int write, std::uint64_t* 
   bool any = false;
   bool all = true;
   for (int k = 0; k < kPatternDataRegisters; ++k) {
-    const bool ok = AccessBoardRegister(direction, static_cast<std::uint16_t>(block),
-                                        static_cast<std::uint16_t>(RegPatternData0 + k),
-                                        &pieces[k]) != 0;
+    const bool ok =
+        AccessBoardRegister(direction, static_cast<std::uint16_t>(block),
+                            static_cast<std::uint16_t>(RegPatternData0 + k), &pieces[k]) != 0;
     any = any || ok;
     all = all && ok;
   }
@@ -63,17 +63,13 @@ std::int32_t Vantor_API::FPGA_Clk_Output_Divider(int block, int write, std::uint
                              RegClockOutputDivider, value);
 }
 
-std::int32_t Vantor_API::QuickSettings(std::uint8_t value1, std::uint8_t value2,
-                                       std::uint8_t value3, std::uint8_t value4,
-                                       std::uint8_t value5, std::uint8_t value6,
-                                       std::uint8_t value7, std::uint8_t value8,
-                                       std::uint8_t value9, std::uint8_t value10,
-                                       std::uint16_t value11, std::uint8_t value12,
-                                       std::uint8_t value13, std::uint8_t value14,
-                                       std::uint8_t value15) {
-  return hwLayer.SendQuickSettings(value1, value2, value3, value4, value5, value6, value7,
-                                   value8, value9, value10, value11, value12, value13, value14,
-                                   value15)
+std::int32_t Vantor_API::QuickSettings(
+    std::uint8_t value1, std::uint8_t value2, std::uint8_t value3, std::uint8_t value4,
+    std::uint8_t value5, std::uint8_t value6, std::uint8_t value7, std::uint8_t value8,
+    std::uint8_t value9, std::uint8_t value10, std::uint16_t value11, std::uint8_t value12,
+    std::uint8_t value13, std::uint8_t value14, std::uint8_t value15) {
+  return hwLayer.SendQuickSettings(value1, value2, value3, value4, value5, value6, value7, value8,
+                                   value9, value10, value11, value12, value13, value14, value15)
              ? 1
              : 0;
 }

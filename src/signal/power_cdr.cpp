@@ -25,8 +25,7 @@ constexpr double kSetpointStepsPerVolt = 100.0;  // the setpoint counts 10 mV st
 }  // namespace
 
 bool Vantor_API::Power_SetSource(std::uint8_t source) {
-  const int supplies =
-      std::clamp(channelCount, 0, kMaxChannels) / kChannelsPerSupply;
+  const int supplies = std::clamp(channelCount, 0, kMaxChannels) / kChannelsPerSupply;
   // Every supply is switched, also after one failed; each switch sets transferOk itself.
   bool ok = true;
   for (int g = 0; g < supplies; ++g) {
@@ -41,8 +40,8 @@ bool Vantor_API::Power_SetVoltage(std::uint16_t channel, double volts) {
   if (!IsRegisterBlock(channel)) return false;
   transferOk = 0;
   if (volts >= kMinSupplyVolts && volts <= kMaxSupplyVolts) {
-    regWord = static_cast<std::uint16_t>(
-        calibration::TruncateToCode(volts * kSetpointStepsPerVolt));
+    regWord =
+        static_cast<std::uint16_t>(calibration::TruncateToCode(volts * kSetpointStepsPerVolt));
     transferOk = hwLayer.AccessRegister(transport::kWrite, channel, RegPowerVoltage, &regWord);
   }
   return transferOk != 0;
@@ -60,7 +59,8 @@ bool Vantor_API::Power_ReadVoltage(std::uint32_t channel, double* voltage, doubl
                                    double* vccRx) {
   if (!IsRegisterBlock(channel)) return false;
   const auto block = static_cast<std::uint16_t>(channel);
-  const bool read = AccessBoardRegister(transport::kRead, block, RegPowerVoltageRead, &valueWord) != 0;
+  const bool read =
+      AccessBoardRegister(transport::kRead, block, RegPowerVoltageRead, &valueWord) != 0;
   *voltage = valueWord / kMonitorScale;
   // The module monitors of the cage with the same number; each sets transferOk itself.
   const bool tx = QSFP_Get_VCCTX(block, vccTx);
@@ -107,7 +107,8 @@ bool Vantor_API::CDR_SetLBW(std::uint32_t group, std::uint16_t bandwidth) {
   for (int lane = 0; lane < kCdrLanes; ++lane) {
     regWord = std::min(bandwidth, kCdrBandwidthMax);
     const auto block = static_cast<std::uint16_t>(kCdrLanes * group + lane);
-    const bool written = hwLayer.AccessRegister(transport::kWrite, block, RegCdrBandwidth, &regWord);
+    const bool written =
+        hwLayer.AccessRegister(transport::kWrite, block, RegCdrBandwidth, &regWord);
     ok = ok && written;
   }
   transferOk = ok;

@@ -13,7 +13,6 @@ namespace {
 
 using namespace vantor::signal;
 
-
 // Adaptation modes of DevTuningMode.
 constexpr std::uint16_t kTuningHalt = 0;
 constexpr std::uint16_t kTuningCoarse = 1;
@@ -64,14 +63,17 @@ std::int32_t Vantor_API::SetAvagoCTLEvalue(int block, double ctleValue) {
   for (std::uint16_t word : kCtlePreamble) last = WriteRetimer(*this, block, DevCtleCommand, word);
   for (const auto& range : kCtleRanges) {
     if (ctleValue >= range.lowest && ctleValue <= range.highest) {
-      for (std::uint16_t word : range.words) last = WriteRetimer(*this, block, DevCtleCommand, word);
+      for (std::uint16_t word : range.words)
+        last = WriteRetimer(*this, block, DevCtleCommand, word);
       break;
     }
   }
   return last ? 1 : 0;
 }
 
-std::int32_t Vantor_API::CoarseTuning(int block) { return SetTuningMode(*this, block, kTuningCoarse); }
+std::int32_t Vantor_API::CoarseTuning(int block) {
+  return SetTuningMode(*this, block, kTuningCoarse);
+}
 
 std::int32_t Vantor_API::HaltTuning(int block) { return SetTuningMode(*this, block, kTuningHalt); }
 

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "board/models.h"
 #include "board/registers.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
+#include "platform/numbers.h"
 #include "platform/pause.h"
 #include "signal/fm_cal_area.h"
 #include "signal/periphery_registers.h"
@@ -23,22 +25,21 @@ namespace {
 using namespace vantor::signal;
 using calibration::TruncateToCode;
 
-
-constexpr double kVcoWordPerUnit = 100000.0;   // VCO word = frequency x 100000
-constexpr double kFmWordPerUnit = 1000000.0;   // FM word = frequency x 1000000
-constexpr std::uint32_t kVcoSettleMs = 100;    // the VCO settles before its lock is touched
+constexpr double kVcoWordPerUnit = 100000.0;  // VCO word = frequency x 100000
+constexpr double kFmWordPerUnit = 1000000.0;  // FM word = frequency x 1000000
+constexpr std::uint32_t kVcoSettleMs = 100;   // the VCO settles before its lock is touched
 constexpr std::uint16_t kFmClockSourceMode = 1;
 constexpr std::uint16_t kClockSourceInternal = 0;
 constexpr std::uint16_t kClockAuxControlVco = 8;
 constexpr std::uint16_t kRateCodeVco = 1;
-constexpr double kHighRateGbps = 20.0;          // RegRateMode bit 6 from this rate on
+constexpr double kHighRateGbps = 20.0;  // RegRateMode bit 6 from this rate on
 constexpr std::uint16_t kHighRateModeBit = 64;
-constexpr double kVcoClockSource = 2.0;         // cached clock source of the VCO set-up
-constexpr int kVcoChannels = 8;                 // the FM variant's eight channels
-constexpr double kPhaseStepsPerUi = 129.0;      // timeStep = 1000 / (129 x rate) ps
+constexpr double kVcoClockSource = 2.0;     // cached clock source of the VCO set-up
+constexpr int kVcoChannels = 8;             // the FM variant's eight channels
+constexpr double kPhaseStepsPerUi = 129.0;  // timeStep = 1000 / (129 x rate) ps
 constexpr std::int32_t kLowestFmCode = 0;
 constexpr std::int32_t kHighestFmCode = 4095;
-constexpr double kHeaderAbove = 0.0;            // accepted headers: 0 < h < 10
+constexpr double kHeaderAbove = 0.0;  // accepted headers: 0 < h < 10
 constexpr double kHeaderBelow = 10.0;
 constexpr std::int32_t kNoCalibration = -1;
 constexpr std::int32_t kCalibratedHeader = 1;
@@ -113,7 +114,8 @@ std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
       WriteStatusToEEProm(block, kStatusClockSource, kVcoClockSource);
     }
     for (int c = 0; c < kVcoChannels; ++c) {
-      timeStep[c] = 1000.0 / (kPhaseStepsPerUi * channelLineRate[c]);
+      timeStep[c] =
+          platform::kPicosecondsPerUnitIntervalGbps / (kPhaseStepsPerUi * channelLineRate[c]);
       refClockSelect[c] = static_cast<std::int32_t>(kVcoClockSource);
     }
     return ok ? 1 : 0;
@@ -122,9 +124,12 @@ std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
   const double rate = channelLineRate[0];
   const std::uint32_t m = Bits32(rate / ClockOutDivider(rate) * kClockOutScale);
   const std::pair<std::uint16_t, std::uint16_t> writes[] = {
-      {RegClockOutSettingB, HighWord(m)},   {RegClockOutSettingA, LowWord(m)},
-      {RegClockSourceSelect, kClockSourceInternal}, {RegVcoFrequencyHigh, HighWord(n)},
-      {RegVcoFrequencyLow, LowWord(n)},     {RegClockAuxControl, kClockAuxControlVco},
+      {RegClockOutSettingB, HighWord(m)},
+      {RegClockOutSettingA, LowWord(m)},
+      {RegClockSourceSelect, kClockSourceInternal},
+      {RegVcoFrequencyHigh, HighWord(n)},
+      {RegVcoFrequencyLow, LowWord(n)},
+      {RegClockAuxControl, kClockAuxControlVco},
       {RegRateCode, kRateCodeVco},
   };
   for (const auto& [address, value] : writes) ok = Write(*this, address, &regWord, value) || ok;
@@ -166,8 +171,8 @@ std::int32_t Vantor_API::SetFMAmplitude(int amplitude) {
     double scaled = 0.0;
     Monitor(0, kStatusFmFrequency, &scaled);
     const std::uint32_t band = FmBand(scaled / kFmWordPerUnit);
-    const std::int32_t code = std::clamp(calibration.FMAmplitudeCode(band, amplitude),
-                                         kLowestFmCode, kHighestFmCode);
+    const std::int32_t code =
+        std::clamp(calibration.FMAmplitudeCode(band, amplitude), kLowestFmCode, kHighestFmCode);
     return Write(*this, RegFmAmplitude, &regWord, static_cast<std::uint16_t>(code)) ? 1 : 0;
   }
   Write(*this, RegFmAmplitude, &regWord, static_cast<std::uint16_t>(amplitude));

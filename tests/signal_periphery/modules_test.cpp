@@ -98,7 +98,8 @@ TEST_F(QsfpTest, TemperatureIsBytes22And23ReadUnsigned) {
   struct Case {
     std::uint8_t msb, lsb;
     double celsius;
-  } cases[] = {{0x19, 0x80, 25.5}, {0x00, 0x01, 1.0 / 256}, {0xFF, 0x00, 255.0}, {0x80, 0x00, 128.0}};
+  } cases[] = {
+      {0x19, 0x80, 25.5}, {0x00, 0x01, 1.0 / 256}, {0xFF, 0x00, 255.0}, {0x80, 0x00, 128.0}};
   Start(kModel5283);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.celsius);
@@ -111,8 +112,8 @@ TEST_F(QsfpTest, TemperatureIsBytes22And23ReadUnsigned) {
   Sim().ClearLog();
   double t = -1;
   APIQSFP_Get_temperature(kBoard, kCage, &t);
-  EXPECT_EQ(Accesses(), (std::vector{Wr(kCage, 0x022, 22), Rd(kCage, 0x023),
-                                     Wr(kCage, 0x022, 23), Rd(kCage, 0x023)}));
+  EXPECT_EQ(Accesses(), (std::vector{Wr(kCage, 0x022, 22), Rd(kCage, 0x023), Wr(kCage, 0x022, 23),
+                                     Rd(kCage, 0x023)}));
 }
 
 TEST_F(QsfpTest, FreshModuleShowsItsPresetTemperature) {
@@ -191,11 +192,10 @@ TEST_F(SfpTest, RegisterSequencesOfEachModel) {
     EXPECT_TRUE(APISFP_Get_Register(kBoard, kPort, 0, 0xA0, &identifier));
     EXPECT_EQ(identifier, 0x03);
     EXPECT_EQ(Accesses(),
-              (std::vector{Wr(m.block, m.slave, 0xA2), Wr(m.block, m.address, 0x10),
-                           Wr(m.block, m.data, 7), Wr(m.block, m.slave, 0xA2),
-                           Wr(m.block, m.address, 96), Rd(m.block, m.data),
-                           Wr(m.block, m.slave, 0xA0), Wr(m.block, m.address, 0),
-                           Rd(m.block, m.data)}));
+              (std::vector{
+                  Wr(m.block, m.slave, 0xA2), Wr(m.block, m.address, 0x10), Wr(m.block, m.data, 7),
+                  Wr(m.block, m.slave, 0xA2), Wr(m.block, m.address, 96), Rd(m.block, m.data),
+                  Wr(m.block, m.slave, 0xA0), Wr(m.block, m.address, 0), Rd(m.block, m.data)}));
 
     Sim().ClearLog();
     std::uint32_t slave = 0;
@@ -213,13 +213,13 @@ TEST_F(SfpTest, RegisterSequencesOfEachModel) {
     APISFP_RS1_RateStatus(kBoard, kPort);
     double current = 0;
     APISFP_Get_Current_sens(kBoard, &current, kPort);
-    EXPECT_EQ(Accesses(),
-              (std::vector{Wr(m.block, m.slave, 0x51), Rd(m.block, m.slave),
-                           Wr(m.block, m.txDisable, 1), Wr(m.block, m.rs0, 1),
-                           Wr(m.block, m.rs1, 0), Rd(m.block, m.txFault), Rd(m.block, m.rxLos),
-                           Rd(m.block, m.txDisable), Rd(m.block, m.present),
-                           Rd(m.rateStatusBlock, m.rs0), Rd(m.rateStatusBlock, m.rs1),
-                           Rd(m.currentBlock, m.current)}));
+    EXPECT_EQ(
+        Accesses(),
+        (std::vector{Wr(m.block, m.slave, 0x51), Rd(m.block, m.slave), Wr(m.block, m.txDisable, 1),
+                     Wr(m.block, m.rs0, 1), Wr(m.block, m.rs1, 0), Rd(m.block, m.txFault),
+                     Rd(m.block, m.rxLos), Rd(m.block, m.txDisable), Rd(m.block, m.present),
+                     Rd(m.rateStatusBlock, m.rs0), Rd(m.rateStatusBlock, m.rs1),
+                     Rd(m.currentBlock, m.current)}));
     APIDisconnect(kBoard);
   }
 }
@@ -244,10 +244,10 @@ TEST_F(SfpTest, OlderNamesReachPortZeroAndSlaveA2) {
   double out = 0;
   APISFP_GetCurrent_sens(kBoard, &out);
   EXPECT_EQ(Accesses(),
-            (std::vector{Wr(0, 0x021, 162), Wr(0, 0x022, 0x10), Wr(0, 0x023, 5),
-                         Wr(0, 0x021, 162), Wr(0, 0x022, 0x10), Rd(0, 0x023), Wr(0, 0x021, 0x50),
-                         Rd(0, 0x021), Wr(0, 0x02E, 1), Wr(0, 0x02C, 1), Wr(0, 0x02D, 1),
-                         Rd(0, 0x030), Rd(0, 0x02F), Rd(0, 0x02B), Rd(0, 0x024)}));
+            (std::vector{Wr(0, 0x021, 162), Wr(0, 0x022, 0x10), Wr(0, 0x023, 5), Wr(0, 0x021, 162),
+                         Wr(0, 0x022, 0x10), Rd(0, 0x023), Wr(0, 0x021, 0x50), Rd(0, 0x021),
+                         Wr(0, 0x02E, 1), Wr(0, 0x02C, 1), Wr(0, 0x02D, 1), Rd(0, 0x030),
+                         Rd(0, 0x02F), Rd(0, 0x02B), Rd(0, 0x024)}));
   // Temperature and voltage exist on model 5984 alone: nothing is sent here.
   Sim().ClearLog();
   EXPECT_FALSE(APISFP_GetTemperature(kBoard, &out));
@@ -325,9 +325,8 @@ TEST_F(XfpTest, ModuleMemoryPinsAndSupplySense) {
   EXPECT_TRUE(APIXFP_GetVolt_sens(kBoard, 8, &supply50));
   EXPECT_EQ(Accesses(),
             (std::vector{Wr(0, 0x03C, 0x7F), Wr(0, 0x03D, 0x33), Wr(0, 0x03C, 0), Rd(0, 0x03D),
-                         Rd(0, 0x03F), Rd(0, 0x040), Rd(0, 0x041), Rd(0, 0x03E),
-                         Wr(0, 0x042, 1), Wr(0, 0x043, 2), Wr(0, 0x044, 3), Wr(0, 0x045, 7),
-                         Wr(0, 0x046, 8)}));
+                         Rd(0, 0x03F), Rd(0, 0x040), Rd(0, 0x041), Rd(0, 0x03E), Wr(0, 0x042, 1),
+                         Wr(0, 0x043, 2), Wr(0, 0x044, 3), Wr(0, 0x045, 7), Wr(0, 0x046, 8)}));
 }
 
 TEST_F(XfpTest, AnotherSupplyWritesNothingAndReturnsTheFlagItFinds) {

@@ -16,9 +16,9 @@ TEST_F(PowerTest, VoltageSetpointInTenMillivoltStepsWithinItsRange) {
   struct Case {
     double volts;
     int written;  // -1: nothing written
-  } cases[] = {{3.3, 330},  {3.6, 360},  {3.1, 310},   {3.299999, 329},
-               {3.05, -1},  {3.65, -1},  {-3.3, -1},   {std::nan(""), -1},
-               {std::numeric_limits<double>::infinity(), -1}};
+  } cases[] = {{3.3, 330},      {3.6, 360},         {3.1, 310},
+               {3.299999, 329}, {3.05, -1},         {3.65, -1},
+               {-3.3, -1},      {std::nan(""), -1}, {std::numeric_limits<double>::infinity(), -1}};
   Start(kModel5283);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.volts);
@@ -101,9 +101,9 @@ TEST_F(PowerTest, NoiseSwitchesAndEnables) {
   EXPECT_TRUE(apiPower_EnableNoiseFilteringCapacitor(kBoard, 2));
   EXPECT_TRUE(apiPower_SetEnabled(kBoard, 3, 1));
   EXPECT_TRUE(apiPower_SetEnabled(kBoard, 3, 0));
-  EXPECT_EQ(Accesses(), (std::vector{Wr(0, 0x03A, 1), Wr(0, 0x03B, 100000 & 0xFFFF),
-                                     Wr(0, 0x039, 5), Wr(0, 0x03C, 0), Wr(0, 0x03C, 1),
-                                     Wr(3, 0x034, 0), Wr(3, 0x034, 1)}));
+  EXPECT_EQ(Accesses(),
+            (std::vector{Wr(0, 0x03A, 1), Wr(0, 0x03B, 100000 & 0xFFFF), Wr(0, 0x039, 5),
+                         Wr(0, 0x03C, 0), Wr(0, 0x03C, 1), Wr(3, 0x034, 0), Wr(3, 0x034, 1)}));
   // A frequency beyond 32 bits saturates instead of wrapping; NaN gives 0.
   Sim().ClearLog();
   apiPower_SetNoiseFrequency_Amplitude(kBoard, 1e12, 0);

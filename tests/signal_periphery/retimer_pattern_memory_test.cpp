@@ -28,10 +28,18 @@ TEST_F(RetimerTest, CtleScriptByValue) {
   struct Case {
     double value;
     std::vector<std::uint16_t> tail;  // after 0x2060, 0x218A, 0x2440
-  } cases[] = {{1.0, {0x220D, 0x2310}},  {15.0, {0x220D, 0x2310}}, {15.5, {}},
-               {16.0, {0x2212, 0x2310}}, {26.0, {0x2212, 0x2310}}, {27.0, {0x2223, 0x233B}},
-               {29.0, {0x2223, 0x233B}}, {29.5, {}},               {30.0, {0x221F, 0x233C}},
-               {0.5, {}},                {31.0, {}},               {-4.0, {}}};
+  } cases[] = {{1.0, {0x220D, 0x2310}},
+               {15.0, {0x220D, 0x2310}},
+               {15.5, {}},
+               {16.0, {0x2212, 0x2310}},
+               {26.0, {0x2212, 0x2310}},
+               {27.0, {0x2223, 0x233B}},
+               {29.0, {0x2223, 0x233B}},
+               {29.5, {}},
+               {30.0, {0x221F, 0x233C}},
+               {0.5, {}},
+               {31.0, {}},
+               {-4.0, {}}};
   Start(kModel5283);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -135,8 +143,8 @@ TEST_F(PatternMemoryTest, LengthAndClockDivider) {
   divider = 0;
   EXPECT_EQ(APIFPGA_Clk_Output_Divider(kBoard, 2, 0, &divider), 1);
   EXPECT_EQ(divider, 16);
-  EXPECT_EQ(Accesses(), (std::vector{Wr(2, 0x047, 640), Rd(2, 0x047), Wr(2, 0x04C, 16),
-                                     Rd(2, 0x04C)}));
+  EXPECT_EQ(Accesses(),
+            (std::vector{Wr(2, 0x047, 640), Rd(2, 0x047), Wr(2, 0x04C, 16), Rd(2, 0x04C)}));
 }
 
 TEST_F(PatternMemoryTest, QuickSettingsInOneRequest) {
@@ -145,8 +153,8 @@ TEST_F(PatternMemoryTest, QuickSettingsInOneRequest) {
   const auto log = Sim().Log();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].kind, boardsim::RequestRecord::Kind::QuickSettings);
-  const std::uint8_t expected[] = {0xF1, 7, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0x34, 0x12,
-                                   12, 13, 14, 15};
+  const std::uint8_t expected[] = {0xF1, 7, 0, 0,  1,    2,    3,  4,  5,  6,
+                                   7,    8, 9, 10, 0x34, 0x12, 12, 13, 14, 15};
   for (int k = 0; k < 20; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(log[0].bytes[k], expected[k]);

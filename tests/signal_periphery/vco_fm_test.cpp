@@ -61,10 +61,10 @@ TEST_F(FmTest, VcoOfTheFmVariantThroughItsClockSourceModeWithCachedRates) {
   for (int c = 0; c < 8; ++c) Board().channelLineRate[c] = 25.0 + c;
   EXPECT_EQ(APISetVCOFrequency(kBoard, 156.25), 1);
   // 156.25 x 100000 = 15,625,000 = 0x00EE'6B28; the lock register gets the low word.
-  EXPECT_EQ(WithoutEeprom(Accesses()),
-            (std::vector{Wr(0, 0x411, 1), Wr(0, 0x104, 1), Wr(0, 0x025, 0x00EE),
-                         Wr(0, 0x024, 0x6B28), Wr(0, 0x417, 0x6B28), Wr(0, 0x105, 64),
-                         Wr(0, 0x205, 1)}));
+  EXPECT_EQ(
+      WithoutEeprom(Accesses()),
+      (std::vector{Wr(0, 0x411, 1), Wr(0, 0x104, 1), Wr(0, 0x025, 0x00EE), Wr(0, 0x024, 0x6B28),
+                   Wr(0, 0x417, 0x6B28), Wr(0, 0x105, 64), Wr(0, 0x205, 1)}));
   ASSERT_FALSE(pauses.pauses().empty());
   EXPECT_EQ(pauses.pauses()[0], 100u) << "the VCO settles before the lock register";
   EXPECT_EQ(pauses.totalMs(), 100u + 16 * 8 * 10) << "sixteen cached values";
@@ -101,9 +101,9 @@ TEST_F(FmTest, VcoOfOtherBoardsProgramsTheClockOutputByTheRateOfChannel0) {
     EXPECT_EQ(APISetVCOFrequency(kBoard, 156.25), 1);
     EXPECT_EQ(Accesses(),
               (std::vector{Wr(0, 0x40D, 1), Wr(0, 0x10A, static_cast<std::uint16_t>(c.m >> 16)),
-                           Wr(0, 0x109, static_cast<std::uint16_t>(c.m & 0xFFFF)),
-                           Wr(0, 0x100, 0), Wr(0, 0x025, 0x00EE), Wr(0, 0x024, 0x6B28),
-                           Wr(0, 0x101, 8), Wr(0, 0x205, 1)}));
+                           Wr(0, 0x109, static_cast<std::uint16_t>(c.m & 0xFFFF)), Wr(0, 0x100, 0),
+                           Wr(0, 0x025, 0x00EE), Wr(0, 0x024, 0x6B28), Wr(0, 0x101, 8),
+                           Wr(0, 0x205, 1)}));
   }
   EXPECT_TRUE(pauses.pauses().empty());
 }
@@ -145,9 +145,9 @@ TEST_F(FmTest, UncalibratedAmplitudeIsWrittenTwiceAndZeroBecomesOne) {
     Sim().ClearLog();
     EXPECT_EQ(APISetFMAmplitude(kBoard, amplitude), 1);
     const std::uint16_t second = amplitude == 0 ? 1 : static_cast<std::uint16_t>(amplitude);
-    EXPECT_EQ(WithoutEeprom(Accesses()),
-              (std::vector{Wr(0, 0x412, static_cast<std::uint16_t>(amplitude)),
-                           Wr(0, 0x412, second)}));
+    EXPECT_EQ(
+        WithoutEeprom(Accesses()),
+        (std::vector{Wr(0, 0x412, static_cast<std::uint16_t>(amplitude)), Wr(0, 0x412, second)}));
     EXPECT_EQ(Cached(0, kStatusFmAmplitude), amplitude);
   }
 }
@@ -169,7 +169,7 @@ TEST_F(FmTest, EnableAcceptsHeadersStrictlyBetween0And10) {
   struct Case {
     double header;
     int expected;
-  } cases[] = {{1.0, 1},   {1.5, 1},   {3.7, 3},  {9.99, 9}, {0.0, -1},
+  } cases[] = {{1.0, 1},   {1.5, 1},   {3.7, 3},   {9.99, 9},         {0.0, -1},
                {10.0, -1}, {12.0, -1}, {-2.0, -1}, {std::nan(""), -1}};
   StartFmVariant();
   for (const auto& c : cases) {
@@ -190,8 +190,8 @@ TEST_F(FmTest, CalibratedAmplitudeUsesTheBandOfTheLastFmFrequency) {
   struct Case {
     double frequency;
     int band;
-  } cases[] = {{0.0, 0}, {0.1, 0},  {0.15, 1}, {0.2, 1},  {0.3, 2},   {0.45, 3},
-               {0.5, 3}, {0.75, 4}, {3.0, 5},  {50.0, 6}, {100.0, 6}, {100.5, 0}, {-1.0, 0}};
+  } cases[] = {{0.0, 0},  {0.1, 0}, {0.15, 1}, {0.2, 1},   {0.3, 2},   {0.45, 3}, {0.5, 3},
+               {0.75, 4}, {3.0, 5}, {50.0, 6}, {100.0, 6}, {100.5, 0}, {-1.0, 0}};
   StartFmVariant();
   StoreTable(1.0);
   double limits[14];
