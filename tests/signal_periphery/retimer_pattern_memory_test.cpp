@@ -77,10 +77,17 @@ TEST_F(RetimerTest, ConnectionFlagsStayInTheTableAndSendNothing) {
   EXPECT_EQ(Board().calibration.rxConnected[3], 0);
   APISetAvagoRxConnectionStatus(kBoard, 15, 1);
   EXPECT_EQ(Board().calibration.rxConnected[15], 1);
-  const auto before = Board().calibration;
+  // The bytes of the table and of its neighbours in the board object.
+  const auto bytes = [this] {
+    constexpr std::size_t kMargin = 64;
+    const auto* table = reinterpret_cast<const unsigned char*>(&Board().calibration);
+    return std::vector<unsigned char>(table - kMargin,
+                                      table + sizeof(Board().calibration) + kMargin);
+  };
+  const auto before = bytes();
   for (int channel : {16, -1, 65538}) APISetAvagoRxConnectionStatus(kBoard, channel, 9);
   APISetAvagoRxConnectionStatus(40, 0, 9);
-  EXPECT_EQ(std::memcmp(&before, &Board().calibration, sizeof before), 0)
+  EXPECT_EQ(bytes(), before)
       << "a channel past the sixteen flags changes nothing";
   EXPECT_EQ(Requests(), 0u);
 }
