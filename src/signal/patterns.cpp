@@ -8,6 +8,7 @@
 #include "board/vantor_api.h"
 #include "platform/pause.h"
 #include "signal/pattern_registers.h"
+#include "signal/periphery_registers.h"
 #include "transport/packets.h"
 
 namespace vantor::board {
@@ -70,12 +71,10 @@ constexpr int kPieceBitsPam = 16;
 constexpr int kPamWordPieces = 4;
 constexpr int kPamThirdWordPieces = 2;  // bits 32-63 of the third word are not used
 
-bool IsHostChannel(int channel) { return channel >= 0 && channel < kChannels; }
-
 // The port (register block) of a channel's map entry, or -1 for an entry outside the blocks.
 int MapPort(const Vantor_API& b, int channel) {
   const int port = b.channelMap[channel];
-  return port >= 0 && port < kChannels ? port : -1;
+  return signal::IsRegisterBlock(port) ? port : -1;
 }
 
 // The port of a logical channel with the 5765 rule: channel 3 uses channel 2 while
@@ -129,7 +128,7 @@ double CachedLow16(int value) { return static_cast<double>(static_cast<std::uint
 
 std::int32_t Vantor_API::SetPRBSPattern(int channel, int pattern, int optionA, int invert,
                                         int optionB) {
-  if (!IsHostChannel(channel)) return 0;
+  if (!signal::IsRegisterBlock(channel)) return 0;
   if (boardModel == kModel5846 && pattern == kPattern5846Missing) pattern = kPattern5846Substitute;
   const int port = PatternPort(*this, channel);
   if (port < 0) return 0;
@@ -178,7 +177,7 @@ std::int32_t Vantor_API::TXReset(int group) {
 }
 
 std::int32_t Vantor_API::SetTxUserPattern(int channel, std::uint64_t pattern) {
-  if (!IsHostChannel(channel)) return 0;
+  if (!signal::IsRegisterBlock(channel)) return 0;
   const int port = PatternPort(*this, channel);
   if (port < 0) return 0;
   WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusUserPattern,
@@ -205,7 +204,7 @@ std::int32_t Vantor_API::SetTxUserPattern(int channel, std::uint64_t pattern) {
 }
 
 std::int32_t Vantor_API::GetTxUserPattern(int channel, std::uint64_t* pattern) {
-  if (!IsHostChannel(channel) || pattern == nullptr) return 0;
+  if (!signal::IsRegisterBlock(channel) || pattern == nullptr) return 0;
   const int mapped = PatternPort(*this, channel);
   if (mapped < 0) return 0;
   const auto port = static_cast<std::uint16_t>(mapped);
@@ -225,7 +224,7 @@ std::int32_t Vantor_API::GetTxUserPattern(int channel, std::uint64_t* pattern) {
 
 std::int32_t Vantor_API::SetTxUserPattern12B(int channel, std::uint64_t firstWord,
                                              std::uint64_t secondWord) {
-  if (!IsHostChannel(channel)) return 0;
+  if (!signal::IsRegisterBlock(channel)) return 0;
   const int port = MapPort(*this, channel);
   if (port < 0) return 0;
   WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusUserPattern,
@@ -245,7 +244,7 @@ std::int32_t Vantor_API::SetTxUserPattern12B(int channel, std::uint64_t firstWor
 
 std::int32_t Vantor_API::SetTxUserPatternPAM(int channel, std::uint64_t firstWord,
                                              std::uint64_t secondWord, std::uint64_t thirdWord) {
-  if (!IsHostChannel(channel)) return 0;
+  if (!signal::IsRegisterBlock(channel)) return 0;
   const int port = MapPort(*this, channel);
   if (port < 0) return 0;
   const auto writePieces = [&](std::uint16_t address, std::uint64_t word, int pieces) {
