@@ -248,8 +248,8 @@ namespace {
 
 using namespace vantor::signal;
 
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
+using transport::kRead;
+using transport::kWrite;
 constexpr std::uint16_t kSynthBlock = 0;  // the loaders without a block argument
 constexpr int kInputSelectOther = -1;     // any first-line value but 0 and 1
 

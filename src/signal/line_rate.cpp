@@ -10,6 +10,7 @@
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
+#include "platform/numbers.h"
 #include "signal/clock_files.h"
 #include "signal/line_rate_registers.h"
 #include "transport/packets.h"
@@ -19,11 +20,10 @@ namespace {
 
 using namespace vantor::signal;
 
-constexpr std::uint16_t kWrite = 1;
+using transport::kWrite;
 constexpr int kCachedChannels = 8;           // the generic methods cache eight channels always
 constexpr int kChannelsOf5412 = 4;           // the evaluation-capable method sets four
 constexpr double kMbpsPerGbps = 1000.0;
-constexpr double kPicosecondsPerGbpsUnitInterval = 1000.0;  // UI in ps = 1000 / rate (Gb/s)
 constexpr double kPhaseStepsPerUnitInterval = 129.0;
 constexpr double kPhaseStepsPerUnitIntervalPairs = 64.0;    // the channel-pair method
 constexpr double kHighRangeFromGbps = 20.0;                 // RegRateMode bit 6
@@ -42,10 +42,7 @@ constexpr int kClockSourceVco = 2;                 // model 5619 FM variant: no 
 
 // Models whose rate code is the rate in Mb/s and whose clock file selects its input.
 constexpr std::array kRateInMbpsModels{kModel5765, kModel5797, kModel5823};
-bool WritesRateInMbps(int model) {
-  return std::find(kRateInMbpsModels.begin(), kRateInMbpsModels.end(), model) !=
-         kRateInMbpsModels.end();
-}
+bool WritesRateInMbps(int model) { return InList(kRateInMbpsModels, model); }
 
 // The ten rates of model 5412 (Gb/s), compared exactly. Columns: evaluation-mode list (which
 // rates the evaluation board accepts), position list (the rate code of the other boards is the
@@ -105,7 +102,7 @@ void Vantor_API::CacheLineRate(int channel, double rate, double clockSourceCode)
 
 void Vantor_API::SetTimeSteps(int first, int last, double stepsPerUnitInterval) {
   for (int c = first; c <= last; ++c)
-    timeStep[c] = kPicosecondsPerGbpsUnitInterval / (stepsPerUnitInterval * channelLineRate[c]);
+    timeStep[c] = platform::kPicosecondsPerUnitIntervalGbps / (stepsPerUnitInterval * channelLineRate[c]);
 }
 
 void Vantor_API::RestoreDfeFromCache(int channels, double rate) {
