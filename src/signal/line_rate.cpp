@@ -121,8 +121,19 @@ void Vantor_API::RestoreDfeFromCache(int channels, double rate) {
   lastStatus = rateStatus;
 }
 
-void Vantor_API::SetEyeScaleForRate(double rate) {
+void Vantor_API::CacheAndSaveRates(int channels, double clockSourceCode, double savedRate) {
+  for (int c = 0; c < channels; ++c) {
+    CacheLineRate(c, channelLineRate[c], clockSourceCode);
+    SaveLineRatetoFW(static_cast<std::uint16_t>(c), savedRate);
+  }
+}
+
+int Vantor_API::CompleteRateChange(int channels, double rate, int clockSourceCode) {
+  SetTimeSteps(0, channels - 1, kPhaseStepsPerUnitInterval);
+  RestoreDfeFromCache(channels, rate);
+  std::fill_n(refClockSelect, channels, clockSourceCode);
   calibration.eyeVerticalScale = rate <= kEyeScaleUpToGbps ? kEyeScaleLowRate : kEyeScaleHighRate;
+  return lastStatus;
 }
 
 bool Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
@@ -167,15 +178,8 @@ int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
   }
 
   // Eight channels whatever the model: those from channelCount up cache their old rate.
-  for (int c = 0; c < kCachedChannels; ++c) {
-    CacheLineRate(c, channelLineRate[c], clockSourceCode);
-    SaveLineRatetoFW(static_cast<std::uint16_t>(c), rate);
-  }
-  SetTimeSteps(0, kCachedChannels - 1, kPhaseStepsPerUnitInterval);
-  RestoreDfeFromCache(kCachedChannels, rate);
-  std::fill_n(refClockSelect, kCachedChannels, clockSourceCode);
-  SetEyeScaleForRate(rate);
-  return lastStatus;
+  CacheAndSaveRates(kCachedChannels, clockSourceCode, rate);
+  return CompleteRateChange(kCachedChannels, rate, clockSourceCode);
 }
 
 int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block) {
@@ -183,10 +187,7 @@ int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t 
   std::fill_n(channelLineRate, kCachedChannels, rate);
   if (LoadClkFileWithInputSelect(clockFolder, rate) == 0) return 0;
   WriteRateRegister(block, RegRateCode, RateMbps(rate));
-  for (int c = 0; c < kCachedChannels; ++c) {
-    CacheLineRate(c, channelLineRate[c], kClockSourceVcoCalibration);
-    SaveLineRatetoFW(static_cast<std::uint16_t>(c), channelLineRate[c]);
-  }
+  CacheAndSaveRates(kCachedChannels, kClockSourceVcoCalibration, rate);  // rate of every channel
   SetTimeSteps(0, kCachedChannels - 1, kPhaseStepsPerUnitInterval);
   return lastStatus;
 }
@@ -239,24 +240,14 @@ int Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
     // The evaluation board runs only its listed rates; the file is programmed by now.
     if (!InEvaluationList(rate)) return 0;
     WriteRateRegister(0, RegRateCode, kRateCodeFromFile);
+    // Eight channels: those from 4 up cache their old rate.
     channels = kCachedChannels;
-    for (int c = 0; c < channels; ++c) {
-      CacheLineRate(c, channelLineRate[c], clockSourceCode);
-      SaveLineRatetoFW(static_cast<std::uint16_t>(c), rate);
-    }
   } else {
     // The other boards pick a fixed rate by its position: the block carries the code.
     WriteRateRegister(PositionCode(rate), RegRateCode, kRateCodeFromFile);
-    for (int c = 0; c < channels; ++c) {
-      CacheLineRate(c, rate, clockSourceCode);
-      SaveLineRatetoFW(static_cast<std::uint16_t>(c), rate);
-    }
   }
-  SetTimeSteps(0, channels - 1, kPhaseStepsPerUnitInterval);
-  RestoreDfeFromCache(channels, rate);
-  std::fill_n(refClockSelect, channels, clockSourceCode);
-  SetEyeScaleForRate(rate);
-  return lastStatus;
+  CacheAndSaveRates(channels, clockSourceCode, rate);
+  return CompleteRateChange(channels, rate, clockSourceCode);
 }
 
 int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d,
