@@ -15,6 +15,7 @@
 
 #include "boardsim/modules.h"
 #include "boardsim/profiles.h"
+#include "boardsim/synth.h"
 #include "transport/packets.h"
 
 namespace vantor::boardsim {
@@ -94,6 +95,10 @@ class SimBoard {
   void SetModuleByte(const ModuleSlot& slot, std::uint8_t address, std::uint8_t value);
   std::vector<RequestRecord> Log() const;
   void ClearLog();
+  // The clock synthesiser behind RegClockSynthAddress and RegClockSynthData of each block.
+  std::vector<SynthWrite> SynthStream(int block) const;
+  std::uint16_t SynthRegister(int block, std::uint16_t address) const;
+  void ClearSynthStreams();
 
   // --- Serving: what to do with one request
   struct Response {
@@ -126,6 +131,7 @@ class SimBoard {
   std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>, CaptureReply> scripted_;
   CaptureSource captureSource_;
   std::vector<RequestRecord> log_;
+  Synthesiser synth_;
   Faults faults_;
   int requestCount_ = 0;
 };

@@ -122,7 +122,46 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
 /* --- Line rates from clock files ------------------------------------------------------ */
 
+/* Line rates are in Gb/s; clock sources 0 to 15 (else 0, nothing sent). Each method loads its
+   clock-register file from the clock folder (APIConfigureApplication) and streams it to the
+   synthesiser, then writes the rate registers and caches the rate. Result: 0 when the file is
+   missing or not a whole register set, else the result of the last rate-register write. */
+
+/* Every model: one rate for all channels; caches channels 0-7, restores the DFE value cached
+   for the rate's range (below or from 15 Gb/s). */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration(uint8_t board, double rate,
+                                                           int32_t clockSource);
+/* The whole Gb/s of the rate in a channel's (0-15) saved-rate registers. */
+VANTOR_EXPORT bool VANTOR_CALL APISaveLineRatetoFW(uint8_t board, uint16_t channel, double rate);
+/* A rate change while the VCO is calibrated; the rate code goes to `block` (0-15). */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_VCOCalibration(uint8_t board,
+                                                                          double rate,
+                                                                          uint16_t block);
+/* Model 5491: channels 0-3 at rateA, 4-7 at rateB, from the file "rateA_rateB.clk". */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_5491(uint8_t board, double rateA,
+                                                                double rateB);
+/* Model 5917: from a counted clock file (a first line, then up to 500 pairs). */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_5917(uint8_t board, double rate);
+
 /* --- Line rates of multi-rate and mode-bit models ------------------------------------- */
+
+/* Model 5412: on the evaluation board one of its ten rates from its clock file (0 for any
+   other rate, after the file is programmed); on other boards the rate's position in the list of
+   ten rates as the rate code, without a file. */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration12EVB(uint8_t board, double rate,
+                                                                int32_t clockSource);
+/* A counted clock file and eight option bits (a to g, each 0 or 1) in the rate-mode word. */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_17(uint8_t board, double rate,
+                                                              int32_t a, int32_t b, int32_t c,
+                                                              int32_t d, int32_t clockSource,
+                                                              int32_t e, int32_t f, int32_t g);
+/* One channel pair (group 0: channels 0 and 1, group 1: 2 and 3; any other group: 0) with its
+   own rates and rate codes, from the file "rateA_rateB.clk" on the group's block. */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12B(uint8_t board, int32_t group,
+                                                                  double rateA, double rateB,
+                                                                  int32_t clockSource,
+                                                                  uint16_t codeA,
+                                                                  uint16_t codeB);
 
 /* --- Planned line rates --------------------------------------------------------------- */
 
@@ -143,6 +182,20 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 /* --- Signal conditioning, enables and loopbacks --------------------------------------- */
 
 /* --- Equaliser register window and DFE ------------------------------------------------ */
+
+/* Switches the DFE of a channel (0-15, through the channel map) on (1) or off (0); switching it
+   off caches 15 as the channel's DFE value. 1 when the switch register took the setting. */
+VANTOR_EXPORT int32_t VANTOR_CALL apiDFEEnable(uint8_t board, int32_t channel, int32_t enable);
+/* Sets and caches the DFE value of a channel (0-15, through the channel map). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIDFESetValue(uint8_t board, int32_t channel, int32_t value);
+/* Writes one equaliser register through the window of a register block (0-15, not mapped).
+   1 when at least one of the two accesses succeeded. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIWriteEqualizerRegister(uint8_t board, uint16_t block,
+                                                            uint16_t address, uint16_t value);
+/* Reads one equaliser register of a register block (0-15, not mapped) into *value (one word).
+   1 only when the register was addressed and read. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIReadEqualizerRegister(uint8_t board, uint16_t channel,
+                                                           uint16_t address, uint16_t* value);
 
 /* --- VCO and frequency modulation ----------------------------------------------------- */
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <span>
 #include <string>
 
 #include "analysis/dual_dirac.h"
@@ -19,6 +20,11 @@
 #include "clockplan/si5346_api.h"
 #include "platform/clock.h"
 #include "transport/hw_layer.h"
+
+namespace vantor::signal {
+struct ClockFileContent;
+enum class FirstLine : std::uint8_t;
+}
 
 namespace vantor::board {
 
@@ -71,18 +77,32 @@ class Vantor_API {
   // --- Divider calibration values: ReadAvagoDividerCalibration
 
   // --- Line-rate configuration from clock files: LineRateConfiguration
+  // Rates in Gb/s; clock sources 0-15. Each returns 0 when its clock file is missing, else the
+  // result of its last rate-register write.
+  virtual int LineRateConfiguration(double rate, int clockSource);
 
   // --- Planned line rates: LineRateConfigurationPPM to LineRateConfiguration_5528
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration12EVB
+  virtual int LineRateConfiguration12EVB(double rate, int clockSource);
 
   // --- Line-rate configuration from clock files: SaveLineRatetoFW to LineRateConfiguration_VCOCalibration
+  // The whole Gb/s of the rate in the channel's two saved-rate registers (channel 0-15).
+  virtual bool SaveLineRatetoFW(std::uint16_t channel, double rate);
+  virtual int LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block);
 
   // --- Line rates with divider calibration: LineRateConfigurationBert6B to VRQLineRateConfigurationBert6B
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration_17 to LineRateConfigurationBert12B
+  virtual int LineRateConfiguration_17(double rate, int a, int b, int c, int d, int clockSource,
+                                       int e, int f, int g);
+  // Group 0 is channels 0 and 1, group 1 channels 2 and 3; any other group configures nothing.
+  virtual int LineRateConfigurationBert12B(int group, double rateA, double rateB, int clockSource,
+                                           std::uint16_t codeA, std::uint16_t codeB);
 
   // --- Line-rate configuration from clock files: LineRateConfiguration_5491 to LineRateConfiguration_5917
+  virtual int LineRateConfiguration_5491(double rateA, double rateB);
+  virtual int LineRateConfiguration_5917(double rate);
 
   // --- Line rate of model 5412 variant B rev 2: LineRateConfigurationBert12Brv2
 
@@ -112,6 +132,9 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: PreEmphasis to PostEmphasis
 
   // --- Equaliser register window and DFE: DFEEnable to DFESetValue
+  // Channel 0-15 through its channelMap entry; the cache (index 17) is kept by that port.
+  virtual int DFEEnable(int channel, int enable);
+  virtual int DFESetValue(int channel, int value);
 
   // --- Signal conditioning, enables and loopbacks: PhaseSkew to GetSkewOptimizedValue
 
@@ -139,6 +162,11 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: EnableInternalLoopbcak
 
   // --- Equaliser register window and DFE: WriteEqualizerRegister to ReadEqualizerRegister
+  // The block (0-15) is used as given, without the channel map.
+  virtual std::uint8_t WriteEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                              std::uint16_t value);
+  virtual std::uint8_t ReadEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                             std::uint16_t* value);
 
   // --- Skew and equaliser-amplitude calibration: SkewCalibration to TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step
 
@@ -314,10 +342,21 @@ class Vantor_API {
   virtual int ConfigureChannels(int model);
 
   // --- Clock-register files: LoadClkFileDualRate to LoadClkFileCounted
+  // Each streams the file's (address, value) pairs to the synthesiser and pauses 20 ms: 1, or 0
+  // when the file cannot be opened or is not a whole register set (nothing is then written).
+  virtual int LoadClkFileDualRate(std::string folder, double rateA, double rateB);
+  virtual int LoadClkFileWithInputSelect(std::string folder, double rate);
+  virtual int LoadClkFileCounted(std::string folder, double rate);
 
   // --- Clock-register file writer: WriteClkFile
 
   // --- Clock-register files: LoadClkFileCounted2 to LoadClkFileDualRateOnBlock
+  virtual int LoadClkFileCounted2(std::string folder, double rate);
+  virtual int LoadSmallClkFile(std::string folder, double rate);
+  virtual int LoadSmallClkFileDualRate(std::string folder, std::uint16_t block, double rateA,
+                                       double rateB);
+  virtual int LoadClkFileDualRateOnBlock(std::string folder, std::uint16_t block, double rateA,
+                                         double rateB);
 
   // --- Jitter and deep eye from bathtubs: SolveLineAtLevel
 
@@ -476,6 +515,32 @@ class Vantor_API {
   bool ReadRevisionRegister(std::uint16_t address);
   bool WriteEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t byte);
   bool ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte);
+
+  // --- Line rates and clock-register files (private helpers)
+  // Streams synthesiser registers on `block`: each address to RegClockSynthAddress, then its
+  // value to RegClockSynthData. Unchecked, no pause: the caller settles the synthesiser.
+  void StreamSynthRegisters(std::uint16_t block, std::span<const std::uint16_t> addresses,
+                            std::span<const std::uint16_t> values);
+  // Reads a clock file whole and programs it on `block` (0-15): 1, or 0 with nothing written.
+  int LoadClockFile(const std::string& path, signal::FirstLine first, int dataLines,
+                    std::uint16_t block);
+  // Streams a register set read from a clock file, pauses 20 ms and returns 1.
+  int ProgramClockFile(std::uint16_t block, const signal::ClockFileContent& content);
+  // One rate register write; lastStatus = its result.
+  bool WriteRateRegister(std::uint16_t block, std::uint16_t address, std::uint16_t value);
+  // Caches a channel's line rate (Gb/s) and clock-source code, block = the channel itself.
+  void CacheLineRate(int channel, double rate, double clockSourceCode);
+  // timeStep of channels first to last: one unit interval of the channel's rate in steps.
+  void SetTimeSteps(int first, int last, double stepsPerUnitInterval);
+  // Channels 0 to channels - 1 take the DFE value cached for the rate's range when it lies in
+  // 0-15; lastStatus keeps the rate-register result.
+  void RestoreDfeFromCache(int channels, double rate);
+  // Channels 0 to channels - 1: cache each channel's rate with the clock-source code, then its
+  // saved-rate registers get savedRate.
+  void CacheAndSaveRates(int channels, double clockSourceCode, double savedRate);
+  // The steps after the cache of the generic methods: sampling steps, DFE restore, clock-source
+  // argument, vertical eye scale. Returns lastStatus, the rate-register result.
+  int CompleteRateChange(int channels, double rate, int clockSourceCode);
 };
 
 }  // namespace vantor::board
