@@ -36,7 +36,7 @@ constexpr std::uint16_t kPort1On0 = 0x40;
 
 using Writes = std::vector<BlockValue>;
 
-class DividerRateTest : public testsupport::PlannedRatesTest {
+class DividerRateTest : public PlannedRatesTest {
  protected:
   // A model 5984 board with these revision bits, its clock folder holding the rate's file.
   void OpenBert6B(std::uint16_t revisionBits, const std::string& rateText) {
@@ -47,11 +47,7 @@ class DividerRateTest : public testsupport::PlannedRatesTest {
     PutCountedClockFile(rateText);
     Forget();
   }
-  void OpenBert12Brv2() {
-    Open(kModel5412);
-    UseClockFolder();
-    Forget();
-  }
+  void OpenBert12Brv2() { Open(kModel5412); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -203,7 +199,6 @@ TEST_F(DividerRateTest, Bert6BClockSourceOutside0To15IsRejectedBeforeAnythingIsS
 TEST_F(DividerRateTest, NegativeStoredDividerPassesOnlyThePlannedRatesTest) {
   // Model 5882 at 10.3125 Gb/s reads its divider from the EEPROM slot of port 0.
   Open(kModel5882);
-  UseClockFolder();
   PutCountedClockFile("10.3125");
   PutEepromDouble(Sim(), 0x100, -4.0);
   Forget();
@@ -222,7 +217,7 @@ TEST_F(DividerRateTest, NegativeStoredDividerPassesOnlyThePlannedRatesTest) {
 
 TEST_F(DividerRateTest, PlannedBert6BWhoseFolderCannotBeCreatedStopsAfterTheClockSource) {
   OpenBert6B(0, "10.3125");
-  ASSERT_TRUE(APIConfigureApplication(kBoard, (clockFolder + "a/b/").c_str(), "", "", 0, 0));
+  ASSERT_TRUE(APIConfigureApplication(kBoard, (folder + "a/b/").c_str(), "", "", 0, 0));
   double f[4] = {50, 0, 50, 161.1328125};
   EXPECT_EQ(APIVRQLineRateConfigurationBert6B(kBoard, 10.3125, 2, &f[0], &f[1], &f[2], &f[3]), 0);
   EXPECT_EQ(RegisterAccesses(Sim()),
