@@ -144,22 +144,25 @@ TEST_F(DividerRateTest, Bert6BProgramsPort1AndPort3OnlyWhereTheBoardHasThem) {
   }
 }
 
-TEST_F(DividerRateTest, Bert6BRewritesAPortAtMostTwiceWhileItsProbeFails) {
+TEST_F(DividerRateTest, Bert6BRewritesEachPortAtMostTwiceWhileItsProbeFails) {
   struct Case {
-    int failures;  // probes of port 2 that fail
-    int writes;    // writes and probes port 2 then gets
-  } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 3}, {50, 3}};
+    int failures0, failures2;  // probes of ports 0 and 2 that fail
+    int writes0, writes2;      // writes (and probes) each port then gets
+  } cases[] = {{0, 0, 1, 1}, {0, 1, 1, 2}, {0, 2, 1, 3}, {0, 3, 1, 3},
+               {50, 50, 3, 3}, {2, 1, 3, 2}};
   for (const auto& c : cases) {
-    SCOPED_TRACE("failures " + std::to_string(c.failures));
+    SCOPED_TRACE("failures " + std::to_string(c.failures0) + ", " + std::to_string(c.failures2));
     OpenBert6B(0, "10.3125");
-    Sim().FailNextDeviceProbes(2, c.failures);
+    Sim().FailNextDeviceProbes(0, c.failures0);
+    Sim().FailNextDeviceProbes(2, c.failures2);
     EXPECT_EQ(APILineRateConfigurationBert6B(kBoard, 10.3125, 0), 1)
         << "a failing probe does not fail the call";
-    Writes expected{{0, 0x40}};
-    for (int k = 0; k < c.writes; ++k) expected.push_back({2, 0x40});
+    Writes expected;
+    for (int k = 0; k < c.writes0; ++k) expected.push_back({0, 0x40});
+    for (int k = 0; k < c.writes2; ++k) expected.push_back({2, 0x40});
     EXPECT_EQ(WritesTo(Sim(), RegRateCode), expected);
-    EXPECT_EQ(ProbesOn(Sim(), 0), 1);
-    EXPECT_EQ(ProbesOn(Sim(), 2), c.writes);
+    EXPECT_EQ(ProbesOn(Sim(), 0), c.writes0);
+    EXPECT_EQ(ProbesOn(Sim(), 2), c.writes2);
     APIDisconnect(kBoard);
   }
 }
