@@ -168,6 +168,21 @@ std::vector<std::uint8_t> SimBoard::ModuleMemory(std::uint8_t first, std::uint8_
   return it == modules_.end() ? std::vector<std::uint8_t>(kModuleMemoryBytes, 0) : it->second;
 }
 
+void SimBoard::FitSfpModule(int cage, bool sfp) {
+  std::lock_guard lock(mutex_);
+  cages_.FitSfp(cage, sfp);
+}
+
+std::uint8_t SimBoard::ModuleByte(const ModuleSlot& slot, std::uint8_t address) const {
+  std::lock_guard lock(mutex_);
+  return cages_.Byte(slot, address);
+}
+
+void SimBoard::SetModuleByte(const ModuleSlot& slot, std::uint8_t address, std::uint8_t value) {
+  std::lock_guard lock(mutex_);
+  cages_.SetByte(slot, address, value);
+}
+
 std::vector<RequestRecord> SimBoard::Log() const {
   std::lock_guard lock(mutex_);
   return log_;
@@ -287,6 +302,9 @@ std::vector<std::uint8_t> SimBoard::HandleRegister(const std::uint8_t* request,
     if (write) synth_.Write(blk, value);
     return RegisterReply(synth_.Read(blk));
   }
+  const auto plain = [this](int b, int a) { return registers_[b * kRegistersPerBlock + a]; };
+  if (auto byte = cages_.Access(registers_[RegBoardId], blk, address, write, value, plain))
+    return RegisterReply(*byte);
   if (write) cell = value;
   return RegisterReply(cell);
 }

@@ -15,6 +15,7 @@
 
 #include "boardsim/devices.h"
 #include "boardsim/dividers.h"
+#include "boardsim/modules.h"
 #include "boardsim/profiles.h"
 #include "boardsim/synth.h"
 #include "transport/packets.h"
@@ -102,6 +103,10 @@ class SimBoard {
   // The PAM4 pattern memory of one lane (0 or 1) of the device on a port, decoded.
   Pam4LaneMemory Pam4Pattern(int port, int lane) const;
   std::vector<std::uint8_t> ModuleMemory(std::uint8_t first, std::uint8_t second) const;
+  // Module memories behind the cages' address and data registers (boardsim/modules.h).
+  void FitSfpModule(int cage, bool sfp = true);
+  std::uint8_t ModuleByte(const ModuleSlot& slot, std::uint8_t address) const;
+  void SetModuleByte(const ModuleSlot& slot, std::uint8_t address, std::uint8_t value);
   std::vector<RequestRecord> Log() const;
   void ClearLog();
   // The clock synthesiser behind RegClockSynthAddress and RegClockSynthData of each block.
@@ -136,6 +141,7 @@ class SimBoard {
   std::FILE* eepromFile_ = nullptr;
   PortDevices devices_;
   std::map<std::pair<std::uint8_t, std::uint8_t>, std::vector<std::uint8_t>> modules_;
+  ModuleMemories cages_;
   std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>, CaptureReply> scripted_;
   CaptureSource captureSource_;
   std::vector<RequestRecord> log_;

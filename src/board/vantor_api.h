@@ -222,8 +222,68 @@ class Vantor_API {
   virtual bool CheckDeviceId(std::uint16_t port);
 
   // --- Pluggable modules: QSFP_SetRegister to XFP_GetVolt_sens
+  // QSFP cages (block = cage, 0-15). Monitors are value / 256; transferOk carries the result.
+  virtual bool QSFP_SetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t value);
+  virtual bool QSFP_GetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t* value);
+  virtual bool QSFP_P3V3_Current_Monitor(std::uint16_t cage, double* value);
+  virtual bool QSFP_MODPRS(std::uint16_t cage, std::uint8_t* present);
+  virtual bool QSFP_LPMODE(std::uint16_t cage, std::uint8_t on);
+  virtual bool QSFP_RESET(std::uint16_t cage, std::uint8_t on);
+  virtual bool QSFP_MODSEL(std::uint16_t cage, std::uint8_t on);
+  virtual bool QSFP_IntL(std::uint16_t cage, std::uint8_t* state);
+  virtual bool QSFP_GetVCC(std::uint16_t cage, double* value);
+  virtual bool QSFP_Get_VCCTX(std::uint16_t cage, double* value);
+  virtual bool QSFP_Get_VCCRX(std::uint16_t cage, double* value);
+  virtual bool QSFP_Get_temperature(std::uint16_t cage, double* value);  // degrees Celsius
+  virtual bool QSFP_Get_TX_Current(std::uint16_t cage, double* value);
+  virtual bool QSFP_Get_RX_Current(std::uint16_t cage, double* value);
+  virtual bool QSFP_SetPower(std::uint16_t cage, std::uint16_t value);
+  // Module memory blocks of at most 119 bytes.
+  virtual bool QSFP_Block_Write(std::uint8_t firstSelector, std::uint8_t count,
+                                std::uint8_t secondSelector, const std::uint8_t* data);
+  virtual bool QSFP_Block_Read(std::uint8_t firstSelector, std::uint8_t count,
+                               std::uint8_t secondSelector, std::uint8_t* destination);
+  // SFP ports (0-15). Model 5984 has its own register set on block 0.
+  virtual bool SFP_Read_SlaveAddress(std::uint32_t* value, std::uint16_t port);
+  virtual bool SFP_Set_SlaveAddress(std::uint16_t value, std::uint16_t port);
+  virtual bool SFP_Set_Register(std::uint16_t port, std::uint16_t address,
+                                std::uint16_t slaveAddress, std::uint16_t value);
+  virtual bool SFP_Get_Register(std::uint16_t port, std::uint16_t address,
+                                std::uint16_t slaveAddress, std::uint16_t* value);
+  virtual bool SFP_TX_FaultStatus(std::uint16_t port);  // the pin: true on a fault
+  virtual bool SFP_RX_LOSStatus(std::uint16_t port);    // the pin: true on loss of signal
+  virtual bool SFP_TX_Disable(std::uint16_t value, std::uint16_t port);
+  virtual bool SFP_Module_Present(std::uint16_t port);  // true when the pin reads other than 1
+  virtual bool SFP_RS0_RateSelect(std::uint16_t value, std::uint16_t port);
+  virtual bool SFP_RS1_RateSelect(std::uint16_t value, std::uint16_t port);
+  virtual bool SFP_Get_Temperature(std::uint32_t port, double* value);   // model 5984 only
+  virtual bool SFP_Get_Volt_sens(double* value, std::uint32_t port);     // model 5984 only
+  virtual bool SFP_Get_Current_sens(double* value, std::uint16_t port);
+  // XFP port (block 0).
+  virtual bool XFP_SetRegister(std::uint16_t address, std::uint16_t value);
+  virtual bool XFP_GetRegister(std::uint16_t address, std::uint16_t* value);
+  virtual bool XFP_Interrupt(std::uint16_t value);
+  virtual std::uint32_t XFP_RXLOSStatus();    // the pin word
+  virtual std::uint32_t XFP_TXFaultStatus();  // the pin word
+  virtual std::uint32_t XFP_ModulePresent();  // the pin word
+  virtual bool XFP_TXDisable(std::uint16_t value);
+  virtual std::uint32_t XFP_ModuleSelection(std::uint16_t value);  // 1 written, 0 failed
+  virtual std::uint32_t XFP_PowerDown(std::uint16_t value);        // 1 written, 0 failed
+  virtual bool XFP_GetVolt_sens(std::uint16_t port, double* supply);  // supply 1.8 or 5.0 V
+
 
   // --- VCO and frequency modulation: SetVCOFrequency to DisableFMFrequencyCalibration
+  virtual std::int32_t SetVCOFrequency(double frequency);
+  virtual std::int32_t Enable_DisableFM(int enable);
+  virtual std::int32_t SetFMFrequency(double frequency);
+  virtual std::int32_t SetFMAmplitude(int amplitude);
+  virtual std::int32_t ClockSource_LoadDefaultCalibration();
+  // header, then 49 values (7 bands of 7), row by row.
+  virtual std::int32_t SaveFMCalibrationValues(double header, const double* table);
+  // Writes 14 limits (lower, upper per band); returns the accepted header or -1.
+  virtual std::int32_t EnableFMFrequencyCalibration(double* limits);
+  virtual std::int32_t DisableFMFrequencyCalibration();
+
 
   // --- Divider calibration values: SaveAvagoCalibrationSpecificRates to ReadAvagoCalibrationSpecificRates
   // Stores a divider in the EEPROM slot of port 0-3 at 10.3125 or 25.78125 Gb/s; 1 when every
@@ -239,26 +299,67 @@ class Vantor_API {
   // --- Bounded uncorrelated jitter and dynamic stressors: EnableBUJ to SetBUJamplitude
 
   // --- VCO and frequency modulation: ReadVCOLock
+  virtual std::int32_t ReadVCOLock();
+
 
   // --- Bounded uncorrelated jitter and dynamic stressors: OptimizedBUJ to SaveBUJCalibrationValues
 
   // --- Retimer tuning: SetAvagoRxConnectionStatus to ContinuousTuning
+  virtual void SetAvagoRxConnectionStatus(int channel, std::uint8_t connected);
+  virtual std::int32_t SetAvagoCTLEvalue(int block, double ctleValue);
+  virtual std::int32_t CoarseTuning(int block);
+  virtual std::int32_t HaltTuning(int block);
+  virtual std::int32_t FineTuning(int block);
+  virtual std::int32_t ContinuousTuning(int block);
+
 
   // --- Pattern memory and quick settings: FPGA_Write_PatternLength to FPGA_Clk_Output_Divider
+  virtual std::int32_t FPGA_Write_PatternLength(int block, std::uint16_t length);
+  virtual std::int32_t FPGA_Read_PatternLength(int block, std::uint16_t* length);
+  virtual std::int32_t FPGA_Pattern_Data(int block, int write, std::uint64_t* data);
+  virtual std::int32_t FPGA_Clk_Output_Divider(int block, int write, std::uint16_t* value);
+
 
   // --- Signal conditioning, enables and loopbacks: Enable_Deep_System_Loopback_GB2 to Disable_Deep_System_Loopback_GB2
 
   // --- Device registers and PAM4 user pattern: SetPAM4UserDefinedPattern
 
   // --- VCO and frequency modulation: SetVCOFrequencyIn
+  virtual std::uint8_t SetVCOFrequencyIn(double value);
+
 
   // --- Pattern memory and quick settings: QuickSettings
+  virtual std::int32_t QuickSettings(std::uint8_t value1, std::uint8_t value2,
+                                     std::uint8_t value3, std::uint8_t value4,
+                                     std::uint8_t value5, std::uint8_t value6,
+                                     std::uint8_t value7, std::uint8_t value8,
+                                     std::uint8_t value9, std::uint8_t value10,
+                                     std::uint16_t value11, std::uint8_t value12,
+                                     std::uint8_t value13, std::uint8_t value14,
+                                     std::uint8_t value15);
+
 
   // --- Power-supply channel and CDR bandwidth: Power_SetSource to Power_GetEnabled
+  // Supply channel g serves channels 4g to 4g+3. Results are transferOk.
+  virtual bool Power_SetSource(std::uint8_t source);  // 0: every supply on, else off
+  virtual bool Power_SetVoltage(std::uint16_t channel, double volts);  // 3.1 V to 3.6 V
+  virtual bool Power_ReadCurrent(std::uint32_t channel, double* current);
+  virtual bool Power_ReadVoltage(std::uint32_t channel, double* voltage, double* vccTx,
+                                 double* vccRx);
+  virtual bool Power_SetNoiseFrequency_Amplitude(double frequency, std::uint8_t amplitude);
+  virtual bool Power_EnableNoiseFilteringCapacitor(std::uint8_t on);
+  virtual bool Power_SetEnabled(std::uint16_t channel, std::uint8_t enable);
+  virtual bool Power_GetEnabled(std::uint16_t channel, std::uint8_t* enabled);
+
 
   // --- Pluggable modules: SetQsfpI2cControlExternal
+  virtual bool SetQsfpI2cControlExternal(std::uint8_t external);
+
 
   // --- Power-supply channel and CDR bandwidth: CDR_SetLBW to CDR_GetLBW
+  virtual bool CDR_SetLBW(std::uint32_t group, std::uint16_t bandwidth);  // groups 0-3, 0-31
+  virtual bool CDR_GetLBW(std::uint32_t group, std::uint16_t* bandwidth);
+
 
   // --- Bathtub and histogram capture with result files: MakeTimestampText
 
@@ -296,6 +397,8 @@ class Vantor_API {
   virtual bool HasAllBits(int value, std::uint8_t mask);
 
   // --- Pluggable modules: ReadQsfp3V3Current
+  virtual bool ReadQsfp3V3Current(std::uint16_t cage, double* value);
+
 
   // --- Line rates with divider calibration: ReapplyBlockGroupRate to ApplyRateUpdate
   // Re-applies a rate to ports 4 x group to 4 x group + 3 (group 0-3) with the rate-update
@@ -322,6 +425,11 @@ class Vantor_API {
   int RemapPort1To0(int port) const;
   // The register block of a logical channel: its channelMap entry, then the port rules.
   int MappedPort(int channel) const;
+
+  // --- Pluggable modules: SFP pin read-backs (ordinary methods; transferOk untouched)
+  bool SFP_TX_DisableStatus(std::uint16_t port);  // true when the pin reads other than 1
+  bool SFP_RS0_RateStatus(std::uint16_t port);    // true when the pin reads nonzero
+  bool SFP_RS1_RateStatus(std::uint16_t port);
 
   // --- Bathtub shape of the stored curves (ordinary methods)
   // 1 when the channel's stored curve of n points looks like a bathtub, else 0.
