@@ -165,13 +165,69 @@ VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12B(uint8_t board,
 
 /* --- Planned line rates --------------------------------------------------------------- */
 
+/* Sets every channel to a rate in Gb/s with the clock synthesiser planned for it at run time
+   and pulled from its nominal frequency by offsetHz (signed, Hz). Returns 1 when the rate
+   registers were written, 0 when they were not or when the rate has no synthesiser plan (a
+   rate of 0 or less, or not a number; for example 11.715 and 29.2875 Gb/s, whose synthesiser
+   frequency is exactly 355 MHz, and rates from 58.575 Gb/s): nothing is then written or
+   cached. */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationPPM(uint8_t board, double rateGbps,
+                                                              int64_t offsetHz);
+/* APILineRateConfigurationPPM without an offset; true when it returned 1. */
+VANTOR_EXPORT bool VANTOR_CALL APILineRateConfiguration_5528(uint8_t board, double rateGbps);
+
 /* --- Line rates with divider calibration ---------------------------------------------- */
 
+/* Model 5984: every port at rateGbps (Gb/s). The synthesiser is programmed from the clock file
+   named after the rate in the clock folder; clock source 0-15. Each port gets the calibrated
+   divider (1 to 165) or the default of the rate's band, and is probed with at most two
+   rewrites. Returns the status of the last divider write; 0 when the clock file is missing, the
+   source is outside 0-15, or a port had neither a usable calibrated divider nor a band (from
+   16 Gb/s on revision 1 boards, from 33 Gb/s on others). */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert6B(uint8_t board, double rateGbps,
+                                                                 int32_t source);
+/* As APILineRateConfigurationBert6B, with the clock file planned, written to the clock folder
+   and programmed: the four frequencies (MHz) go to the synthesiser planner and hold the
+   planned ones afterwards (one double each). A calibrated divider is used when it is not 0 and
+   at most 165. 0 also when a pointer is NULL or the planning or the folder fails. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIVRQLineRateConfigurationBert6B(uint8_t board,
+                                                                    double rateGbps,
+                                                                    int32_t source, double* finA,
+                                                                    double* foutA, double* finB,
+                                                                    double* foutB);
+
 /* --- Line rate of model 5412 variant B rev 2 ------------------------------------------ */
+
+/* Source 0 or 1: ports 2 x group and 2 x group + 1 (group 0 or 1) at rateA and rateB (Gb/s),
+   the synthesiser block `group` from the two-rate clock file; each port its calibrated divider
+   (1 to 165) or the default of its band (none from 33 Gb/s: that port is left alone and the
+   result is 0). Source 2: the divider of candidate `index` of the clock-source planner for
+   rateA on ports 0-3 (0 when there is no such candidate). Every divider write is probed; at
+   most two rewrites per port, in source 2 two for all ports together. Returns the status of
+   the last divider write, 0 for another source or group. */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12Brv2(uint8_t board, int32_t group,
+                                                                     double rateA, double rateB,
+                                                                     int32_t source,
+                                                                     uint32_t index);
 
 /* --- Clock outputs -------------------------------------------------------------------- */
 
 /* --- Divider calibration values ------------------------------------------------------- */
+
+/* The divider of a port (0-15) at a rate in Gb/s: what the board reports for that rate, or, on
+   model 5882 at exactly 10.3125 or 25.78125 Gb/s, the value stored with
+   APISaveAvagoCalibrationSpecificRates (an erased slot gives 0). 0 when an exchange failed. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvagoDividerCalibration(uint8_t board, uint16_t port,
+                                                                 double rateGbps);
+/* The same as APIReadAvagoDividerCalibration, under its older name. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvogoDividerCalibration(uint8_t board, uint16_t port,
+                                                                 double rateGbps);
+/* Stores a divider for port 0-3 at exactly 10.3125 or 25.78125 Gb/s in the board EEPROM. 1 when
+   every transfer succeeded; 0 for another port or rate, with nothing sent. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISaveAvagoCalibrationSpecificRates(uint8_t board,
+                                                                       uint16_t port,
+                                                                       double rateGbps,
+                                                                       int32_t value);
 
 /* --- Generator patterns --------------------------------------------------------------- */
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -75,6 +76,9 @@ class Vantor_API {
   // --- Clock outputs: ClockOut to TXClockOut_RateOverEight
 
   // --- Divider calibration values: ReadAvagoDividerCalibration
+  // The divider for a port at a rate in Gb/s: the board's answer, or on model 5882 at
+  // 10.3125 and 25.78125 Gb/s the value stored in the EEPROM; 0 when the exchange failed.
+  virtual std::int32_t ReadAvagoDividerCalibration(std::uint16_t port, double rateGbps);
 
   // --- Line-rate configuration from clock files: LineRateConfiguration
   // Rates in Gb/s; clock sources 0-15. Each returns 0 when its clock file is missing, else the
@@ -82,6 +86,10 @@ class Vantor_API {
   virtual int LineRateConfiguration(double rate, int clockSource);
 
   // --- Planned line rates: LineRateConfigurationPPM to LineRateConfiguration_5528
+  // Every channel at a rate in Gb/s, the synthesiser planned for it and pulled by a signed
+  // offset in Hz; 0 when the rate has no plan (nothing is then written).
+  virtual int LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz);
+  virtual bool LineRateConfiguration_5528(double rateGbps);
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration12EVB
   virtual int LineRateConfiguration12EVB(double rate, int clockSource);
@@ -92,6 +100,14 @@ class Vantor_API {
   virtual int LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block);
 
   // --- Line rates with divider calibration: LineRateConfigurationBert6B to VRQLineRateConfigurationBert6B
+  // Model 5984: every port at one rate, the synthesiser from the rate's clock file; each port's
+  // divider calibrated or by band, each write probed and repeated at most twice.
+  virtual std::int32_t LineRateConfigurationBert6B(double rateGbps, std::int32_t source);
+  // The same with the clock file planned, written and programmed (WriteClkFile); the four
+  // frequencies in MHz go to the planner and come back from it.
+  virtual std::int32_t VRQLineRateConfigurationBert6B(double rateGbps, std::int32_t source,
+                                                      double* finA, double* foutA, double* finB,
+                                                      double* foutB);
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration_17 to LineRateConfigurationBert12B
   virtual int LineRateConfiguration_17(double rate, int a, int b, int c, int d, int clockSource,
@@ -105,6 +121,11 @@ class Vantor_API {
   virtual int LineRateConfiguration_5917(double rate);
 
   // --- Line rate of model 5412 variant B rev 2: LineRateConfigurationBert12Brv2
+  // Source 0 or 1: the pair `group` at two rates from a two-rate clock file; source 2: the
+  // divider of candidate `index` of the clock-source planner on all four ports.
+  virtual std::int32_t LineRateConfigurationBert12Brv2(std::int32_t group, double rateA,
+                                                       double rateB, std::int32_t source,
+                                                       std::uint32_t index);
 
   // --- Generator patterns: SetPRBSPattern to SetTxUserPatternPAM
 
@@ -266,6 +287,13 @@ class Vantor_API {
 
 
   // --- Divider calibration values: SaveAvagoCalibrationSpecificRates to ReadAvagoCalibrationSpecificRates
+  // Stores a divider in the EEPROM slot of port 0-3 at 10.3125 or 25.78125 Gb/s; 1 when every
+  // transfer succeeded.
+  virtual std::int32_t SaveAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
+                                                         std::int32_t value);
+  // Reads a stored divider back (10 ms per byte); 1 when every transfer succeeded.
+  virtual std::uint8_t ReadAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
+                                                         std::int32_t* value);
 
   // --- Eye-centre search: GetPhaseShiftValue
 
@@ -349,6 +377,10 @@ class Vantor_API {
   virtual int LoadClkFileCounted(std::string folder, double rate);
 
   // --- Clock-register file writer: WriteClkFile
+  // Plans the synthesiser for a rate, saves the register set as the rate's clock file in the
+  // folder (created when missing, one level) and programs it; 0 when nothing was programmed.
+  virtual int WriteClkFile(std::string folder, double rateGbps, double* finA, double* foutA,
+                           double* finB, double* foutB);
 
   // --- Clock-register files: LoadClkFileCounted2 to LoadClkFileDualRateOnBlock
   virtual int LoadClkFileCounted2(std::string folder, double rate);
@@ -370,6 +402,12 @@ class Vantor_API {
 
 
   // --- Line rates with divider calibration: ReapplyBlockGroupRate to ApplyRateUpdate
+  // Re-applies a rate to ports 4 x group to 4 x group + 3 (group 0-3) with the rate-update
+  // handshake, keeping each port's other rate words.
+  virtual void ReapplyBlockGroupRate(double rateGbps, std::int32_t group);
+  virtual void HoldRateUpdate(std::uint16_t port);
+  virtual void ReleaseRateUpdate(std::uint16_t port);
+  virtual void ApplyRateUpdate(std::uint16_t port);  // then 100 ms to settle
 
   // --- Eye capture: CenterSamplerOnEye
 
@@ -541,6 +579,31 @@ class Vantor_API {
   // The steps after the cache of the generic methods: sampling steps, DFE restore, clock-source
   // argument, vertical eye scale. Returns lastStatus, the rate-register result.
   int CompleteRateChange(int channels, double rate, int clockSourceCode);
+  // The vertical eye scale of the calibration table for a line rate.
+  void SetEyeScaleForRate(double rate);
+
+  // --- Divider-calibrated line rates (signal/line_rate_divider.cpp)
+  // The caller's in-out synthesiser frequencies of the planned clock file, MHz.
+  struct PlannedFrequencies {
+    double* finA;
+    double* foutA;
+    double* finB;
+    double* foutB;
+  };
+  // Model 5984's rate, from the loaded clock file (planned == nullptr) or a planned one.
+  std::int32_t ConfigureBert6BRate(double rateGbps, std::int32_t source,
+                                   const PlannedFrequencies* planned);
+  // Model 5412 variant B rev 2 with the divider of the clock-source planner.
+  std::int32_t ConfigureBert12Brv2FromPlanner(double rateGbps, std::uint32_t index);
+  // Writes a divider to the port's RegRateCode and probes the port's device, rewriting while
+  // the probe fails and rewrites are left.
+  void WriteDividerWithProbes(std::uint16_t port, std::int32_t divider, int* rewritesLeft);
+  // The port's divider with its probes and two rewrites; false, with nothing written, when the
+  // port has no divider.
+  bool ProgramPortDivider(std::uint16_t port, std::optional<std::int32_t> divider);
+  // Channels first to last after their dividers: cache (rate, clock source), the firmware's
+  // saved rate, time steps (64 per unit interval) and refClockSelect.
+  void RecordDividerRates(int first, int last, std::int32_t source);
 };
 
 }  // namespace vantor::board
