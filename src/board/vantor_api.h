@@ -24,6 +24,7 @@
 
 namespace vantor::signal {
 struct ClockFileContent;
+enum class FirstLine : std::uint8_t;
 }
 
 namespace vantor::board {
@@ -588,6 +589,9 @@ class Vantor_API {
   // value to RegClockSynthData. Unchecked, no pause: the caller settles the synthesiser.
   void StreamSynthRegisters(std::uint16_t block, std::span<const std::uint16_t> addresses,
                             std::span<const std::uint16_t> values);
+  // Reads a clock file whole and programs it on `block` (0-15): 1, or 0 with nothing written.
+  int LoadClockFile(const std::string& path, signal::FirstLine first, int dataLines,
+                    std::uint16_t block);
   // Streams a register set read from a clock file, pauses 20 ms and returns 1.
   int ProgramClockFile(std::uint16_t block, const signal::ClockFileContent& content);
   // One rate register write; lastStatus = its result.
@@ -599,6 +603,12 @@ class Vantor_API {
   // Channels 0 to channels - 1 take the DFE value cached for the rate's range when it lies in
   // 0-15; lastStatus keeps the rate-register result.
   void RestoreDfeFromCache(int channels, double rate);
+  // Channels 0 to channels - 1: cache each channel's rate with the clock-source code, then its
+  // saved-rate registers get savedRate.
+  void CacheAndSaveRates(int channels, double clockSourceCode, double savedRate);
+  // The steps after the cache of the generic methods: sampling steps, DFE restore, clock-source
+  // argument, vertical eye scale. Returns lastStatus, the rate-register result.
+  int CompleteRateChange(int channels, double rate, int clockSourceCode);
   // The vertical eye scale of the calibration table for a line rate.
   void SetEyeScaleForRate(double rate);
 

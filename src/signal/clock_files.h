@@ -57,7 +57,7 @@ SynthPair ParseFixedCountLine(std::string_view line);
 std::optional<SynthPair> ParseCountedLine(std::string_view line);
 
 // --- Reading a file
-enum class FirstLine { kNone, kIgnored, kInputSelect };
+enum class FirstLine : std::uint8_t { kNone, kIgnored, kInputSelect };
 inline constexpr int kCountedFile = 0;  // dataLines of a file read up to its first non-pair line
 
 struct ClockFileContent {

@@ -10,6 +10,7 @@
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
+#include "platform/numbers.h"
 #include "signal/clock_files.h"
 #include "signal/line_rate_registers.h"
 #include "transport/packets.h"
@@ -19,11 +20,10 @@ namespace {
 
 using namespace vantor::signal;
 
-constexpr std::uint16_t kWrite = 1;
+using transport::kWrite;
 constexpr int kCachedChannels = 8;           // the generic methods cache eight channels always
 constexpr int kChannelsOf5412 = 4;           // the evaluation-capable method sets four
 constexpr double kMbpsPerGbps = 1000.0;
-constexpr double kPicosecondsPerGbpsUnitInterval = 1000.0;  // UI in ps = 1000 / rate (Gb/s)
 constexpr double kPhaseStepsPerUnitInterval = 129.0;
 constexpr double kPhaseStepsPerUnitIntervalPairs = 64.0;    // the channel-pair method
 constexpr double kHighRangeFromGbps = 20.0;                 // RegRateMode bit 6
@@ -42,10 +42,7 @@ constexpr int kClockSourceVco = 2;                 // model 5619 FM variant: no 
 
 // Models whose rate code is the rate in Mb/s and whose clock file selects its input.
 constexpr std::array kRateInMbpsModels{kModel5765, kModel5797, kModel5823};
-bool WritesRateInMbps(int model) {
-  return std::find(kRateInMbpsModels.begin(), kRateInMbpsModels.end(), model) !=
-         kRateInMbpsModels.end();
-}
+bool WritesRateInMbps(int model) { return InList(kRateInMbpsModels, model); }
 
 // The ten rates of model 5412 (Gb/s), compared exactly. Columns: evaluation-mode list (which
 // rates the evaluation board accepts), position list (the rate code of the other boards is the
@@ -105,7 +102,7 @@ void Vantor_API::CacheLineRate(int channel, double rate, double clockSourceCode)
 
 void Vantor_API::SetTimeSteps(int first, int last, double stepsPerUnitInterval) {
   for (int c = first; c <= last; ++c)
-    timeStep[c] = kPicosecondsPerGbpsUnitInterval / (stepsPerUnitInterval * channelLineRate[c]);
+    timeStep[c] = platform::kPicosecondsPerUnitIntervalGbps / (stepsPerUnitInterval * channelLineRate[c]);
 }
 
 void Vantor_API::RestoreDfeFromCache(int channels, double rate) {
@@ -124,8 +121,19 @@ void Vantor_API::RestoreDfeFromCache(int channels, double rate) {
   lastStatus = rateStatus;
 }
 
-void Vantor_API::SetEyeScaleForRate(double rate) {
+void Vantor_API::CacheAndSaveRates(int channels, double clockSourceCode, double savedRate) {
+  for (int c = 0; c < channels; ++c) {
+    CacheLineRate(c, channelLineRate[c], clockSourceCode);
+    SaveLineRatetoFW(static_cast<std::uint16_t>(c), savedRate);
+  }
+}
+
+int Vantor_API::CompleteRateChange(int channels, double rate, int clockSourceCode) {
+  SetTimeSteps(0, channels - 1, kPhaseStepsPerUnitInterval);
+  RestoreDfeFromCache(channels, rate);
+  std::fill_n(refClockSelect, channels, clockSourceCode);
   calibration.eyeVerticalScale = rate <= kEyeScaleUpToGbps ? kEyeScaleLowRate : kEyeScaleHighRate;
+  return lastStatus;
 }
 
 bool Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
@@ -170,15 +178,8 @@ int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
   }
 
   // Eight channels whatever the model: those from channelCount up cache their old rate.
-  for (int c = 0; c < kCachedChannels; ++c) {
-    CacheLineRate(c, channelLineRate[c], clockSourceCode);
-    SaveLineRatetoFW(static_cast<std::uint16_t>(c), rate);
-  }
-  SetTimeSteps(0, kCachedChannels - 1, kPhaseStepsPerUnitInterval);
-  RestoreDfeFromCache(kCachedChannels, rate);
-  std::fill_n(refClockSelect, kCachedChannels, clockSourceCode);
-  SetEyeScaleForRate(rate);
-  return lastStatus;
+  CacheAndSaveRates(kCachedChannels, clockSourceCode, rate);
+  return CompleteRateChange(kCachedChannels, rate, clockSourceCode);
 }
 
 int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block) {
@@ -186,10 +187,7 @@ int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t 
   std::fill_n(channelLineRate, kCachedChannels, rate);
   if (LoadClkFileWithInputSelect(clockFolder, rate) == 0) return 0;
   WriteRateRegister(block, RegRateCode, RateMbps(rate));
-  for (int c = 0; c < kCachedChannels; ++c) {
-    CacheLineRate(c, channelLineRate[c], kClockSourceVcoCalibration);
-    SaveLineRatetoFW(static_cast<std::uint16_t>(c), channelLineRate[c]);
-  }
+  CacheAndSaveRates(kCachedChannels, kClockSourceVcoCalibration, rate);  // rate of every channel
   SetTimeSteps(0, kCachedChannels - 1, kPhaseStepsPerUnitInterval);
   return lastStatus;
 }
@@ -242,24 +240,14 @@ int Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
     // The evaluation board runs only its listed rates; the file is programmed by now.
     if (!InEvaluationList(rate)) return 0;
     WriteRateRegister(0, RegRateCode, kRateCodeFromFile);
+    // Eight channels: those from 4 up cache their old rate.
     channels = kCachedChannels;
-    for (int c = 0; c < channels; ++c) {
-      CacheLineRate(c, channelLineRate[c], clockSourceCode);
-      SaveLineRatetoFW(static_cast<std::uint16_t>(c), rate);
-    }
   } else {
     // The other boards pick a fixed rate by its position: the block carries the code.
     WriteRateRegister(PositionCode(rate), RegRateCode, kRateCodeFromFile);
-    for (int c = 0; c < channels; ++c) {
-      CacheLineRate(c, rate, clockSourceCode);
-      SaveLineRatetoFW(static_cast<std::uint16_t>(c), rate);
-    }
   }
-  SetTimeSteps(0, channels - 1, kPhaseStepsPerUnitInterval);
-  RestoreDfeFromCache(channels, rate);
-  std::fill_n(refClockSelect, channels, clockSourceCode);
-  SetEyeScaleForRate(rate);
-  return lastStatus;
+  CacheAndSaveRates(channels, clockSourceCode, rate);
+  return CompleteRateChange(channels, rate, clockSourceCode);
 }
 
 int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d,

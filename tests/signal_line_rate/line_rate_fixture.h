@@ -40,6 +40,7 @@ inline std::vector<boardsim::SynthWrite> PairWrites(int n, int first = 1) {
 class LineRateTest : public testsupport::BoardTest {
  protected:
   void SetUp() override {
+    BoardTest::SetUp();
     folder = testsupport::TestScratchPath("_clk/");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -52,13 +53,8 @@ class LineRateTest : public testsupport::BoardTest {
   // Starts a board of `model`, connects it, points its clock folder here and forgets what the
   // connect sent.
   void Connect(std::uint16_t model, std::string eepromFile = "") {
-    // The board objects outlive the tests: start from what a fresh board holds.
-    board::Vantor_API& b = Board();
-    std::fill(std::begin(b.channelMap), std::end(b.channelMap), 0);
-    std::fill(std::begin(b.channelLineRate), std::end(b.channelLineRate), 0.0);
-    std::fill(std::begin(b.refClockSelect), std::end(b.refClockSelect), 0);
-    std::fill(std::begin(b.rateOption), std::end(b.rateOption), 0);
-    b.evbMode = b.jitOption = b.channel1OnPort0 = b.channel3OnPort2 = b.oddChannelInvert = 0;
+    // Each case of a table starts from the board object as the library loads it.
+    testsupport::ResetBoardObject(Board());
     StartBoard(model, std::move(eepromFile));
     ASSERT_TRUE(ConnectBoard());
     ASSERT_TRUE(APIConfigureApplication(kBoard, folder.c_str(), "", "", 0, 0));

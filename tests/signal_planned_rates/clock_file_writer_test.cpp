@@ -45,13 +45,9 @@ std::string ClockFileText(const std::vector<SynthWrite>& image) {
   return text;
 }
 
-class ClockFileWriterTest : public testsupport::PlannedRatesTest {
+class ClockFileWriterTest : public PlannedRatesTest {
  protected:
-  void OpenWriter() {
-    Open(kModel5283);
-    UseClockFolder();
-    Forget();
-  }
+  void OpenWriter() { Open(kModel5283); }
 };
 
 TEST_F(ClockFileWriterTest, RateBandPicksTheSynthesiserFrequencyAndTheFileHoldsThePlan) {
@@ -80,9 +76,9 @@ TEST_F(ClockFileWriterTest, RateBandPicksTheSynthesiserFrequencyAndTheFileHoldsT
     const Plan expected = PlanFor(finA, c.askedFoutA, finB, foutB);
     ASSERT_FALSE(expected.image.empty());
 
-    EXPECT_EQ(Board().WriteClkFile(clockFolder, c.rate, &finA, &foutA, &finB, &foutB), 1);
+    EXPECT_EQ(Board().WriteClkFile(folder, c.rate, &finA, &foutA, &finB, &foutB), 1);
     EXPECT_EQ(Sim().SynthStream(0), expected.image);
-    EXPECT_EQ(FileText(clockFolder + c.rateText + ".clk"), ClockFileText(expected.image));
+    EXPECT_EQ(FileText(folder + c.rateText + ".clk"), ClockFileText(expected.image));
     EXPECT_EQ(finA, expected.finA);
     EXPECT_EQ(foutA, expected.foutA);
     EXPECT_EQ(finB, expected.finB);
@@ -95,33 +91,33 @@ TEST_F(ClockFileWriterTest, RateBandPicksTheSynthesiserFrequencyAndTheFileHoldsT
 TEST_F(ClockFileWriterTest, WrittenFileLoadsBackThroughBothCountedLoaders) {
   OpenWriter();
   double finA = 50, foutA = 0, finB = 50, foutB = 161.1328125;
-  ASSERT_EQ(Board().WriteClkFile(clockFolder, 10.3125, &finA, &foutA, &finB, &foutB), 1);
+  ASSERT_EQ(Board().WriteClkFile(folder, 10.3125, &finA, &foutA, &finB, &foutB), 1);
   const auto written = Sim().SynthStream(0);
   ASSERT_EQ(written.size(), 378u);
 
   Sim().ClearSynthStreams();
-  EXPECT_EQ(Board().LoadClkFileCounted(clockFolder, 10.3125), 1);
+  EXPECT_EQ(Board().LoadClkFileCounted(folder, 10.3125), 1);
   EXPECT_EQ(Sim().SynthStream(0), written);
   Sim().ClearSynthStreams();
-  EXPECT_EQ(Board().LoadClkFileCounted2(clockFolder, 10.3125), 1);
+  EXPECT_EQ(Board().LoadClkFileCounted2(folder, 10.3125), 1);
   EXPECT_EQ(Sim().SynthStream(0), written);
 }
 
 TEST_F(ClockFileWriterTest, MissingFolderIsCreatedOneLevelDeep) {
   OpenWriter();
-  const std::string folder = clockFolder + "new/";
+  const std::string newFolder = folder + "new/";
   double finA = 50, foutA = 0, finB = 50, foutB = 161.1328125;
-  EXPECT_EQ(Board().WriteClkFile(folder, 10.3125, &finA, &foutA, &finB, &foutB), 1);
-  EXPECT_TRUE(DirectoryExists(folder));
-  EXPECT_TRUE(fs::is_regular_file(folder + "10.3125.clk"));
+  EXPECT_EQ(Board().WriteClkFile(newFolder, 10.3125, &finA, &foutA, &finB, &foutB), 1);
+  EXPECT_TRUE(DirectoryExists(newFolder));
+  EXPECT_TRUE(fs::is_regular_file(newFolder + "10.3125.clk"));
 }
 
 TEST_F(ClockFileWriterTest, MissingParentGivesFailureAndTouchesNothing) {
   OpenWriter();
-  const std::string folder = clockFolder + "a/b/";
+  const std::string newFolder = folder + "a/b/";
   double finA = 1, foutA = 2, finB = 3, foutB = 4;
-  EXPECT_EQ(Board().WriteClkFile(folder, 10.3125, &finA, &foutA, &finB, &foutB), 0);
-  EXPECT_FALSE(fs::exists(clockFolder + "a"));
+  EXPECT_EQ(Board().WriteClkFile(newFolder, 10.3125, &finA, &foutA, &finB, &foutB), 0);
+  EXPECT_FALSE(fs::exists(folder + "a"));
   EXPECT_EQ(finA, 1);
   EXPECT_EQ(foutA, 2);
   EXPECT_EQ(finB, 3);
@@ -132,13 +128,13 @@ TEST_F(ClockFileWriterTest, MissingParentGivesFailureAndTouchesNothing) {
 
 TEST_F(ClockFileWriterTest, PlanThatFailsLeavesAGoodClockFileAsItIs) {
   OpenWriter();
-  PutClockFile("32.clk", {"BertOnly", "1,2", "3,4"});
-  const std::string before = FileText(clockFolder + "32.clk");
+  WriteClockFile("32.clk", {"BertOnly", "1,2", "3,4"});
+  const std::string before = FileText(folder + "32.clk");
   // DSPLL A has no plan from 710.5 MHz.
   double finA = 50, foutA = 800, finB = 50, foutB = 161.1328125;
-  EXPECT_EQ(Board().WriteClkFile(clockFolder, 32.0, &finA, &foutA, &finB, &foutB), 0);
-  EXPECT_EQ(FileText(clockFolder + "32.clk"), before);
-  EXPECT_FALSE(fs::exists(clockFolder + "32.clk.tmp"));
+  EXPECT_EQ(Board().WriteClkFile(folder, 32.0, &finA, &foutA, &finB, &foutB), 0);
+  EXPECT_EQ(FileText(folder + "32.clk"), before);
+  EXPECT_FALSE(fs::exists(folder + "32.clk.tmp"));
   EXPECT_TRUE(Sim().Log().empty());
 }
 
@@ -146,30 +142,30 @@ TEST_F(ClockFileWriterTest, ExistingFileIsReplacedWhole) {
   OpenWriter();
   std::vector<std::string> old{"BertOnly"};
   for (int k = 0; k < 450; ++k) old.push_back("9,9");
-  PutClockFile("10.3125.clk", old);
+  WriteClockFile("10.3125.clk", old);
   double finA = 50, foutA = 0, finB = 50, foutB = 161.1328125;
-  ASSERT_EQ(Board().WriteClkFile(clockFolder, 10.3125, &finA, &foutA, &finB, &foutB), 1);
-  EXPECT_EQ(FileText(clockFolder + "10.3125.clk"), ClockFileText(Sim().SynthStream(0)));
-  EXPECT_EQ(std::distance(fs::directory_iterator(clockFolder), fs::directory_iterator()), 1)
+  ASSERT_EQ(Board().WriteClkFile(folder, 10.3125, &finA, &foutA, &finB, &foutB), 1);
+  EXPECT_EQ(FileText(folder + "10.3125.clk"), ClockFileText(Sim().SynthStream(0)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
       << "no temporary file is left beside it";
 }
 
 TEST_F(ClockFileWriterTest, FileThatCannotBeWrittenLeavesNoPartialFileAndStillPrograms) {
   OpenWriter();
-  fs::create_directory(clockFolder + "10.3125.clk");  // the name is taken by a folder
+  fs::create_directory(folder + "10.3125.clk");  // the name is taken by a folder
   double finA = 50, foutA = 0, finB = 50, foutB = 161.1328125;
-  EXPECT_EQ(Board().WriteClkFile(clockFolder, 10.3125, &finA, &foutA, &finB, &foutB), 1);
+  EXPECT_EQ(Board().WriteClkFile(folder, 10.3125, &finA, &foutA, &finB, &foutB), 1);
   EXPECT_EQ(Sim().SynthStream(0).size(), 378u);
-  EXPECT_TRUE(fs::is_directory(clockFolder + "10.3125.clk"));
-  EXPECT_FALSE(fs::exists(clockFolder + "10.3125.clk.tmp"));
+  EXPECT_TRUE(fs::is_directory(folder + "10.3125.clk"));
+  EXPECT_FALSE(fs::exists(folder + "10.3125.clk.tmp"));
 }
 
 TEST_F(ClockFileWriterTest, DirectoryExistsOnlyForDirectories) {
   OpenWriter();
-  PutClockFile("plain.clk", {"BertOnly"});
-  EXPECT_TRUE(DirectoryExists(clockFolder));
-  EXPECT_FALSE(DirectoryExists(clockFolder + "plain.clk"));
-  EXPECT_FALSE(DirectoryExists(clockFolder + "missing/"));
+  WriteClockFile("plain.clk", {"BertOnly"});
+  EXPECT_TRUE(DirectoryExists(folder));
+  EXPECT_FALSE(DirectoryExists(folder + "plain.clk"));
+  EXPECT_FALSE(DirectoryExists(folder + "missing/"));
   EXPECT_FALSE(DirectoryExists(""));
 }
 

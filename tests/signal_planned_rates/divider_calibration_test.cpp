@@ -49,7 +49,7 @@ bool IsErased(const boardsim::SimBoard& board, std::uint32_t address) {
   return true;
 }
 
-using DividerCalibrationTest = testsupport::PlannedRatesTest;
+using DividerCalibrationTest = PlannedRatesTest;
 
 // ---------------------------------------------------------------------------------------------
 // The board path

@@ -36,7 +36,7 @@ constexpr std::uint16_t kPort1On0 = 0x40;
 
 using Writes = std::vector<BlockValue>;
 
-class DividerRateTest : public testsupport::PlannedRatesTest {
+class DividerRateTest : public PlannedRatesTest {
  protected:
   // A model 5984 board with these revision bits, its clock folder holding the rate's file.
   void OpenBert6B(std::uint16_t revisionBits, const std::string& rateText) {
@@ -47,11 +47,7 @@ class DividerRateTest : public testsupport::PlannedRatesTest {
     PutCountedClockFile(rateText);
     Forget();
   }
-  void OpenBert12Brv2() {
-    Open(kModel5412);
-    UseClockFolder();
-    Forget();
-  }
+  void OpenBert12Brv2() { Open(kModel5412); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -148,22 +144,25 @@ TEST_F(DividerRateTest, Bert6BProgramsPort1AndPort3OnlyWhereTheBoardHasThem) {
   }
 }
 
-TEST_F(DividerRateTest, Bert6BRewritesAPortAtMostTwiceWhileItsProbeFails) {
+TEST_F(DividerRateTest, Bert6BRewritesEachPortAtMostTwiceWhileItsProbeFails) {
   struct Case {
-    int failures;  // probes of port 2 that fail
-    int writes;    // writes and probes port 2 then gets
-  } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 3}, {50, 3}};
+    int failures0, failures2;  // probes of ports 0 and 2 that fail
+    int writes0, writes2;      // writes (and probes) each port then gets
+  } cases[] = {{0, 0, 1, 1}, {0, 1, 1, 2}, {0, 2, 1, 3}, {0, 3, 1, 3},
+               {50, 50, 3, 3}, {2, 1, 3, 2}};
   for (const auto& c : cases) {
-    SCOPED_TRACE("failures " + std::to_string(c.failures));
+    SCOPED_TRACE("failures " + std::to_string(c.failures0) + ", " + std::to_string(c.failures2));
     OpenBert6B(0, "10.3125");
-    Sim().FailNextDeviceProbes(2, c.failures);
+    Sim().FailNextDeviceProbes(0, c.failures0);
+    Sim().FailNextDeviceProbes(2, c.failures2);
     EXPECT_EQ(APILineRateConfigurationBert6B(kBoard, 10.3125, 0), 1)
         << "a failing probe does not fail the call";
-    Writes expected{{0, 0x40}};
-    for (int k = 0; k < c.writes; ++k) expected.push_back({2, 0x40});
+    Writes expected;
+    for (int k = 0; k < c.writes0; ++k) expected.push_back({0, 0x40});
+    for (int k = 0; k < c.writes2; ++k) expected.push_back({2, 0x40});
     EXPECT_EQ(WritesTo(Sim(), RegRateCode), expected);
-    EXPECT_EQ(ProbesOn(Sim(), 0), 1);
-    EXPECT_EQ(ProbesOn(Sim(), 2), c.writes);
+    EXPECT_EQ(ProbesOn(Sim(), 0), c.writes0);
+    EXPECT_EQ(ProbesOn(Sim(), 2), c.writes2);
     APIDisconnect(kBoard);
   }
 }
@@ -203,7 +202,6 @@ TEST_F(DividerRateTest, Bert6BClockSourceOutside0To15IsRejectedBeforeAnythingIsS
 TEST_F(DividerRateTest, NegativeStoredDividerPassesOnlyThePlannedRatesTest) {
   // Model 5882 at 10.3125 Gb/s reads its divider from the EEPROM slot of port 0.
   Open(kModel5882);
-  UseClockFolder();
   PutCountedClockFile("10.3125");
   PutEepromDouble(Sim(), 0x100, -4.0);
   Forget();
@@ -222,7 +220,7 @@ TEST_F(DividerRateTest, NegativeStoredDividerPassesOnlyThePlannedRatesTest) {
 
 TEST_F(DividerRateTest, PlannedBert6BWhoseFolderCannotBeCreatedStopsAfterTheClockSource) {
   OpenBert6B(0, "10.3125");
-  ASSERT_TRUE(APIConfigureApplication(kBoard, (clockFolder + "a/b/").c_str(), "", "", 0, 0));
+  ASSERT_TRUE(APIConfigureApplication(kBoard, (folder + "a/b/").c_str(), "", "", 0, 0));
   double f[4] = {50, 0, 50, 161.1328125};
   EXPECT_EQ(APIVRQLineRateConfigurationBert6B(kBoard, 10.3125, 2, &f[0], &f[1], &f[2], &f[3]), 0);
   EXPECT_EQ(RegisterAccesses(Sim()),

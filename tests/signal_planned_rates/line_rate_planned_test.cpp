@@ -40,7 +40,7 @@ Pairs PlannedImage(double foutMHz, int model) {
   return out;
 }
 
-using PlannedRateTest = testsupport::PlannedRatesTest;
+using PlannedRateTest = PlannedRatesTest;
 
 TEST_F(PlannedRateTest, RateAndOffsetPickTheSynthesiserFrequencyAndRateRange) {
   struct Case {

@@ -1,17 +1,15 @@
 // A board of the board table, connected through the exported interface to a simulated board,
-// for the planned and divider-calibrated line rates and the divider calibration values.
+// with a clock folder of its own, for the planned and divider-calibrated line rates, the clock
+// file writer and the divider calibration values.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "board/board_fixture.h"
+#include "../signal_line_rate/line_rate_fixture.h"
 #include "board/registers.h"
 
 namespace vantor::testsupport {
@@ -48,10 +46,21 @@ inline int ProbesOn(const boardsim::SimBoard& board, std::uint16_t port) {
   return n;
 }
 
-class PlannedRatesTest : public BoardTest {
+}  // namespace vantor::testsupport
+
+namespace vantor::signal {
+
+class PlannedRatesTest : public LineRateTest {
  protected:
-  // A connected board of `model`, with the connect's exchanges and pauses forgotten. A long
-  // serial number is one whose check word, divided by 5, equals serial word 3.
+  // The shared board starts as the library loads it; the clock folder is made afresh.
+  void SetUp() override {
+    testsupport::ResetBoardObject(Board());
+    LineRateTest::SetUp();
+  }
+
+  // A connected board of `model` using the test's clock folder, with the connect's exchanges
+  // and pauses forgotten. A long serial number is one whose check word, divided by 5, equals
+  // serial word 3.
   void Open(int model, bool longSerial = false) {
     StartBoard(static_cast<std::uint16_t>(model));
     if (longSerial) {
@@ -59,43 +68,20 @@ class PlannedRatesTest : public BoardTest {
       Sim().SetRegister(0, board::RegSerialCheck, 35);
     }
     ASSERT_TRUE(ConnectBoard());
+    UseClockFolder();
     Forget();
   }
-  // A clock folder of the test's own, made the board's clock folder.
-  std::string UseClockFolder() {
-    clockFolder = TestScratchPath("_clk") + "/";
-    std::filesystem::remove_all(clockFolder);
-    std::filesystem::create_directories(clockFolder);
-    EXPECT_TRUE(APIConfigureApplication(kBoard, clockFolder.c_str(), "", "", 0, 0));
-    return clockFolder;
+  void UseClockFolder() {
+    ASSERT_TRUE(APIConfigureApplication(kBoard, folder.c_str(), "", "", 0, 0));
   }
-  // A clock file of the folder with these lines.
-  void PutClockFile(const std::string& name, const std::vector<std::string>& lines) {
-    std::ofstream f(clockFolder + name);
-    for (const auto& l : lines) f << l << "\n";
-  }
-  // A counted clock file: the first line, then two pairs.
+  // A counted clock file: "BertOnly", then two pairs.
   void PutCountedClockFile(const std::string& rateText) {
-    PutClockFile(rateText + ".clk", {"BertOnly", "1,2", "3,4"});
+    WritePairFile(rateText + ".clk", 2, "BertOnly");
   }
-  // A two-rate clock file without a first line: 378 pairs.
+  // A two-rate clock file of a whole register set, without a first line.
   void PutDualRateClockFile(const std::string& rateTexts) {
-    std::vector<std::string> lines;
-    for (int k = 0; k < 378; ++k) lines.push_back(std::to_string(k) + "," + std::to_string(k % 256));
-    PutClockFile(rateTexts + ".clk", lines);
+    WritePairFile(rateTexts + ".clk", kDualRateDataLines);
   }
-  void TearDown() override {
-    BoardTest::TearDown();
-    if (!clockFolder.empty()) std::filesystem::remove_all(clockFolder);
-  }
-
-  void Forget() {
-    Sim().ClearLog();
-    pauses.Clear();
-  }
-  boardsim::SimBoard& Sim() { return sim->board(); }
-
-  std::string clockFolder;
 };
 
-}  // namespace vantor::testsupport
+}  // namespace vantor::signal
