@@ -10,7 +10,7 @@
 #include "board/status_cache.h"
 #include "boardsim/signal_model.h"
 #include "measurement/registers.h"
-#include "register_client.h"
+#include "raw_board_test.h"
 #include "support/eeprom_values.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
@@ -34,7 +34,7 @@ void ExpectRatioNear(double measured, double predicted, double bits, const char*
   EXPECT_NEAR(measured, predicted, 0.5 / bits + 0.005 * predicted) << what << " entry " << i;
 }
 
-class SignalModelTest : public RegisterClientTest {
+class SignalModelTest : public RawBoardTest {
  protected:
   void Start(std::uint16_t model, bool enable = true) {
     sim = std::make_unique<SimulatedBoard>(model);

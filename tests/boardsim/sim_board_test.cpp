@@ -8,7 +8,7 @@
 
 #include "board/registers.h"
 #include "boardsim/profiles.h"
-#include "register_client.h"
+#include "raw_board_test.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
 
@@ -17,9 +17,8 @@ namespace {
 
 using namespace vantor::board;
 using testsupport::SimulatedBoard;
-using transport::HwLayer;
 
-class SimBoardTest : public RegisterClientTest {
+class SimBoardTest : public RawBoardTest {
  protected:
   void Connect(SimulatedBoard& s) { ASSERT_TRUE(hw.ConnectSocket(s.address().c_str(), s.port())); }
 };

@@ -1,5 +1,4 @@
-// A transport of the library talking straight to a simulated board: register writes and reads
-// that must succeed.
+// A test that talks to a simulated board through a bare transport, one register at a time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,14 +9,14 @@
 
 namespace vantor::boardsim {
 
-class RegisterClientTest : public ::testing::Test {
+class RawBoardTest : public ::testing::Test {
  protected:
   void Write(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
-    ASSERT_TRUE(hw.AccessRegister(1, block, address, &value));
+    ASSERT_TRUE(hw.AccessRegister(transport::kWrite, block, address, &value));
   }
   std::uint16_t Read(std::uint16_t block, std::uint16_t address) {
     std::uint16_t value = 0;
-    EXPECT_TRUE(hw.AccessRegister(0, block, address, &value));
+    EXPECT_TRUE(hw.AccessRegister(transport::kRead, block, address, &value));
     return value;
   }
   transport::HwLayer hw;
