@@ -11,8 +11,8 @@
 namespace vantor::board {
 namespace {
 
-constexpr std::uint16_t kWrite = 1;
-constexpr std::uint16_t kRead = 0;
+using transport::kRead;
+using transport::kWrite;
 using Reply = std::uint8_t[transport::kReplyCapacity];
 
 constexpr int kPam4CleanPoints = 65;   // PAM4 curves are cleaned and tested as 65 points
@@ -83,8 +83,7 @@ int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
 
 int Vantor_API::MeasurementRow(int channel) const {
   if (channel < 0 || channel >= kChannels) return -1;
-  if (boardModel == kModel5984 && channel == 1 && channel1OnPort0 == 1) return 0;
-  return channel;
+  return RemapPort1To0(channel);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,7 +158,9 @@ int Vantor_API::GetBathTubparallel(const int* enabled, double* x, double* ber) {
       single = k;
     }
   int selector = selected >= 2 ? kParallelSelectorAll : (selected == 1 ? single : 0);
-  if (boardModel == kModel5984 && channel1OnPort0 == 1) selector = 0;
+  // Model 5984 with port 1 on port 0 captures its channels through selector 0 alone.
+  if (ModelFacts(boardModel).portRule == PortRule::kPort1OnPort0 && channel1OnPort0 == 1)
+    selector = 0;
   Reply reply;
   if (!hwLayer.ReadCapture(static_cast<std::uint8_t>(selector), reply)) return 0;
 

@@ -13,8 +13,8 @@
 namespace vantor::board {
 namespace {
 
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
+using transport::kRead;
+using transport::kWrite;
 constexpr double kRatioCeiling = 1.0;
 constexpr double kBitsPerGbitSecond = 1e9;
 constexpr std::uint32_t kMsPerSecond = 1000;
@@ -205,8 +205,7 @@ std::uint8_t Vantor_API::RealTimeBEREnable(int on) {
     valueWord = kSelectorAllChannels;
     status.Add(hwLayer.AccessRegister(kWrite, kBerControlClearBlock, RegBerControl, &valueWord));
   }
-  if (std::find(std::begin(kSingleWriteRealTimeModels), std::end(kSingleWriteRealTimeModels),
-                boardModel) != std::end(kSingleWriteRealTimeModels)) {
+  if (InList(kSingleWriteRealTimeModels, boardModel)) {
     valueWord = kSelectorAllChannels;
     status.Add(hwLayer.AccessRegister(kWrite, code, RegBerControl, &valueWord));
   } else {

@@ -255,16 +255,21 @@ TEST_F(ErrorDetectorTest, NullArraysAreRejectedWithNothingSent) {
 namespace vantor::board {
 namespace {
 
-// The simulated board keeps its own copy of where the library caches line rates; the two
-// must name the same slot on every model.
-TEST(SignalModelCacheSlot, SimulatedBoardFindsTheLineRateWhereTheLibraryCachesIt) {
-  for (const ModelInfo& m : ModelTable())
+// The simulated board keeps its own copy of the model facts its signal model needs (where the
+// line rate is cached, which detectors are PAM4); they must agree with the library's.
+TEST(SignalModelFacts, SimulatedBoardAgreesWithTheLibraryOnEveryModel) {
+  for (const ModelInfo& m : ModelTable()) {
+    SCOPED_TRACE(testing::Message() << "model " << m.model);
     for (int block : {0, 1, 15}) {
-      SCOPED_TRACE(testing::Message() << "model " << m.model << " block " << block);
       const std::uint32_t cacheBlock = HasSingleLineRate(m.model) ? 0 : block;
       EXPECT_EQ(boardsim::CachedLineRateAddress(static_cast<std::uint16_t>(m.model), block),
-                StatusSlotAddress(m.model, cacheBlock, kStatusLineRate));
+                StatusSlotAddress(m.model, cacheBlock, kStatusLineRate))
+          << "block " << block;
     }
+    boardsim::SimBoard board(static_cast<std::uint16_t>(m.model));
+    board.EnableSignalModel();
+    EXPECT_EQ(board.Model()->IsPam4(), IsPam4Model(m.model));
+  }
 }
 
 }  // namespace
