@@ -39,7 +39,8 @@ void BM_BathtubAndFit(benchmark::State& state) {
   for (auto _ : state) {
     g_board.ClearLog();
     if (APIGetBathTub(kBoard, kChannel, x, ber) != 1) state.SkipWithError("capture failed");
-    if (APICalculateBathtubDualDirac(kBoard, kChannel, x, ber) != 1) state.SkipWithError("fit failed");
+    if (APICalculateBathtubDualDirac(kBoard, kChannel, x, ber) != 1)
+      state.SkipWithError("fit failed");
     g_exchangesPerCall = static_cast<double>(g_board.Log().size());
   }
   state.counters["exchanges"] = g_exchangesPerCall;
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
   for (std::uint32_t ch = 0; ch < board::kMaxChannels; ++ch) {
     const double rate = kRateGbps;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&rate);
-    const std::uint32_t at = board::StatusSlotAddress(board::kModel5283, ch, board::kStatusLineRate);
+    const std::uint32_t at =
+        board::StatusSlotAddress(board::kModel5283, ch, board::kStatusLineRate);
     for (int k = 0; k < 8; ++k) g_board.SetEepromByte(at + k, bytes[k]);
   }
   g_board.EnableSignalModel();
@@ -81,9 +83,10 @@ int main(int argc, char** argv) {
   const double raw = reporter.SecondsPerIteration("BM_RawRegisterRoundTrip");
   if (call > 0 && raw > 0 && g_exchangesPerCall > 0) {
     const double budget = g_exchangesPerCall * raw;
-    std::printf("\nGetBathTub + fit: %.1f us for %.0f exchanges; raw round trip %.1f us; "
-                "ratio to its round trips %.2f\n",
-                call * 1e6, g_exchangesPerCall, raw * 1e6, call / budget);
+    std::printf(
+        "\nGetBathTub + fit: %.1f us for %.0f exchanges; raw round trip %.1f us; "
+        "ratio to its round trips %.2f\n",
+        call * 1e6, g_exchangesPerCall, raw * 1e6, call / budget);
   }
   APIDisconnect(kBoard);
   g_server->Stop();

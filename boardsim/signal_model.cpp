@@ -70,8 +70,8 @@ double GaussianCdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 // Errors of a threshold between two levels (codes), each level smeared by Gaussian noise and a
 // dual-Dirac offset.
 double BetweenLevels(double code, double low, double high, double noise, double dj) {
-  return std::min(kBerCeiling, WallBer((code - low - dj / 2) / noise) +
-                                   WallBer((high - code - dj / 2) / noise));
+  return std::min(kBerCeiling,
+                  WallBer((code - low - dj / 2) / noise) + WallBer((high - code - dj / 2) / noise));
 }
 
 }  // namespace
@@ -79,8 +79,9 @@ double BetweenLevels(double code, double low, double high, double noise, double 
 std::uint32_t CachedLineRateAddress(std::uint16_t boardModel, int block) {
   const std::uint32_t base =
       Listed(kHighStatusAreaModels, boardModel) ? kStatusAreaBaseHigh : kStatusAreaBase;
-  const std::uint32_t cacheBlock =
-      Listed(kSingleLineRateModels, boardModel) ? 0 : static_cast<std::uint32_t>(block % kSignalBlocks);
+  const std::uint32_t cacheBlock = Listed(kSingleLineRateModels, boardModel)
+                                       ? 0
+                                       : static_cast<std::uint32_t>(block % kSignalBlocks);
   return base + kStatusBlockStride * cacheBlock + kStatusSlotBytes * kStatusLineRate;
 }
 
@@ -125,7 +126,8 @@ double SignalModel::LineRateGbps(int block) const {
 }
 
 double SignalModel::PhaseStepPs(int block) const {
-  return pam4_ ? kPam4PhaseStepPs : kPicosecondsPerGbps / (kNrzPhaseStepsPerUi * LineRateGbps(block));
+  return pam4_ ? kPam4PhaseStepPs
+               : kPicosecondsPerGbps / (kNrzPhaseStepsPerUi * LineRateGbps(block));
 }
 
 double SignalModel::HorizontalBer(int block, double xPs) const {
@@ -141,8 +143,8 @@ double SignalModel::VerticalBer(int block, double code) const {
   const BlockSignal& s = settings_.blocks[Wrap(block)];
   if (!s.locked) return kBerCeiling;
   if (!pam4_)
-    return BetweenLevels(code, kMiddleCode - s.amplitudeCodes / 2, kMiddleCode + s.amplitudeCodes / 2,
-                         s.noiseCodes, s.verticalDjCodes);
+    return BetweenLevels(code, kMiddleCode - s.amplitudeCodes / 2,
+                         kMiddleCode + s.amplitudeCodes / 2, s.noiseCodes, s.verticalDjCodes);
   // PAM4: the eye between the two adjacent levels that hold the threshold; outside the outer
   // levels every decision is as good as a guess.
   const auto& L = s.pam4LevelCodes;
@@ -163,7 +165,8 @@ double SignalModel::SamplerBer(int block) const {
   const double xPs = (word & kSamplePhaseMask) * PhaseStepPs(block);
   const auto offset = static_cast<std::int8_t>(word >> kSampleOffsetShift);
   const double code = kMiddleCode + offset;
-  return std::min(kBerCeiling, EyeBer(block, xPs, code) + settings_.blocks[Wrap(block)].backgroundBer);
+  return std::min(kBerCeiling,
+                  EyeBer(block, xPs, code) + settings_.blocks[Wrap(block)].backgroundBer);
 }
 
 std::uint64_t SignalModel::Count(double ber, double bits, std::uint64_t limit) {
@@ -204,17 +207,22 @@ std::optional<std::uint16_t> SignalModel::OnRegister(bool write, int block, int 
     return std::nullopt;
   }
   switch (address) {
-    case RegPatternLock: return settings_.blocks[Wrap(block)].locked ? 1 : 0;
+    case RegPatternLock:
+      return settings_.blocks[Wrap(block)].locked ? 1 : 0;
     case RegBerCountA0:
       if (c.realTime) SnapshotRealTime(block, true);
       return static_cast<std::uint16_t>(c.counterA & 0xFFFF);
-    case RegBerCountA1: return static_cast<std::uint16_t>((c.counterA >> 16) & 0xFFFF);
-    case RegBerCountA2: return static_cast<std::uint16_t>((c.counterA >> 32) & 0xFFFF);
+    case RegBerCountA1:
+      return static_cast<std::uint16_t>((c.counterA >> 16) & 0xFFFF);
+    case RegBerCountA2:
+      return static_cast<std::uint16_t>((c.counterA >> 32) & 0xFFFF);
     case RegBerCountB0:
       if (c.realTime) SnapshotRealTime(block, false);
       return static_cast<std::uint16_t>(c.counterB & 0xFFFF);
-    case RegBerCountB1: return static_cast<std::uint16_t>(c.counterB >> 16);
-    default: return std::nullopt;
+    case RegBerCountB1:
+      return static_cast<std::uint16_t>(c.counterB >> 16);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -311,11 +319,14 @@ void SignalModel::SnapshotRealTime(int block, bool errorsToo) {
 
 CaptureKind SignalModel::Classify(const ModelCaptureRequest& r) const {
   switch (static_cast<transport::BlockOp>(r.subOperation)) {
-    case transport::BlockOp::kSweepCapture: return CaptureKind::kFullSweep;
+    case transport::BlockOp::kSweepCapture:
+      return CaptureKind::kFullSweep;
     case transport::BlockOp::kVerticalCapture:
       return pam4_ ? CaptureKind::kPam4Vertical : CaptureKind::kNrzVertical;
-    case transport::BlockOp::kCapture: break;
-    default: return CaptureKind::kNone;
+    case transport::BlockOp::kCapture:
+      break;
+    default:
+      return CaptureKind::kNone;
   }
   // Chunked captures (eye rows after a fast-eye read, eye columns) are not modelled yet: their
   // kinds go here, told apart by `recent_` as the single captures are, with EyeBer for ratios.
@@ -341,14 +352,22 @@ std::optional<ModelReply> SignalModel::OnCapture(const ModelCaptureRequest& r) {
   const CaptureKind kind = Classify(r);
   const int block = Wrap(r.channel);
   switch (kind) {
-    case CaptureKind::kNrzBathtub: return NrzBathtub(block);
-    case CaptureKind::kPam4Bathtub: return Pam4Bathtub(block);
-    case CaptureKind::kParallelBathtub: return Parallel(r.channel);
-    case CaptureKind::kHistogram: return Histogram(block);
-    case CaptureKind::kFullSweep: return FullSweep(block);
-    case CaptureKind::kNrzVertical: return Vertical(block, false);
-    case CaptureKind::kPam4Vertical: return Vertical(block, true);
-    default: return std::nullopt;
+    case CaptureKind::kNrzBathtub:
+      return NrzBathtub(block);
+    case CaptureKind::kPam4Bathtub:
+      return Pam4Bathtub(block);
+    case CaptureKind::kParallelBathtub:
+      return Parallel(r.channel);
+    case CaptureKind::kHistogram:
+      return Histogram(block);
+    case CaptureKind::kFullSweep:
+      return FullSweep(block);
+    case CaptureKind::kNrzVertical:
+      return Vertical(block, false);
+    case CaptureKind::kPam4Vertical:
+      return Vertical(block, true);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -414,7 +433,8 @@ ModelReply SignalModel::Histogram(int block) {
       share += (GaussianCdf(((i + 1) * codesPerBin - level) / s.pam4NoiseCodes) -
                 GaussianCdf((i * codesPerBin - level) / s.pam4NoiseCodes)) /
                kPam4Levels;
-    PutU32(reply, 4 * i, Count(s.locked ? share : 1.0 / kHistogramBins, kHistogramSamples, kU32Max));
+    PutU32(reply, 4 * i,
+           Count(s.locked ? share : 1.0 / kHistogramBins, kHistogramSamples, kU32Max));
   }
   return reply;
 }

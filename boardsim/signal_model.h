@@ -27,15 +27,15 @@ inline constexpr int kPam4Levels = 4;
 
 // The signal on one register block (port).
 struct BlockSignal {
-  bool locked = true;        // pattern lock of the error detector
-  double lineRateGbps = 0;   // 0: the rate cached in the settings cache, else the default
-  double rjPs = 1.5;         // random jitter, sigma
-  double djPs = 12.0;        // deterministic jitter, dual-Dirac separation
+  bool locked = true;           // pattern lock of the error detector
+  double lineRateGbps = 0;      // 0: the rate cached in the settings cache, else the default
+  double rjPs = 1.5;            // random jitter, sigma
+  double djPs = 12.0;           // deterministic jitter, dual-Dirac separation
   double centreOffsetPs = 0.0;  // shift of the eye against the nominal unit interval
   // NRZ vertical: the two rails sit at 128 -/+ amplitude / 2 (codes).
   double amplitudeCodes = 180.0;
-  double noiseCodes = 3.0;         // Gaussian noise on a rail or a PAM4 level, sigma
-  double verticalDjCodes = 10.0;   // dual-Dirac separation on a rail or level
+  double noiseCodes = 3.0;        // Gaussian noise on a rail or a PAM4 level, sigma
+  double verticalDjCodes = 10.0;  // dual-Dirac separation on a rail or level
   // PAM4: four levels (codes) with their own noise.
   std::array<double, kPam4Levels> pam4LevelCodes{47.0, 101.0, 155.0, 209.0};
   double pam4NoiseCodes = 2.5;

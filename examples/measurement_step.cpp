@@ -12,12 +12,12 @@
 namespace {
 
 constexpr int32_t kChannel = 1;
-constexpr uint8_t kLineRateIndex = 1;      // settings-cache slot of the line rate, Gb/s
-constexpr int32_t kCounterLength = 1000;   // 1000 x 25000 bits per instant count
+constexpr uint8_t kLineRateIndex = 1;     // settings-cache slot of the line rate, Gb/s
+constexpr int32_t kCounterLength = 1000;  // 1000 x 25000 bits per instant count
 constexpr double kBitsPerCounterUnit = 25000;
 constexpr double kTargetBer = 1e-12;
 constexpr int kChannels = 16;
-constexpr int kCurveEntries = 1024;        // the fit's arrays
+constexpr int kCurveEntries = 1024;  // the fit's arrays
 constexpr const char* kResultFolder = "./measurement-results/";
 
 // The newest bathtub file of the channel in the result folder, or "".
@@ -79,8 +79,8 @@ int RunMeasurementStep(uint8_t board) {
     std::printf("bit error ratio of channel %d at %d ps: no errors in %.3g bits (below %.1e)\n",
                 kChannel, middlePs, bits, 1.0 / bits);
   else
-    std::printf("bit error ratio of channel %d at %d ps: %.3e (%u errors in %.3g bits)\n",
-                kChannel, middlePs, ber[kChannel], errors[kChannel], bits);
+    std::printf("bit error ratio of channel %d at %d ps: %.3e (%u errors in %.3g bits)\n", kChannel,
+                middlePs, ber[kChannel], errors[kChannel], bits);
 
   std::error_code error;
   std::filesystem::create_directories(kResultFolder, error);
@@ -105,6 +105,7 @@ int RunMeasurementStep(uint8_t board) {
     std::printf("bathtub file: none written in %s\n", kResultFolder);
     return 1;
   }
-  std::printf("bathtub file: %s (%d lines of phase in ps and BER)\n", file.c_str(), CountLines(file));
+  std::printf("bathtub file: %s (%d lines of phase in ps and BER)\n", file.c_str(),
+              CountLines(file));
   return 0;
 }

@@ -202,7 +202,8 @@ int Vantor_API::ChangeBERPhaseAndOffset_pS_mV(int channel, int ps, int mV) {
   const double rate = channelLineRate[row];
   const bool pam4 = IsPam4Model(boardModel);
   const int stepsPerUi = pam4 ? kPam4PhaseStepsPerUi : kNrzPhaseStepsPerUi;
-  const std::int32_t phase = calibration::TruncateToCode(ps * rate * stepsPerUi / kPicosecondsPerUnitIntervalGbps);
+  const std::int32_t phase =
+      calibration::TruncateToCode(ps * rate * stepsPerUi / kPicosecondsPerUnitIntervalGbps);
   const std::int32_t offset = calibration::TruncateToCode(mV / VerticalStepMv(channel, row));
   // Both registers fields take the low 8 bits.
   return ChangeBERPhase(channel, static_cast<std::uint8_t>(phase & 0xFF),

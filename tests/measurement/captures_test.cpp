@@ -52,10 +52,13 @@ class CaptureTest : public MeasurementTest {
     MeasurementTest::TearDown();
     fs::remove_all(folder);
   }
-  void SaveFiles() { ASSERT_TRUE(APIConfigureApplication(kBoard, "./clk/", folder.c_str(), "", 1, 0)); }
+  void SaveFiles() {
+    ASSERT_TRUE(APIConfigureApplication(kBoard, "./clk/", folder.c_str(), "", 1, 0));
+  }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -173,7 +176,8 @@ TEST_F(CaptureTest, Pam4VerticalConvertsPer10000AndLeavesACounterLengthOf1000) {
   EXPECT_DOUBLE_EQ(ber[7], 100007 / 10000.0);
   EXPECT_EQ(Board().berCounterLength, 1000);
   EXPECT_EQ(sim->board().Register(4, RegBerCounterLow), 1000);
-  const double step = Board().calibration.MillivoltsPerStep(kModel5846, 2, 0, Board().channelLineRate[2]);
+  const double step =
+      Board().calibration.MillivoltsPerStep(kModel5846, 2, 0, Board().channelLineRate[2]);
   EXPECT_DOUBLE_EQ(x[10], 10 * step);
 }
 
@@ -210,7 +214,8 @@ TEST_F(CaptureTest, NrzBathtubIsCleanedStoredAndFiledAsTheModelPredicts) {
 
   const auto files = Files();
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(BathTub_1_Date-\d{4}-\d\d-\d\d-Time-\d\d-\d\d-\d\d-\d{1,3}\.csv)")))
+  EXPECT_TRUE(std::regex_match(
+      files[0], std::regex(R"(BathTub_1_Date-\d{4}-\d\d-\d\d-Time-\d\d-\d\d-\d\d-\d{1,3}\.csv)")))
       << files[0];
   const auto lines = Lines(folder + files[0]);
   ASSERT_EQ(lines.size(), 128u);
@@ -255,7 +260,8 @@ TEST_F(CaptureTest, VerticalCaptureStoresItsCurveAndMakesTheVerticalFitOutOfDate
   PutEepromDouble(sim->board(), StatusSlotAddress(kModel5283, 2, kStatusOutputLevel), 400.0);
   EXPECT_EQ(APIGetVBathTub(kBoard, 2, 0, x, ber), 1);
   for (int i = 0; i < 256; i += 5)
-    EXPECT_NEAR(ber[i], Model().VerticalBer(2, i), 0.5 / 25000 + 0.005 * Model().VerticalBer(2, i)) << i;
+    EXPECT_NEAR(ber[i], Model().VerticalBer(2, i), 0.5 / 25000 + 0.005 * Model().VerticalBer(2, i))
+        << i;
   EXPECT_EQ(Board().vBathtubBer[2][40], ber[40]);
   EXPECT_EQ(Board().verticalFitValid[2], 0);
   EXPECT_DOUBLE_EQ(Board().calibration.mvPerStep[2], 400.0 / 20);
@@ -349,7 +355,8 @@ TEST_F(CaptureTest, FailedCaptureExchangeWritesNothing) {
     std::function<int(double*, double*)> call;
   } cases[] = {
       {"bathtub", kModel5283, [](double* x, double* b) { return APIGetBathTub(kBoard, 1, x, b); }},
-      {"vertical", kModel5283, [](double* x, double* b) { return APIGetVBathTub(kBoard, 1, 0, x, b); }},
+      {"vertical", kModel5283,
+       [](double* x, double* b) { return APIGetVBathTub(kBoard, 1, 0, x, b); }},
       {"full sweep", kModel5283,
        [](double* x, double* b) { return APIGetFullSweepBathTub(kBoard, 1, 1000, 0, 0, x, b); }},
       {"parallel", kModel5846,
@@ -357,7 +364,8 @@ TEST_F(CaptureTest, FailedCaptureExchangeWritesNothing) {
          const std::int32_t enabled[4] = {1, 1, 0, 0};
          return APIGetBathTubparallel(kBoard, enabled, x, b);
        }},
-      {"histogram", kModel5846, [](double* x, double* b) { return APIGetPam4Histogram(kBoard, 1, x, b); }},
+      {"histogram", kModel5846,
+       [](double* x, double* b) { return APIGetPam4Histogram(kBoard, 1, x, b); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -429,7 +437,8 @@ TEST_F(CaptureTest, SamplerSettersWriteTheRemappedBlockAndTruncateTheCode) {
   EXPECT_EQ(APIBathTubVerticalOffset(kBoard, 1, 0x7E), 1);
   EXPECT_EQ(Board().BathTubHorizontalOffset(3, 0x55), 1);
   EXPECT_EQ(RegisterAccesses(sim->board()),
-            (std::vector<RegisterAccess>{Wrote(2, RegVerticalOffset, 66), Wrote(1, RegVerticalOffset, 0x7E),
+            (std::vector<RegisterAccess>{Wrote(2, RegVerticalOffset, 66),
+                                         Wrote(1, RegVerticalOffset, 0x7E),
                                          Wrote(2, RegSamplePhase, 0x55)}));
   Forget();
   Board().calibration.eyeVerticalScale = std::nan("");
@@ -437,7 +446,8 @@ TEST_F(CaptureTest, SamplerSettersWriteTheRemappedBlockAndTruncateTheCode) {
   Board().calibration.eyeVerticalScale = 1e-300;
   EXPECT_EQ(APIBathTubVerticalOffset_mv(kBoard, 0, 100), 1);
   EXPECT_EQ(RegisterAccesses(sim->board()),
-            (std::vector<RegisterAccess>{Wrote(0, RegVerticalOffset, 0), Wrote(0, RegVerticalOffset, 0xFF)}))
+            (std::vector<RegisterAccess>{Wrote(0, RegVerticalOffset, 0),
+                                         Wrote(0, RegVerticalOffset, 0xFF)}))
       << "NaN truncates to 0; a huge code saturates before its low 8 bits are taken";
 }
 
@@ -467,10 +477,12 @@ TEST_F(CaptureTest, FileThatCannotBeOpenedOrWrittenFailsTheCapture) {
   const double xs[2] = {1.0, 2.0}, ys[2] = {3.0, 4.0};
   EXPECT_FALSE(measurement::WriteCsvLines("/dev/full", xs, ys, 2)) << "a failed write or close";
   EXPECT_TRUE(measurement::WriteCsvLines(folder + "ok.csv", xs, ys, 2));
-  EXPECT_EQ(Lines(folder + "ok.csv"), (std::vector<std::string>{"1.000000,3.000000", "2.000000,4.000000"}));
+  EXPECT_EQ(Lines(folder + "ok.csv"),
+            (std::vector<std::string>{"1.000000,3.000000", "2.000000,4.000000"}));
   const double tiny[1] = {4e-7};
   ASSERT_TRUE(measurement::WriteCsvLines(folder + "tiny.csv", tiny, tiny, 1));
-  EXPECT_EQ(Lines(folder + "tiny.csv")[0], "0.000000,0.000000") << "six decimals drop BERs below 5e-7";
+  EXPECT_EQ(Lines(folder + "tiny.csv")[0], "0.000000,0.000000")
+      << "six decimals drop BERs below 5e-7";
 }
 
 TEST(TimestampText, DateTimeAndMillisecondsWithoutLeadingZeros) {
@@ -488,14 +500,17 @@ TEST(TimestampText, DateTimeAndMillisecondsWithoutLeadingZeros) {
   } cases[] = {{42, "Date-2024-03-05-Time-14-07-09-42"},
                {5, "Date-2024-03-05-Time-14-07-09-5"},
                {999, "Date-2024-03-05-Time-14-07-09-999"}};
-  for (const auto& c : cases) EXPECT_EQ(measurement::FormatTimestamp(&t, c.ms, text, sizeof text), c.expected);
+  for (const auto& c : cases)
+    EXPECT_EQ(measurement::FormatTimestamp(&t, c.ms, text, sizeof text), c.expected);
   // A date too long for the buffer is left out, never left undefined.
   t.tm_year = 1000000000;
   EXPECT_EQ(measurement::FormatTimestamp(&t, 42, text, sizeof text), "-42");
   EXPECT_EQ(measurement::FormatTimestamp(nullptr, 7, text, sizeof text), "-7");
 
   const std::string now = api::BoardAt(6)->MakeTimestampText();
-  EXPECT_TRUE(std::regex_match(now, std::regex(R"(Date-\d{4}-\d\d-\d\d-Time-\d\d-\d\d-\d\d-\d{1,3})"))) << now;
+  EXPECT_TRUE(
+      std::regex_match(now, std::regex(R"(Date-\d{4}-\d\d-\d\d-Time-\d\d-\d\d-\d\d-\d{1,3})")))
+      << now;
 }
 
 }  // namespace

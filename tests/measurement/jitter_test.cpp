@@ -199,7 +199,8 @@ TEST_F(JitterTest, SamplingPointInPicosecondsAndMillivoltsBecomesSteps) {
   const double step = Board().calibration.MillivoltsPerStep(kModel5846, 2, 0, 10.0);
   const int offset = static_cast<int>(20 / step) & 0xFF;
   EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
-            (std::vector<RegisterAccess>{Wrote(2, RegSamplePhase, static_cast<std::uint16_t>((offset << 8) | 44))}))
+            (std::vector<RegisterAccess>{
+                Wrote(2, RegSamplePhase, static_cast<std::uint16_t>((offset << 8) | 44))}))
       << "300 & 0xFF = 44";
 }
 
