@@ -116,6 +116,21 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: PhaseSkew to GetSkewOptimizedValue
 
   // --- Phase, random and amplitude stress: PMEnable to UnOptimizedPMRJ
+  // Status of the last register write (1/0) unless stated; a channel of 16 or more is 0.
+  virtual std::uint8_t PMEnable(std::uint32_t channel, std::int32_t on);
+  virtual std::uint8_t EnableSJRJBUJ(std::uint32_t channel, std::int32_t on);
+  virtual std::uint8_t SetPMFrequency(std::uint32_t channel, double frequencyMhz);
+  virtual std::uint8_t PMSJAmplitude(std::uint32_t channel, double amplitude);
+  virtual std::uint8_t PMRJEnable(std::uint32_t channel, std::int32_t on);
+  virtual std::uint8_t PMRJAmplitude(std::uint32_t channel, double amplitude);
+  virtual std::uint8_t AMEnable(std::uint32_t channel, std::int32_t on);
+  virtual std::uint8_t AMRJAmplitude(std::uint32_t channel, double amplitude);
+  // Load the channel's table from the EEPROM, fill bandValues[0..19], return the header
+  // truncated (-1 for a rejected header); 0 and nothing changed when a read failed.
+  virtual std::int32_t OptimizedSJ(std::uint32_t channel, double* bandValues);
+  virtual std::uint32_t UnOptimizedSJ(std::uint32_t channel);
+  virtual std::int32_t OptimizedPMRJ(std::uint32_t channel, double* bandValues);
+  virtual std::uint32_t UnOptimizedPMRJ(std::uint32_t channel);
 
   // --- Calibration table and built-in defaults: LoadDefaultCalibration
   virtual std::uint32_t LoadDefaultCalibration();
@@ -123,6 +138,10 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: RXEnable to TXEnable
 
   // --- Bounded uncorrelated jitter and dynamic stressors: LoadDynamicStressers to EnableDynamicStressers
+  // values: 36 entries, 12 per block 0, 1, 2.
+  virtual std::uint32_t LoadDynamicStressers(const std::int32_t* values);
+  virtual std::uint8_t EnableDynamicStressers(std::uint16_t paramA, std::uint16_t paramB,
+                                              std::uint16_t paramC, std::uint32_t mode);
 
   // --- Hardware revision checks and device probe: Check6BRevision to Check5412EVBRev
   virtual bool Check6BRevision(std::uint32_t* revision, std::uint32_t* port3,
@@ -141,6 +160,17 @@ class Vantor_API {
   // --- Equaliser register window and DFE: WriteEqualizerRegister to ReadEqualizerRegister
 
   // --- Skew and equaliser-amplitude calibration: SkewCalibration to TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step
+  // direction nonzero: unit intervals to a skew code; 0: a code to unit intervals.
+  virtual double SkewCalibration(std::uint32_t channel, std::uint32_t direction, double value);
+  // Equaliser amplitude of model 5412 variant B at a T0 of 1.0 up to 30.5, channels 0-3.
+  virtual double TQ5412BEQLAmplitudeCalibration_Step_T0_MV(std::uint32_t channel,
+                                                           std::int32_t step, double t0);
+  virtual double TQ5412BEQLAmplitudeCalibration_MV_T0_Step(std::uint32_t channel,
+                                                           std::int32_t mv, double t0);
+  virtual double TQ5412BEQLAmplitudeHVCalibration_Step_T0_MV(std::uint32_t channel,
+                                                             std::int32_t step, double t0);
+  virtual double TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step(std::uint32_t channel,
+                                                             std::int32_t mv, double t0);
 
   // --- Jitter and deep eye from bathtubs: ChangeBERPhaseAndOffset_pS_mV
 
@@ -182,10 +212,21 @@ class Vantor_API {
   // --- Eye-centre search: GetPhaseShiftValue
 
   // --- Bounded uncorrelated jitter and dynamic stressors: EnableBUJ to SetBUJamplitude
+  virtual std::uint8_t EnableBUJ(std::uint32_t channel, std::int32_t on);
+  // 1 only when the register write and the cache write both succeeded.
+  virtual std::uint8_t SetBUJfreq(std::uint32_t channel, std::uint32_t frequencyWord);
+  virtual std::uint8_t SetBUJamplitude(std::uint32_t channel, std::int32_t amplitude,
+                                       std::uint32_t band);
 
   // --- VCO and frequency modulation: ReadVCOLock
 
   // --- Bounded uncorrelated jitter and dynamic stressors: OptimizedBUJ to SaveBUJCalibrationValues
+  // Fills bandValues[0..9]; otherwise as OptimizedSJ.
+  virtual std::int32_t OptimizedBUJ(std::uint32_t channel, double* bandValues);
+  virtual std::uint32_t UnOptimizedBUJ(std::uint32_t channel);
+  // table: 35 values, five bands of seven, row-major. 1 only when every write succeeded.
+  virtual std::uint32_t SaveBUJCalibrationValues(std::uint32_t channel, double header,
+                                                 const double* table);
 
   // --- Retimer tuning: SetAvagoRxConnectionStatus to ContinuousTuning
 

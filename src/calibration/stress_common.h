@@ -1,0 +1,79 @@
+// Pieces the stress generators share: register writes through the value cell, the code words
+// the generators take, and the commit of a jitter code table read from the EEPROM.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "board/vantor_api.h"
+#include "calibration/calibration_table.h"
+#include "calibration/eeprom_areas.h"
+#include "calibration/stress_registers.h"
+
+namespace vantor::calibration::stress {
+
+inline constexpr std::uint16_t kRead = 0;
+inline constexpr std::uint16_t kWrite = 1;
+inline constexpr std::int32_t kOn = 1;  // only exactly 1 switches a generator on
+inline constexpr std::uint32_t kWordMask = 0xFFFF;
+
+inline std::uint8_t Status(bool ok) { return ok ? 1 : 0; }
+
+inline bool WriteRegister(board::Vantor_API& b, int block, std::uint16_t address,
+                          std::uint16_t value) {
+  b.valueWord = value;
+  return b.hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(block), address,
+                                  &b.valueWord);
+}
+
+// The low 16 bits of a double truncated toward zero (saturating; NaN gives 0). A negative
+// value is written in two's complement.
+inline std::uint16_t CodeWord(double value) {
+  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(TruncateToCode(value)) &
+                                    kWordMask);
+}
+
+// A calibrated code as the 12-bit generators take it: 0 or less gives 0, above 4095 gives 4095.
+inline std::uint16_t LimitedCode(std::int32_t code) {
+  return static_cast<std::uint16_t>(std::clamp(code, 0, kMaxStressCode));
+}
+
+// --- Jitter code tables
+inline constexpr double kRejectedHeader = -1.0;
+// Values 5 and 6 of each band go back to the host: two per band.
+inline constexpr int kHostValuesColumn = 5;
+inline constexpr int kHostValuesPerBand = 2;
+
+inline double DoubleAt(const std::uint8_t* bytes, std::uint32_t index) {
+  double value;
+  std::memcpy(&value, bytes + kDoubleBytes * index, sizeof value);
+  return value;
+}
+
+// A stored header is taken when 0 < v < 10 (an erased EEPROM's NaN is not); else -1.0.
+inline double AcceptedHeader(double stored) {
+  constexpr double kAbove = 0.0;
+  constexpr double kBelow = 10.0;
+  return stored > kAbove && stored < kBelow ? stored : kRejectedHeader;
+}
+
+// Commits a table read in full (the callers come here only when every read succeeded): the
+// header, the loaded flag, the coefficients of each band read and the host's two values per
+// band. Returns the header truncated.
+template <std::size_t Rows>
+std::int32_t TakeJitterTable(double stored, const double (&rows)[Rows][kJitterRowValues],
+                             double (&coefficients)[kJitterBands][kJitterRowValues],
+                             double& header, std::uint8_t& loaded, double* bandValues) {
+  static_assert(Rows <= kJitterBands);
+  header = AcceptedHeader(stored);
+  loaded = 1;
+  for (std::size_t row = 0; row < Rows; ++row) {
+    std::copy_n(rows[row], kJitterRowValues, coefficients[row]);
+    bandValues[kHostValuesPerBand * row] = rows[row][kHostValuesColumn];
+    bandValues[kHostValuesPerBand * row + 1] = rows[row][kHostValuesColumn + 1];
+  }
+  return TruncateToCode(header);
+}
+
+}  // namespace vantor::calibration::stress
