@@ -105,12 +105,16 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIReadEEPROMAddress(uint8_t board, uint32_t a
 /* --- Calibration ---------------------------------------------------------------------- */
 
 VANTOR_EXPORT uint32_t VANTOR_CALL APILoadDefaultCalibration(uint8_t board);
+/* Both read 70 doubles from `table`: ten frequency bands of seven values. */
 VANTOR_EXPORT bool VANTOR_CALL APISaveSJCalibrationValues(uint8_t board, uint32_t channel,
                                                           double header, const double* table);
 VANTOR_EXPORT bool VANTOR_CALL APISavePMRJCalibrationValues(uint8_t board, uint32_t channel,
                                                             double header, const double* table);
+/* Reads 5 doubles from `values` (a row, or a quadratic set), or 6 (a cubic set). */
 VANTOR_EXPORT bool VANTOR_CALL APISaveCalibrationValues(uint8_t board, uint32_t channel,
                                                         uint32_t kind, const double* values);
+/* Writes 10 doubles per channel (lower-rate row, then higher-rate row; at most 160), or on the
+   models calibrated per driver setting 40 or 48 per channel (at most 320). */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIReadCalibrationValues(uint8_t board, double* out);
 VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 

@@ -281,6 +281,10 @@ class Vantor_API {
   // port 2 while channel3OnPort2 is set; model 5984 sends port 1 to port 0 while
   // channel1OnPort0 is set.
   int RemapPort(int port) const;
+  // Each port rule alone, for the methods that apply one of them only (the settings cache and
+  // the stress generators follow model 5765's rule alone).
+  int RemapPort3To2(int port) const;
+  int RemapPort1To0(int port) const;
   // The register block of a logical channel: its channelMap entry, then the port rules.
   int MappedPort(int channel) const;
 
