@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "board/models.h"
-#include "board/port_rules.h"
+#include "board/host_input.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/stress_common.h"
@@ -36,7 +36,7 @@ std::uint16_t Low16(std::uint32_t value) { return static_cast<std::uint16_t>(val
 
 std::uint8_t Vantor_API::EnableBUJ(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
-  return Status(WriteRegister(*this, Port3OnPort2(*this, channelMap[channel]), cal::RegBujEnable,
+  return Status(WriteRegister(*this, RemapPort3To2(channelMap[channel]), cal::RegBujEnable,
                               on == kOn ? 1 : 0));
 }
 

@@ -2,7 +2,7 @@
 // line rate, and the equaliser amplitude of model 5412 variant B between steps and mV. They
 // compute only; the skew conversion reads the board's revision first, on every call, because
 // model 5846 keeps two sets of skew rows.
-#include "board/port_rules.h"
+#include "board/host_input.h"
 #include "board/vantor_api.h"
 
 namespace vantor::board {
@@ -16,7 +16,7 @@ constexpr std::uint32_t kSecondSkewRowsRevision = 1;
 double Vantor_API::SkewCalibration(std::uint32_t channel, std::uint32_t direction, double value) {
   if (!IsHostChannel(channel)) return 0.0;
   // The channel number is the block (no channel map), with the port rule of model 5765.
-  const int block = Port3OnPort2(*this, static_cast<int>(channel));
+  const int block = RemapPort3To2(static_cast<int>(channel));
   std::uint32_t revision = 0;
   Check12B_EQLHVRevision(&revision);
   const std::uint8_t variant = revision == kSecondSkewRowsRevision ? 1 : 0;

@@ -15,7 +15,8 @@
 #include <array>
 
 #include "board/models.h"
-#include "board/port_rules.h"
+#include "board/registers.h"
+#include "board/host_input.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/eeprom_areas.h"
@@ -40,7 +41,6 @@ constexpr int kWordBits = 16;
 // PM frequency range, MHz, both ends included.
 constexpr double kMaxPmFrequencyMhz = 100.0;
 constexpr double kMaxPmFrequencyMhzVariant12 = 500.0;  // model 5619 with jitter variant 12
-constexpr std::int32_t kJitterVariant12 = 12;
 
 // The header that selects the calibrated path.
 constexpr double kCalibratedHeader = 2.0;
@@ -75,7 +75,7 @@ constexpr double kFixedSjSlope = 0.836428571428555;
 constexpr double kFixedSjOffset = -588.238095238055;
 
 bool IsJitterVariant12(const Vantor_API& b) {
-  return b.boardModel == kModel5619 && b.jitVariant == kJitterVariant12;
+  return b.boardModel == kModel5619 && b.jitVariant == kFmVariantCode;
 }
 
 template <std::size_t N>
@@ -144,13 +144,13 @@ std::uint8_t SetJitterAmplitude(Vantor_API& b, const JitterAmplitude& kind, std:
         (b.calibration.*kind.code)(static_cast<std::uint32_t>(block), band, amplitude);
     b.WriteStatusToEEProm(static_cast<std::uint32_t>(block), kind.status, code);
     return Status(
-        WriteRegister(b, Port3OnPort2(b, block), kind.amplitudeRegister, LimitedCode(code)));
+        WriteRegister(b, b.RemapPort3To2(block), kind.amplitudeRegister, LimitedCode(code)));
   }
 
   if (loaded) {
     // The table is loaded for another header: the register block is the channel number, and
     // the channel map serves only the cache.
-    const int registerBlock = Port3OnPort2(b, static_cast<int>(channel));
+    const int registerBlock = b.RemapPort3To2(static_cast<int>(channel));
     if (!IsCodeAmplitude(amplitude)) return 0;
     b.WriteStatusToEEProm(static_cast<std::uint32_t>(block), kind.status, amplitude);
     if (kind.enableOnZero)
@@ -160,7 +160,7 @@ std::uint8_t SetJitterAmplitude(Vantor_API& b, const JitterAmplitude& kind, std:
 
   if (!IsCodeAmplitude(amplitude)) return 0;
   b.WriteStatusToEEProm(static_cast<std::uint32_t>(block), kind.status, amplitude);
-  const int registerBlock = Port3OnPort2(b, block);
+  const int registerBlock = b.RemapPort3To2(block);
   double value = amplitude;
   if (kind.fixedTable) {
     const bool marked = b.hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(registerBlock),
@@ -218,7 +218,7 @@ std::uint32_t UnloadTable(std::uint8_t (&flags)[kChannels], std::uint32_t channe
 
 std::uint8_t Vantor_API::PMEnable(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
-  const int block = Port3OnPort2(*this, channelMap[channel]);
+  const int block = RemapPort3To2(channelMap[channel]);
   std::uint16_t code = 0;
   if (on == kOn) {
     // The cached SJ amplitude is applied as a code as it stands (no calibration, no limit):
@@ -240,13 +240,13 @@ std::uint8_t Vantor_API::PMRJEnable(std::uint32_t channel, std::int32_t on) {
   // Switching the RJ on or off resets its cached amplitude.
   WriteStatusToEEProm(static_cast<std::uint32_t>(block), kStatusPmRjAmplitude, 0.0);
   return Status(
-      WriteRegister(*this, Port3OnPort2(*this, block), cal::RegPmRjEnable, on == kOn ? 1 : 0));
+      WriteRegister(*this, RemapPort3To2(block), cal::RegPmRjEnable, on == kOn ? 1 : 0));
 }
 
 std::uint8_t Vantor_API::AMEnable(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
   // The port rule goes on the channel number, then the channel map.
-  const int block = channelMap[Port3OnPort2(*this, static_cast<int>(channel))];
+  const int block = channelMap[RemapPort3To2(static_cast<int>(channel))];
   return Status(WriteRegister(*this, block, cal::RegAmEnable, on == kOn ? 1 : 0));
 }
 
@@ -261,7 +261,7 @@ std::uint8_t Vantor_API::SetPMFrequency(std::uint32_t channel, double frequencyM
   if (!(frequencyMhz >= 0.0 && frequencyMhz <= maxMhz)) return 0;
   const int block = channelMap[channel];
   WriteStatusToEEProm(static_cast<std::uint32_t>(block), kStatusPmFrequency, frequencyMhz);
-  const int registerBlock = Port3OnPort2(*this, block);
+  const int registerBlock = RemapPort3To2(block);
   // At most 500 MHz: 5e8 Hz fits the 32 bits of the two registers.
   const auto hz = static_cast<std::uint32_t>(TruncateToCode(frequencyMhz * kHzPerMhz));
   wordMid = static_cast<std::uint16_t>(hz >> kWordBits);
@@ -289,7 +289,7 @@ std::uint8_t Vantor_API::AMRJAmplitude(std::uint32_t channel, double amplitude) 
   WriteStatusToEEProm(static_cast<std::uint32_t>(block), kStatusAmRjAmplitude, amplitude);
   // The generator takes code 1 for no amplitude.
   const std::uint16_t code = amplitude == 0.0 ? 1 : CodeWord(amplitude);
-  return Status(WriteRegister(*this, Port3OnPort2(*this, block), cal::RegAmRjAmplitude, code));
+  return Status(WriteRegister(*this, RemapPort3To2(block), cal::RegAmRjAmplitude, code));
 }
 
 // ---------------------------------------------------------------------------------------------

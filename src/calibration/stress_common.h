@@ -10,11 +10,12 @@
 #include "calibration/calibration_table.h"
 #include "calibration/eeprom_areas.h"
 #include "calibration/stress_registers.h"
+#include "transport/packets.h"
 
 namespace vantor::calibration::stress {
 
-inline constexpr std::uint16_t kRead = 0;
-inline constexpr std::uint16_t kWrite = 1;
+using transport::kRead;
+using transport::kWrite;
 inline constexpr std::int32_t kOn = 1;  // only exactly 1 switches a generator on
 inline constexpr std::uint32_t kWordMask = 0xFFFF;
 

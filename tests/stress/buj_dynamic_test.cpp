@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "calibration/stress_registers.h"
 #include "stress_fixture.h"
 
 namespace vantor::stresstest {
@@ -11,15 +12,15 @@ namespace {
 
 using namespace vantor::board;  // model numbers, status indexes
 
-constexpr std::uint16_t RegBujEnable = 0x419;
-constexpr std::uint16_t RegBujFrequency = 0x41A;
-constexpr std::uint16_t RegBujAmplitude = 0x41B;
-constexpr std::uint16_t RegCdrBandwidth = 0x221;
-constexpr std::uint16_t RegDynStressIndex = 0x222;
-constexpr std::uint16_t RegDynStressValue = 0x223;
-constexpr std::uint16_t RegDynStressParamA = 0x224;
-constexpr std::uint16_t RegDynStressParamC = 0x225;
-constexpr std::uint16_t RegBerControl = 0x302;
+using calibration::RegBujEnable;
+using calibration::RegBujFrequency;
+using calibration::RegBujAmplitude;
+using calibration::RegCdrBandwidth;
+using calibration::RegDynStressIndex;
+using calibration::RegDynStressValue;
+using calibration::RegDynStressParamA;
+using calibration::RegDynStressParamC;
+using calibration::RegBerControl;
 
 constexpr std::uint32_t kBujHeaderBase = 0x10FCE;
 constexpr std::uint32_t kBujTableBase = 0x11000;

@@ -3,6 +3,7 @@
 // switches, and the SJ and PM RJ table loaders.
 #include <array>
 
+#include "calibration/stress_registers.h"
 #include "stress_fixture.h"
 
 namespace vantor::stresstest {
@@ -10,16 +11,16 @@ namespace {
 
 using namespace vantor::board;  // model numbers, status indexes
 
-constexpr std::uint16_t RegJitterHwMarker = 0x01D;
-constexpr std::uint16_t RegStressEnable = 0x401;
-constexpr std::uint16_t RegPmFrequencyHigh = 0x402;
-constexpr std::uint16_t RegPmFrequencyLow = 0x403;
-constexpr std::uint16_t RegPmSjAmplitude = 0x404;
-constexpr std::uint16_t RegPmRjEnable = 0x406;
-constexpr std::uint16_t RegPmRjAmplitude = 0x407;
-constexpr std::uint16_t RegAmEnable = 0x408;
-constexpr std::uint16_t RegAmRjAmplitude = 0x40C;
-constexpr std::uint16_t kFixedTableMarker = 0xFACE;
+using calibration::RegJitterHwMarker;
+using calibration::RegStressEnable;
+using calibration::RegPmFrequencyHigh;
+using calibration::RegPmFrequencyLow;
+using calibration::RegPmSjAmplitude;
+using calibration::RegPmRjEnable;
+using calibration::RegPmRjAmplitude;
+using calibration::RegAmEnable;
+using calibration::RegAmRjAmplitude;
+constexpr std::uint16_t kFixedTableMarker = calibration::kFixedSjTableMarker;
 
 // ---------------------------------------------------------------------------------------------
 // Amplitude paths

@@ -7,8 +7,6 @@ namespace {
 
 using namespace vantor::board;  // model numbers
 
-constexpr std::uint16_t RegRevisionId0 = 0x01E;
-constexpr std::uint16_t RegRevisionId1 = 0x01F;
 
 class SkewTest : public StressTest {
  protected:

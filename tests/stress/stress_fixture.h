@@ -49,20 +49,6 @@ inline RegisterAccess Read(std::uint16_t block, std::uint16_t address) {
 
 class StressTest : public testsupport::BoardTest {
  protected:
-  // Boards are process-wide: start each test from a board object as the library loads it.
-  void SetUp() override {
-    board::Vantor_API& b = Board();
-    std::memset(static_cast<void*>(&b.calibration), 0, sizeof b.calibration);
-    std::memset(b.sjOptimized, 0, sizeof b.sjOptimized);
-    std::memset(b.pmrjOptimized, 0, sizeof b.pmrjOptimized);
-    std::memset(b.bujOptimized, 0, sizeof b.bujOptimized);
-    std::memset(b.channelMap, 0, sizeof b.channelMap);
-    std::memset(b.channelLineRate, 0, sizeof b.channelLineRate);
-    b.jitVariant = b.channel3OnPort2 = b.channel1OnPort0 = b.revision12B = 0;
-    b.lastStatus = 0;
-    b.transferOk = 0;
-  }
-
   // A connected board of `model` whose connect traffic is forgotten.
   void Start(std::uint16_t model, std::string eepromFile = "") {
     StartBoard(model, std::move(eepromFile));
