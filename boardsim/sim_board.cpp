@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/registers.h"
+#include "signal/line_rate_registers.h"
 
 namespace vantor::boardsim {
 
@@ -159,6 +160,21 @@ void SimBoard::ClearLog() {
   log_.clear();
 }
 
+std::vector<SynthWrite> SimBoard::SynthStream(int block) const {
+  std::lock_guard lock(mutex_);
+  return synth_.Stream(block % kBlocks);
+}
+
+std::uint16_t SimBoard::SynthRegister(int block, std::uint16_t address) const {
+  std::lock_guard lock(mutex_);
+  return synth_.Register(block % kBlocks, address);
+}
+
+void SimBoard::ClearSynthStreams() {
+  std::lock_guard lock(mutex_);
+  synth_.ClearStreams();
+}
+
 void SimBoard::StoreEeprom(std::uint32_t address, std::uint8_t value) {
   eeprom_[address] = value;
   if (eepromFile_ != nullptr) {
@@ -248,6 +264,11 @@ std::vector<std::uint8_t> SimBoard::HandleRegister(const std::uint8_t* request,
     return RegisterReply(devicePresent_[blk] ? devices_[blk][reg] : 0);
   }
   if (address == RegDeviceAddress && write) deviceSelect_[blk] = value;
+  if (address == signal::RegClockSynthAddress && write) synth_.Latch(blk, value);
+  if (address == signal::RegClockSynthData) {
+    if (write) synth_.Write(blk, value);
+    return RegisterReply(synth_.Read(blk));
+  }
   if (write) cell = value;
   return RegisterReply(cell);
 }

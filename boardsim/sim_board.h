@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "boardsim/profiles.h"
+#include "boardsim/synth.h"
 #include "transport/packets.h"
 
 namespace vantor::boardsim {
@@ -89,6 +90,10 @@ class SimBoard {
   std::vector<std::uint8_t> ModuleMemory(std::uint8_t first, std::uint8_t second) const;
   std::vector<RequestRecord> Log() const;
   void ClearLog();
+  // The clock synthesiser behind RegClockSynthAddress and RegClockSynthData of each block.
+  std::vector<SynthWrite> SynthStream(int block) const;
+  std::uint16_t SynthRegister(int block, std::uint16_t address) const;
+  void ClearSynthStreams();
 
   // --- Serving: what to do with one request
   struct Response {
@@ -120,6 +125,7 @@ class SimBoard {
   std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>, CaptureReply> scripted_;
   CaptureSource captureSource_;
   std::vector<RequestRecord> log_;
+  Synthesiser synth_;
   Faults faults_;
   int requestCount_ = 0;
 };

@@ -144,6 +144,20 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
 /* --- Equaliser register window and DFE ------------------------------------------------ */
 
+/* Switches the DFE of a channel (0-15, through the channel map) on (1) or off (0); switching it
+   off caches 15 as the channel's DFE value. 1 when the switch register took the setting. */
+VANTOR_EXPORT int32_t VANTOR_CALL apiDFEEnable(uint8_t board, int32_t channel, int32_t enable);
+/* Sets and caches the DFE value of a channel (0-15, through the channel map). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIDFESetValue(uint8_t board, int32_t channel, int32_t value);
+/* Writes one equaliser register through the window of a register block (0-15, not mapped).
+   1 when at least one of the two accesses succeeded. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIWriteEqualizerRegister(uint8_t board, uint16_t block,
+                                                            uint16_t address, uint16_t value);
+/* Reads one equaliser register of a register block (0-15, not mapped) into *value (one word).
+   1 only when the register was addressed and read. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIReadEqualizerRegister(uint8_t board, uint16_t channel,
+                                                           uint16_t address, uint16_t* value);
+
 /* --- VCO and frequency modulation ----------------------------------------------------- */
 
 /* --- Retimer tuning ------------------------------------------------------------------- */

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <span>
 #include <string>
 
 #include "analysis/dual_dirac.h"
@@ -19,6 +20,10 @@
 #include "clockplan/si5346_api.h"
 #include "platform/clock.h"
 #include "transport/hw_layer.h"
+
+namespace vantor::signal {
+struct ClockFileContent;
+}
 
 namespace vantor::board {
 
@@ -112,6 +117,9 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: PreEmphasis to PostEmphasis
 
   // --- Equaliser register window and DFE: DFEEnable to DFESetValue
+  // Channel 0-15 through its channelMap entry; the cache (index 17) is kept by that port.
+  virtual int DFEEnable(int channel, int enable);
+  virtual int DFESetValue(int channel, int value);
 
   // --- Signal conditioning, enables and loopbacks: PhaseSkew to GetSkewOptimizedValue
 
@@ -158,6 +166,11 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: EnableInternalLoopbcak
 
   // --- Equaliser register window and DFE: WriteEqualizerRegister to ReadEqualizerRegister
+  // The block (0-15) is used as given, without the channel map.
+  virtual std::uint8_t WriteEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                              std::uint16_t value);
+  virtual std::uint8_t ReadEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                             std::uint16_t* value);
 
   // --- Skew and equaliser-amplitude calibration: SkewCalibration to TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step
   // direction nonzero: unit intervals to a skew code; 0: a code to unit intervals.
@@ -254,10 +267,21 @@ class Vantor_API {
   virtual int ConfigureChannels(int model);
 
   // --- Clock-register files: LoadClkFileDualRate to LoadClkFileCounted
+  // Each streams the file's (address, value) pairs to the synthesiser and pauses 20 ms: 1, or 0
+  // when the file cannot be opened or is not a whole register set (nothing is then written).
+  virtual int LoadClkFileDualRate(std::string folder, double rateA, double rateB);
+  virtual int LoadClkFileWithInputSelect(std::string folder, double rate);
+  virtual int LoadClkFileCounted(std::string folder, double rate);
 
   // --- Clock-register file writer: WriteClkFile
 
   // --- Clock-register files: LoadClkFileCounted2 to LoadClkFileDualRateOnBlock
+  virtual int LoadClkFileCounted2(std::string folder, double rate);
+  virtual int LoadSmallClkFile(std::string folder, double rate);
+  virtual int LoadSmallClkFileDualRate(std::string folder, std::uint16_t block, double rateA,
+                                       double rateB);
+  virtual int LoadClkFileDualRateOnBlock(std::string folder, std::uint16_t block, double rateA,
+                                         double rateB);
 
   // --- Jitter and deep eye from bathtubs: SolveLineAtLevel
 
@@ -409,6 +433,14 @@ class Vantor_API {
   bool ReadRevisionRegister(std::uint16_t address);
   bool WriteEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t byte);
   bool ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte);
+
+  // --- Line rates and clock-register files (private helpers)
+  // Streams synthesiser registers on `block`: each address to RegClockSynthAddress, then its
+  // value to RegClockSynthData. Unchecked, no pause: the caller settles the synthesiser.
+  void StreamSynthRegisters(std::uint16_t block, std::span<const std::uint16_t> addresses,
+                            std::span<const std::uint16_t> values);
+  // Streams a register set read from a clock file, pauses 20 ms and returns 1.
+  int ProgramClockFile(std::uint16_t block, const signal::ClockFileContent& content);
 };
 
 }  // namespace vantor::board
