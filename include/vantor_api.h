@@ -140,7 +140,50 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
 /* --- Output stage --------------------------------------------------------------------- */
 
+/* Channels 0-15 (a channel of 16 or more is refused with 0, nothing sent or cached). The
+   settings are cached in the settings cache by channel; results are 1 when the final register
+   write succeeded. */
+/* CML driver setting 0-3 (codes 50 to 200) on models 5217, 5306, 5467 and 5953; other models
+   only cache it (1 when the cache was written). */
+VANTOR_EXPORT int32_t VANTOR_CALL APICML_OutputDriver(uint8_t board, int32_t channel,
+                                                      double value);
+/* Output amplitude in mV, through the board's calibration for its model, port and line rate. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIOutputLevel(uint8_t board, int32_t channel, double mv);
+/* Model 536b: HV amplitude in mV on port 1 with its two parameters; 1 when at least one of the
+   three HV writes succeeded. */
+VANTOR_EXPORT int32_t VANTOR_CALL APITQ536bHVAmpltiude(uint8_t board, double mv,
+                                                       double parameterA, double parameterB);
+/* Error insertion mode or rate of a channel; APIErrorInsertion is the same function. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIErrorInserationMode(uint8_t board, int32_t channel,
+                                                         uint16_t value);
+VANTOR_EXPORT int32_t VANTOR_CALL APIErrorInsertion(uint8_t board, int32_t channel,
+                                                    uint16_t value);
+/* PAM4 inner eye level (low 16 bits). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIInnerEyeLevel(uint8_t board, int32_t channel,
+                                                   int32_t level);
+/* The temperature register of a block 0-15, unscaled (the board's units); 0.0 when the read
+   failed or the block is outside 0-15. */
+VANTOR_EXPORT double VANTOR_CALL APITempRead(uint8_t board, int32_t block);
+
 /* --- Signal conditioning, enables and loopbacks --------------------------------------- */
+
+/* Pre- and post-emphasis 0-100 (0 when outside, nothing sent or cached), channel 0-15. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIPreEmphasis(uint8_t board, int32_t channel, int32_t value);
+VANTOR_EXPORT int32_t VANTOR_CALL APIPostEmphasis(uint8_t board, int32_t channel, int32_t value);
+/* Phase skew in ps (the register takes whole ps, low 16 bits; the cache the value asked). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIPhaseSkew(uint8_t board, int32_t channel,
+                                               double picoseconds);
+/* The recommended skew setting of the board (the channel is not used). */
+VANTOR_EXPORT double VANTOR_CALL APIGetSkewOptimizedValue(uint8_t board, int32_t channel);
+/* Receiver and transmitter enables: on only when enable is exactly 1. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIRXEnable(uint8_t board, int32_t channel, uint8_t enable);
+VANTOR_EXPORT int32_t VANTOR_CALL APITXEnable(uint8_t board, int32_t channel, uint8_t enable);
+/* Internal loopback on (enable 1) or off through the devices behind ports 0 and 1; 1 when at
+   least one device access succeeded. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIEnableInternalLoopbcak(uint8_t board, int32_t enable);
+/* Deep system loopback on or off; 1 when the device data was read and written back. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIEnable_Deep_System_Loopback_GB2(uint8_t board);
+VANTOR_EXPORT int32_t VANTOR_CALL APIDisable_Deep_System_Loopback_GB2(uint8_t board);
 
 /* --- Equaliser register window and DFE ------------------------------------------------ */
 

@@ -114,12 +114,10 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APIUnOptimizedBUJ(uint8_t board, uint32_t cha
 }
 
 VANTOR_EXPORT uint32_t VANTOR_CALL APISaveBUJCalibrationValues(uint8_t board, uint32_t channel,
-                                                               double header,
-                                                               const double* table) {
+                                                               double header, const double* table) {
   if (table == nullptr) return 0;
-  return Forward(board, 0u, [&](Vantor_API& b) {
-    return b.SaveBUJCalibrationValues(channel, header, table);
-  });
+  return Forward(board, 0u,
+                 [&](Vantor_API& b) { return b.SaveBUJCalibrationValues(channel, header, table); });
 }
 
 // --- Skew and equaliser-amplitude calibration
@@ -148,15 +146,19 @@ VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeCalibration_MV_T0_Step(ui
   });
 }
 
-VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeHVCalibration_Step_T0_MV(
-    uint8_t board, uint32_t channel, int32_t step, double t0) {
+VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeHVCalibration_Step_T0_MV(uint8_t board,
+                                                                                uint32_t channel,
+                                                                                int32_t step,
+                                                                                double t0) {
   return Forward(board, 0.0, [&](Vantor_API& b) {
     return b.TQ5412BEQLAmplitudeHVCalibration_Step_T0_MV(channel, step, t0);
   });
 }
 
-VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeHVCalibration_MV_T0_Step(
-    uint8_t board, uint32_t channel, int32_t mv, double t0) {
+VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeHVCalibration_MV_T0_Step(uint8_t board,
+                                                                                uint32_t channel,
+                                                                                int32_t mv,
+                                                                                double t0) {
   return Forward(board, 0.0, [&](Vantor_API& b) {
     return b.TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step(channel, mv, t0);
   });

@@ -94,11 +94,20 @@ class Vantor_API {
   // --- Generator patterns: SetPRBSPattern to SetTxUserPatternPAM
 
   // --- Output stage: CML_OutputDriver to ErrorInserationMode
+  // Channel 0-15 (else 0, nothing sent or cached); the settings are cached by channel.
+  virtual int CML_OutputDriver(int channel, double value);
+  virtual int OutputLevel(int channel, double mv);
+  // Model 536b: the HV amplitude on port 1; 1 when at least one of its three writes succeeded.
+  virtual int TQ536bHVAmpltiude(double mv, double parameterA, double parameterB);
+  virtual int ErrorInserationMode(int channel, std::uint16_t value);
 
   // --- Register access, EEPROM bytes and the settings cache: Monitor
   virtual int Monitor(int channel, std::uint8_t index, double* value);
 
   // --- Output stage: InnerEyeLevel to TempRead
+  virtual int InnerEyeLevel(int channel, int level);
+  // The temperature register of a block (0-15) as read, unscaled; 0.0 when the read failed.
+  virtual double TempRead(int block);
 
   // --- Error detector and bit error ratio: PRBSVerfication to SyncPresent_noLOSync
 
@@ -115,6 +124,9 @@ class Vantor_API {
   // --- Eye measurements and mask test: GetEyeMeasurements to CalculateMaskMeasurements
 
   // --- Signal conditioning, enables and loopbacks: PreEmphasis to PostEmphasis
+  // Channel 0-15, value 0-100 (else 0, nothing sent or cached).
+  virtual int PreEmphasis(int channel, int value);
+  virtual int PostEmphasis(int channel, int value);
 
   // --- Equaliser register window and DFE: DFEEnable to DFESetValue
   // Channel 0-15 through its channelMap entry; the cache (index 17) is kept by that port.
@@ -122,6 +134,9 @@ class Vantor_API {
   virtual int DFESetValue(int channel, int value);
 
   // --- Signal conditioning, enables and loopbacks: PhaseSkew to GetSkewOptimizedValue
+  virtual int PhaseSkew(int channel, double picoseconds);
+  // The recommended skew setting of the board; the channel is not used.
+  virtual double GetSkewOptimizedValue(int channel);
 
   // --- Phase, random and amplitude stress: PMEnable to UnOptimizedPMRJ
   // Status of the last register write (1/0) unless stated; a channel of 16 or more is 0.
@@ -144,6 +159,9 @@ class Vantor_API {
   virtual std::uint32_t LoadDefaultCalibration();
 
   // --- Signal conditioning, enables and loopbacks: RXEnable to TXEnable
+  // On only when enable is exactly 1.
+  virtual int RXEnable(int channel, std::uint8_t enable);
+  virtual int TXEnable(int channel, std::uint8_t enable);
 
   // --- Bounded uncorrelated jitter and dynamic stressors: LoadDynamicStressers to EnableDynamicStressers
   // values: 36 entries, 12 per block 0, 1, 2.
@@ -164,6 +182,8 @@ class Vantor_API {
   virtual int Check5412EVBRev(std::uint32_t* revision);
 
   // --- Signal conditioning, enables and loopbacks: EnableInternalLoopbcak
+  // 1 when at least one device access succeeded.
+  virtual std::uint8_t EnableInternalLoopbcak(int enable);
 
   // --- Equaliser register window and DFE: WriteEqualizerRegister to ReadEqualizerRegister
   // The block (0-15) is used as given, without the channel map.
@@ -246,6 +266,9 @@ class Vantor_API {
   // --- Pattern memory and quick settings: FPGA_Write_PatternLength to FPGA_Clk_Output_Divider
 
   // --- Signal conditioning, enables and loopbacks: Enable_Deep_System_Loopback_GB2 to Disable_Deep_System_Loopback_GB2
+  // The result of the write-back of the device data.
+  virtual int Enable_Deep_System_Loopback_GB2();
+  virtual int Disable_Deep_System_Loopback_GB2();
 
   // --- Device registers and PAM4 user pattern: SetPAM4UserDefinedPattern
 

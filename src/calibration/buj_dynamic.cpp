@@ -4,8 +4,8 @@
 // value table in each of blocks 0-2, three parameters and a start word.
 #include <cstring>
 
+#include "board/board_access.h"
 #include "board/models.h"
-#include "board/host_input.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/stress_common.h"
@@ -30,20 +30,18 @@ constexpr std::uint32_t kSharedCacheBlock = 0;
 // The EEPROM byte registers reach addresses from 0x10000 on through block 1.
 constexpr std::uint16_t kHighEepromBlock = 1;
 
-std::uint16_t Low16(std::uint32_t value) { return static_cast<std::uint16_t>(value & kWordMask); }
-
 }  // namespace
 
 std::uint8_t Vantor_API::EnableBUJ(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
-  return Status(WriteRegister(*this, RemapPort3To2(channelMap[channel]), cal::RegBujEnable,
-                              on == kOn ? 1 : 0));
+  return Status(WriteBoardRegister(*this, RemapPort3To2(channelMap[channel]), cal::RegBujEnable,
+                                   on == kOn ? 1 : 0));
 }
 
 std::uint8_t Vantor_API::SetBUJfreq(std::uint32_t channel, std::uint32_t frequencyWord) {
   if (!IsHostChannel(channel)) return 0;
-  const std::uint16_t word = Low16(frequencyWord);
-  const bool written = WriteRegister(*this, channelMap[channel], cal::RegBujFrequency, word);
+  const std::uint16_t word = LowWord(frequencyWord);
+  const bool written = WriteBoardRegister(*this, channelMap[channel], cal::RegBujFrequency, word);
   const bool cached = WriteStatusToEEProm(kSharedCacheBlock, kStatusBujFrequency, word) != 0;
   return Status(written && cached);
 }
@@ -56,16 +54,15 @@ std::uint8_t Vantor_API::SetBUJamplitude(std::uint32_t channel, std::int32_t amp
   if (loaded && TruncateToCode(calibration.bujHeader[channel]) == kCalibratedHeaderWhole) {
     // The band picks a row of the table: one past the ten would read outside it.
     if (band >= static_cast<std::uint32_t>(kJitterBands)) return 0;
-    const std::int32_t code = calibration.BUJAmplitudeCode(static_cast<std::uint32_t>(block),
-                                                           band, static_cast<double>(amplitude));
+    const std::int32_t code = calibration.BUJAmplitudeCode(static_cast<std::uint32_t>(block), band,
+                                                           static_cast<double>(amplitude));
     WriteStatusToEEProm(static_cast<std::uint32_t>(block), kStatusBujAmplitude, code);
-    return Status(WriteRegister(*this, block, cal::RegBujAmplitude, LimitedCode(code)));
+    return Status(WriteBoardRegister(*this, block, cal::RegBujAmplitude, LimitedCode(code)));
   }
   WriteStatusToEEProm(kSharedCacheBlock, kStatusBujAmplitude, amplitude);
   // A table loaded for another header sends the code to the block of the channel number.
   const int registerBlock = loaded ? static_cast<int>(channel) : block;
-  return Status(WriteRegister(*this, registerBlock, cal::RegBujAmplitude,
-                              Low16(static_cast<std::uint32_t>(amplitude))));
+  return Status(WriteBoardRegister(*this, registerBlock, cal::RegBujAmplitude, LowWord(amplitude)));
 }
 
 std::int32_t Vantor_API::OptimizedBUJ(std::uint32_t channel, double* bandValues) {
@@ -77,7 +74,7 @@ std::int32_t Vantor_API::OptimizedBUJ(std::uint32_t channel, double* bandValues)
   transferOk = 1;
   double rows[kBujRows][kJitterRowValues];
   for (std::uint32_t row = 0; row < kBujRows; ++row) {
-    auto address = static_cast<std::uint16_t>(BujCalArea.Value(channel, row, 0) & kWordMask);
+    auto address = LowWord(BujCalArea.Value(channel, row, 0));
     for (int column = 0; column < kJitterRowValues; ++column) {
       for (std::uint32_t k = 0; k < kDoubleBytes; ++k, ++address)
         if (!ReadEepromByte(kHighEepromBlock, address, &eepromBytes[k])) transferOk = 0;
@@ -102,8 +99,7 @@ std::uint32_t Vantor_API::SaveBUJCalibrationValues(std::uint32_t channel, double
   if (!IsHostChannel(channel)) return 0;
   bool ok = WriteEEPROMAddress(BujCalArea.Header(channel), header) != 0;
   for (std::uint32_t row = 0; row < kBujRows; ++row)
-    for (std::uint32_t column = 0; column < static_cast<std::uint32_t>(kJitterRowValues);
-         ++column)
+    for (std::uint32_t column = 0; column < static_cast<std::uint32_t>(kJitterRowValues); ++column)
       ok = WriteEEPROMAddress(BujCalArea.Value(channel, row, column),
                               table[row * kJitterRowValues + column]) != 0 &&
            ok;
@@ -114,21 +110,25 @@ std::uint32_t Vantor_API::LoadDynamicStressers(const std::int32_t* values) {
   bool ok = true;
   for (int block = 0; block < cal::kDynStressBlocks; ++block)
     for (int i = 0; i < cal::kDynStressEntries; ++i) {
-      ok = WriteRegister(*this, block, cal::RegDynStressIndex, static_cast<std::uint16_t>(i)) && ok;
-      const auto value = static_cast<std::uint32_t>(values[cal::kDynStressEntries * block + i]);
-      ok = WriteRegister(*this, block, cal::RegDynStressValue, Low16(value)) && ok;
+      ok =
+          WriteBoardRegister(*this, block, cal::RegDynStressIndex, static_cast<std::uint16_t>(i)) &&
+          ok;
+      const std::int32_t value = values[cal::kDynStressEntries * block + i];
+      ok = WriteBoardRegister(*this, block, cal::RegDynStressValue, LowWord(value)) && ok;
     }
   return ok ? 1 : 0;
 }
 
 std::uint8_t Vantor_API::EnableDynamicStressers(std::uint16_t paramA, std::uint16_t paramB,
                                                 std::uint16_t paramC, std::uint32_t mode) {
-  WriteRegister(*this, 0, cal::RegDynStressParamA, paramA);
-  WriteRegister(*this, 0, cal::RegCdrBandwidth, paramB);
-  WriteRegister(*this, 0, cal::RegDynStressParamC, paramC);
+  WriteBoardRegister(*this, 0, cal::RegDynStressParamA, paramA);
+  WriteBoardRegister(*this, 0, cal::RegCdrBandwidth, paramB);
+  WriteBoardRegister(*this, 0, cal::RegDynStressParamC, paramC);
   // Only modes 0 and 1 start the stressors.
-  if (mode == 1) return Status(WriteRegister(*this, 0, cal::RegBerControl, cal::kDynStressStartMode1));
-  if (mode == 0) return Status(WriteRegister(*this, 0, cal::RegBerControl, cal::kDynStressStartMode0));
+  if (mode == 1)
+    return Status(WriteBoardRegister(*this, 0, cal::RegBerControl, cal::kDynStressStartMode1));
+  if (mode == 0)
+    return Status(WriteBoardRegister(*this, 0, cal::RegBerControl, cal::kDynStressStartMode0));
   return 0;
 }
 

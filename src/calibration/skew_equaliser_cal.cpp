@@ -2,7 +2,7 @@
 // line rate, and the equaliser amplitude of model 5412 variant B between steps and mV. They
 // compute only; the skew conversion reads the board's revision first, on every call, because
 // model 5846 keeps two sets of skew rows.
-#include "board/host_input.h"
+#include "board/board_access.h"
 #include "board/vantor_api.h"
 
 namespace vantor::board {
@@ -29,8 +29,8 @@ double Vantor_API::TQ5412BEQLAmplitudeCalibration_Step_T0_MV(std::uint32_t chann
   return calibration.EQLStepToMv(channel, static_cast<double>(step), t0);
 }
 
-double Vantor_API::TQ5412BEQLAmplitudeCalibration_MV_T0_Step(std::uint32_t channel,
-                                                             std::int32_t mv, double t0) {
+double Vantor_API::TQ5412BEQLAmplitudeCalibration_MV_T0_Step(std::uint32_t channel, std::int32_t mv,
+                                                             double t0) {
   return calibration.EQLMvToStep(channel, static_cast<double>(mv), t0);
 }
 

@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <array>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/registers.h"
-#include "board/host_input.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/eeprom_areas.h"
@@ -53,12 +53,26 @@ struct Band {
   std::uint32_t band;
 };
 constexpr std::array<Band, 9> kSjBands{{
-    {5, 10, 1}, {10, 15, 2}, {15, 20, 3}, {20, 25, 4}, {25, 30, 5},
-    {30, 35, 6}, {35, 40, 7}, {40, 60, 8}, {60, 100, 9},
+    {5, 10, 1},
+    {10, 15, 2},
+    {15, 20, 3},
+    {20, 25, 4},
+    {25, 30, 5},
+    {30, 35, 6},
+    {35, 40, 7},
+    {40, 60, 8},
+    {60, 100, 9},
 }};
 constexpr std::array<Band, 9> kSjBandsVariant12{{
-    {0.1, 0.3, 1}, {0.3, 0.7, 2}, {0.7, 1.3, 3}, {1.3, 2.7, 4}, {2.7, 7.3, 5},
-    {7.3, 12.7, 6}, {12.7, 27.3, 7}, {27.3, 92.7, 8}, {92.7, 107.3, 9},
+    {0.1, 0.3, 1},
+    {0.3, 0.7, 2},
+    {0.7, 1.3, 3},
+    {1.3, 2.7, 4},
+    {2.7, 7.3, 5},
+    {7.3, 12.7, 6},
+    {12.7, 27.3, 7},
+    {27.3, 92.7, 8},
+    {92.7, 107.3, 9},
 }};
 constexpr std::uint32_t kDefaultBand = 0;
 
@@ -69,7 +83,12 @@ struct FixedCode {
   double code;
 };
 constexpr std::array<FixedCode, 6> kFixedSjCodes{{
-    {3000, 1955}, {2800, 1704}, {2600, 1633}, {2400, 1376}, {2200, 1228}, {2000, 1121},
+    {3000, 1955},
+    {2800, 1704},
+    {2600, 1633},
+    {2400, 1376},
+    {2200, 1228},
+    {2000, 1121},
 }};
 constexpr double kFixedSjSlope = 0.836428571428555;
 constexpr double kFixedSjOffset = -588.238095238055;
@@ -112,18 +131,26 @@ struct JitterAmplitude {
   std::int32_t (CalibrationTable::*code)(std::uint32_t, std::uint32_t, double) const;
   StatusIndex status;
   std::uint16_t amplitudeRegister;
-  bool bandsOnVariant12;    // the FM-variant hardware has its own bands; else always band 0
-  bool enableOnZero;        // path B also writes RegStressEnable (1 for amplitude 0)
-  bool fixedTable;          // path C reads the hardware marker for the fixed table
+  bool bandsOnVariant12;  // the FM-variant hardware has its own bands; else always band 0
+  bool enableOnZero;      // path B also writes RegStressEnable (1 for amplitude 0)
+  bool fixedTable;        // path C reads the hardware marker for the fixed table
 };
 
-constexpr JitterAmplitude kSjAmplitude{&Vantor_API::sjOptimized, &CalibrationTable::pmsjHeader,
+constexpr JitterAmplitude kSjAmplitude{&Vantor_API::sjOptimized,
+                                       &CalibrationTable::pmsjHeader,
                                        &CalibrationTable::PMSJAmplitudeCode,
-                                       kStatusPmSjAmplitude, cal::RegPmSjAmplitude, true, true,
+                                       kStatusPmSjAmplitude,
+                                       cal::RegPmSjAmplitude,
+                                       true,
+                                       true,
                                        true};
-constexpr JitterAmplitude kRjAmplitude{&Vantor_API::pmrjOptimized, &CalibrationTable::pmrjHeader,
+constexpr JitterAmplitude kRjAmplitude{&Vantor_API::pmrjOptimized,
+                                       &CalibrationTable::pmrjHeader,
                                        &CalibrationTable::PMRJAmplitudeCode,
-                                       kStatusPmRjAmplitude, cal::RegPmRjAmplitude, false, false,
+                                       kStatusPmRjAmplitude,
+                                       cal::RegPmRjAmplitude,
+                                       false,
+                                       false,
                                        false};
 
 std::uint32_t BandOfChannel(Vantor_API& b, const JitterAmplitude& kind, int block) {
@@ -144,7 +171,7 @@ std::uint8_t SetJitterAmplitude(Vantor_API& b, const JitterAmplitude& kind, std:
         (b.calibration.*kind.code)(static_cast<std::uint32_t>(block), band, amplitude);
     b.WriteStatusToEEProm(static_cast<std::uint32_t>(block), kind.status, code);
     return Status(
-        WriteRegister(b, b.RemapPort3To2(block), kind.amplitudeRegister, LimitedCode(code)));
+        WriteBoardRegister(b, b.RemapPort3To2(block), kind.amplitudeRegister, LimitedCode(code)));
   }
 
   if (loaded) {
@@ -154,8 +181,9 @@ std::uint8_t SetJitterAmplitude(Vantor_API& b, const JitterAmplitude& kind, std:
     if (!IsCodeAmplitude(amplitude)) return 0;
     b.WriteStatusToEEProm(static_cast<std::uint32_t>(block), kind.status, amplitude);
     if (kind.enableOnZero)
-      WriteRegister(b, registerBlock, cal::RegStressEnable, amplitude == 0.0 ? 1 : 0);
-    return Status(WriteRegister(b, registerBlock, kind.amplitudeRegister, CodeWord(amplitude)));
+      WriteBoardRegister(b, registerBlock, cal::RegStressEnable, amplitude == 0.0 ? 1 : 0);
+    return Status(
+        WriteBoardRegister(b, registerBlock, kind.amplitudeRegister, TruncatedWord(amplitude)));
   }
 
   if (!IsCodeAmplitude(amplitude)) return 0;
@@ -169,7 +197,7 @@ std::uint8_t SetJitterAmplitude(Vantor_API& b, const JitterAmplitude& kind, std:
     if (marked && IsJitterVariant12(b) && b.valueWord == cal::kFixedSjTableMarker)
       value = FixedSjCode(amplitude);
   }
-  return Status(WriteRegister(b, registerBlock, kind.amplitudeRegister, CodeWord(value)));
+  return Status(WriteBoardRegister(b, registerBlock, kind.amplitudeRegister, TruncatedWord(value)));
 }
 
 // What distinguishes the SJ table from the PM RJ table.
@@ -181,11 +209,9 @@ struct JitterTable {
 };
 
 constexpr JitterTable kSjTable{cal::SjCalArea, &Vantor_API::sjOptimized,
-                               &CalibrationTable::pmsjHeader,
-                               &CalibrationTable::pmsjCoefficients};
+                               &CalibrationTable::pmsjHeader, &CalibrationTable::pmsjCoefficients};
 constexpr JitterTable kRjTable{cal::PmRjCalArea, &Vantor_API::pmrjOptimized,
-                               &CalibrationTable::pmrjHeader,
-                               &CalibrationTable::pmrjCoefficients};
+                               &CalibrationTable::pmrjHeader, &CalibrationTable::pmrjCoefficients};
 
 std::int32_t LoadJitterTable(Vantor_API& b, const JitterTable& t, std::uint32_t channel,
                              double* bandValues) {
@@ -201,8 +227,7 @@ std::int32_t LoadJitterTable(Vantor_API& b, const JitterTable& t, std::uint32_t 
       rows[row][column] = DoubleAt(b.rowBuffer, static_cast<std::uint32_t>(column));
   }
   return TakeJitterTable(stored, rows, (b.calibration.*t.coefficients)[channel],
-                         (b.calibration.*t.header)[channel], (b.*t.optimized)[channel],
-                         bandValues);
+                         (b.calibration.*t.header)[channel], (b.*t.optimized)[channel], bandValues);
 }
 
 std::uint32_t UnloadTable(std::uint8_t (&flags)[kChannels], std::uint32_t channel) {
@@ -224,14 +249,15 @@ std::uint8_t Vantor_API::PMEnable(std::uint32_t channel, std::int32_t on) {
     // The cached SJ amplitude is applied as a code as it stands (no calibration, no limit):
     // negative gives 0, the low 16 bits are written.
     const double cached = CachedSetting(*this, block, kStatusPmSjAmplitude, 0.0);
-    code = CodeWord(std::max(cached, 0.0));
+    code = TruncatedWord(std::max(cached, 0.0));
   }
-  return Status(WriteRegister(*this, block, cal::RegPmSjAmplitude, code));
+  return Status(WriteBoardRegister(*this, block, cal::RegPmSjAmplitude, code));
 }
 
 std::uint8_t Vantor_API::EnableSJRJBUJ(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
-  return Status(WriteRegister(*this, channelMap[channel], cal::RegStressEnable, on == kOn ? 1 : 0));
+  return Status(
+      WriteBoardRegister(*this, channelMap[channel], cal::RegStressEnable, on == kOn ? 1 : 0));
 }
 
 std::uint8_t Vantor_API::PMRJEnable(std::uint32_t channel, std::int32_t on) {
@@ -240,14 +266,14 @@ std::uint8_t Vantor_API::PMRJEnable(std::uint32_t channel, std::int32_t on) {
   // Switching the RJ on or off resets its cached amplitude.
   WriteStatusToEEProm(static_cast<std::uint32_t>(block), kStatusPmRjAmplitude, 0.0);
   return Status(
-      WriteRegister(*this, RemapPort3To2(block), cal::RegPmRjEnable, on == kOn ? 1 : 0));
+      WriteBoardRegister(*this, RemapPort3To2(block), cal::RegPmRjEnable, on == kOn ? 1 : 0));
 }
 
 std::uint8_t Vantor_API::AMEnable(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
   // The port rule goes on the channel number, then the channel map.
   const int block = channelMap[RemapPort3To2(static_cast<int>(channel))];
-  return Status(WriteRegister(*this, block, cal::RegAmEnable, on == kOn ? 1 : 0));
+  return Status(WriteBoardRegister(*this, block, cal::RegAmEnable, on == kOn ? 1 : 0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -255,8 +281,7 @@ std::uint8_t Vantor_API::AMEnable(std::uint32_t channel, std::int32_t on) {
 
 std::uint8_t Vantor_API::SetPMFrequency(std::uint32_t channel, double frequencyMhz) {
   if (!IsHostChannel(channel)) return 0;
-  const double maxMhz =
-      IsJitterVariant12(*this) ? kMaxPmFrequencyMhzVariant12 : kMaxPmFrequencyMhz;
+  const double maxMhz = IsJitterVariant12(*this) ? kMaxPmFrequencyMhzVariant12 : kMaxPmFrequencyMhz;
   // Written so that a NaN frequency is outside the range.
   if (!(frequencyMhz >= 0.0 && frequencyMhz <= maxMhz)) return 0;
   const int block = channelMap[channel];
@@ -269,7 +294,7 @@ std::uint8_t Vantor_API::SetPMFrequency(std::uint32_t channel, double frequencyM
                                        cal::RegPmFrequencyHigh, &wordMid)
                     ? 1
                     : 0;
-  wordLow = static_cast<std::uint16_t>(hz & kWordMask);
+  wordLow = LowWord(hz);
   return Status(hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(registerBlock),
                                        cal::RegPmFrequencyLow, &wordLow));
 }
@@ -288,8 +313,8 @@ std::uint8_t Vantor_API::AMRJAmplitude(std::uint32_t channel, double amplitude) 
   const int block = channelMap[channel];
   WriteStatusToEEProm(static_cast<std::uint32_t>(block), kStatusAmRjAmplitude, amplitude);
   // The generator takes code 1 for no amplitude.
-  const std::uint16_t code = amplitude == 0.0 ? 1 : CodeWord(amplitude);
-  return Status(WriteRegister(*this, RemapPort3To2(block), cal::RegAmRjAmplitude, code));
+  const std::uint16_t code = amplitude == 0.0 ? 1 : TruncatedWord(amplitude);
+  return Status(WriteBoardRegister(*this, RemapPort3To2(block), cal::RegAmRjAmplitude, code));
 }
 
 // ---------------------------------------------------------------------------------------------

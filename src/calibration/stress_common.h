@@ -1,11 +1,12 @@
-// Pieces the stress generators share: register writes through the value cell, the code words
-// the generators take, and the commit of a jitter code table read from the EEPROM.
+// Pieces the stress generators share: the code words the generators take, and the commit of
+// a jitter code table read from the EEPROM.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "board/board_access.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
 #include "calibration/eeprom_areas.h"
@@ -17,23 +18,8 @@ namespace vantor::calibration::stress {
 using transport::kRead;
 using transport::kWrite;
 inline constexpr std::int32_t kOn = 1;  // only exactly 1 switches a generator on
-inline constexpr std::uint32_t kWordMask = 0xFFFF;
 
 inline std::uint8_t Status(bool ok) { return ok ? 1 : 0; }
-
-inline bool WriteRegister(board::Vantor_API& b, int block, std::uint16_t address,
-                          std::uint16_t value) {
-  b.valueWord = value;
-  return b.hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(block), address,
-                                  &b.valueWord);
-}
-
-// The low 16 bits of a double truncated toward zero (saturating; NaN gives 0). A negative
-// value is written in two's complement.
-inline std::uint16_t CodeWord(double value) {
-  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(TruncateToCode(value)) &
-                                    kWordMask);
-}
 
 // A calibrated code as the 12-bit generators take it: 0 or less gives 0, above 4095 gives 4095.
 inline std::uint16_t LimitedCode(std::int32_t code) {
@@ -64,8 +50,8 @@ inline double AcceptedHeader(double stored) {
 // band. Returns the header truncated.
 template <std::size_t Rows>
 std::int32_t TakeJitterTable(double stored, const double (&rows)[Rows][kJitterRowValues],
-                             double (&coefficients)[kJitterBands][kJitterRowValues],
-                             double& header, std::uint8_t& loaded, double* bandValues) {
+                             double (&coefficients)[kJitterBands][kJitterRowValues], double& header,
+                             std::uint8_t& loaded, double* bandValues) {
   static_assert(Rows <= kJitterBands);
   header = AcceptedHeader(stored);
   loaded = 1;

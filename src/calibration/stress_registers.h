@@ -16,9 +16,9 @@ inline constexpr std::uint16_t RegPmFrequencyHigh = 0x402;  // PM frequency in H
 inline constexpr std::uint16_t RegPmFrequencyLow = 0x403;   // PM frequency in Hz, bits 0-15
 inline constexpr std::uint16_t RegPmSjAmplitude = 0x404;    // SJ amplitude code; 0 switches PM off
 inline constexpr std::uint16_t RegPmRjEnable = 0x406;
-inline constexpr std::uint16_t RegPmRjAmplitude = 0x407;    // PM RJ amplitude code
+inline constexpr std::uint16_t RegPmRjAmplitude = 0x407;  // PM RJ amplitude code
 inline constexpr std::uint16_t RegAmEnable = 0x408;
-inline constexpr std::uint16_t RegAmRjAmplitude = 0x40C;    // AM RJ amplitude code
+inline constexpr std::uint16_t RegAmRjAmplitude = 0x40C;  // AM RJ amplitude code
 
 // The marker of the SJ hardware whose amplitude goes through a fixed code table (model 5619,
 // variant 12).
@@ -30,16 +30,16 @@ inline constexpr std::uint16_t RegBujFrequency = 0x41A;  // frequency word
 inline constexpr std::uint16_t RegBujAmplitude = 0x41B;  // amplitude code
 
 // --- Dynamic stressors: a 12-entry table on each of blocks 0, 1 and 2, parameters on block 0
-inline constexpr std::uint16_t RegCdrBandwidth = 0x221;     // the stressors' second parameter
-inline constexpr std::uint16_t RegDynStressIndex = 0x222;   // entry 0-11 written next
+inline constexpr std::uint16_t RegCdrBandwidth = 0x221;    // the stressors' second parameter
+inline constexpr std::uint16_t RegDynStressIndex = 0x222;  // entry 0-11 written next
 inline constexpr std::uint16_t RegDynStressValue = 0x223;
 inline constexpr std::uint16_t RegDynStressParamA = 0x224;
 inline constexpr std::uint16_t RegDynStressParamC = 0x225;
-inline constexpr std::uint16_t RegBerControl = 0x302;       // start word of the stressors
+inline constexpr std::uint16_t RegBerControl = 0x302;  // start word of the stressors
 inline constexpr int kDynStressBlocks = 3;
-inline constexpr int kDynStressEntries = 12;                // per block
-inline constexpr std::uint16_t kDynStressStartMode1 = 3;    // control word for mode 1
-inline constexpr std::uint16_t kDynStressStartMode0 = 2;    // control word for mode 0
+inline constexpr int kDynStressEntries = 12;              // per block
+inline constexpr std::uint16_t kDynStressStartMode1 = 3;  // control word for mode 1
+inline constexpr std::uint16_t kDynStressStartMode0 = 2;  // control word for mode 0
 
 // --- Amplitude codes: the generators take 12-bit codes
 inline constexpr std::int32_t kMaxStressCode = 4095;

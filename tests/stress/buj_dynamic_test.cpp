@@ -41,7 +41,8 @@ TEST_F(StressTest, BujEnableTakesThePortRule) {
   Board().channel3OnPort2 = 1;
   EXPECT_EQ(APIEnableBUJ(kBoard, 3, 1), 1);
   EXPECT_EQ(APIEnableBUJ(kBoard, 1, 2), 1);
-  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, RegBujEnable, 1), Write(1, RegBujEnable, 0)}));
+  EXPECT_EQ(DeviceAccesses(Sim()),
+            (std::vector{Write(2, RegBujEnable, 1), Write(1, RegBujEnable, 0)}));
 }
 
 TEST_F(StressTest, BujFrequencyIsWrittenAtTheChannelBlockAndCachedAtBlock0) {

@@ -293,7 +293,8 @@ TEST_F(StressTest, PmFrequencyIsWrittenInHzHighWordFirstAfterThePortRule) {
   Board().channel3OnPort2 = 1;
   EXPECT_EQ(APISetPMFrequency(kBoard, 3, 12.5), 1);  // 12,500,000 Hz = 0x00BE'BC20
   EXPECT_EQ(DeviceAccesses(Sim()),
-            (std::vector{Write(2, RegPmFrequencyHigh, 0x00BE), Write(2, RegPmFrequencyLow, 0xBC20)}));
+            (std::vector{Write(2, RegPmFrequencyHigh, 0x00BE),
+                         Write(2, RegPmFrequencyLow, 0xBC20)}));
   EXPECT_EQ(Cached(3, kStatusPmFrequency), 12.5);
   EXPECT_TRUE(Uncached(2, kStatusPmFrequency));
 }
@@ -471,7 +472,8 @@ TEST_P(TableLoadTest, LoadsHeaderBlockThenTenRowsAndHandsBackTwentyValues) {
   EXPECT_EQ(k.load(kBoard, kChannel, bands.data()), 2);
 
   std::vector<std::uint32_t> reads{k.headerBase};
-  for (std::uint32_t row = 0; row < 10; ++row) reads.push_back(k.tableBase + 0x300 * kChannel + 0x38 * row);
+  for (std::uint32_t row = 0; row < 10; ++row)
+    reads.push_back(k.tableBase + 0x300 * kChannel + 0x38 * row);
   EXPECT_EQ(BlockReads(Sim()), reads);
   for (int row = 0; row < 10; ++row) {
     SCOPED_TRACE("band " + std::to_string(row));

@@ -7,7 +7,6 @@ namespace {
 
 using namespace vantor::board;  // model numbers
 
-
 class SkewTest : public StressTest {
  protected:
   // Row r of the skew table is the constant 100 + r, except the linear rows the cases name.
@@ -61,7 +60,7 @@ TEST_F(SkewTest, ConvertsBetweenUnitIntervalsAndCodeAtTheChannelsRate) {
   Table().skewPolynomials[3][5] = 0.0;
   Table().skewPolynomials[1][4] = 1.0;  // code to time from 18 Gb/s
   Table().skewPolynomials[1][5] = 0.0;
-  Board().channelLineRate[2] = 25.0;    // 40 ps unit interval
+  Board().channelLineRate[2] = 25.0;  // 40 ps unit interval
   EXPECT_DOUBLE_EQ(APISkewCalibration(kBoard, 2, 1, 0.25), 10.0);
   EXPECT_DOUBLE_EQ(APISkewCalibration(kBoard, 2, 0, 5.0), 0.125);
 }
