@@ -95,15 +95,7 @@ std::uint32_t Vantor_API::UnOptimizedBUJ(std::uint32_t channel) {
 
 std::uint32_t Vantor_API::SaveBUJCalibrationValues(std::uint32_t channel, double header,
                                                    const double* table) {
-  // A channel past the sixteen would write over other areas of the EEPROM.
-  if (!IsHostChannel(channel)) return 0;
-  bool ok = WriteEEPROMAddress(BujCalArea.Header(channel), header) != 0;
-  for (std::uint32_t row = 0; row < kBujRows; ++row)
-    for (std::uint32_t column = 0; column < static_cast<std::uint32_t>(kJitterRowValues); ++column)
-      ok = WriteEEPROMAddress(BujCalArea.Value(channel, row, column),
-                              table[row * kJitterRowValues + column]) != 0 &&
-           ok;
-  return ok ? 1 : 0;
+  return SaveJitterTable(*this, BujCalArea, kBujRows, channel, header, table);
 }
 
 std::uint32_t Vantor_API::LoadDynamicStressers(const std::int32_t* values) {
