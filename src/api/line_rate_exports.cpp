@@ -8,6 +8,61 @@ using vantor::board::Vantor_API;
 
 extern "C" {
 
+// --- Line rates from clock files
+
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration(uint8_t board, double rate,
+                                                           int32_t clockSource) {
+  return Forward(board, 0, [&](Vantor_API& b) { return b.LineRateConfiguration(rate, clockSource); });
+}
+
+VANTOR_EXPORT bool VANTOR_CALL APISaveLineRatetoFW(uint8_t board, uint16_t channel, double rate) {
+  return Forward(board, false, [&](Vantor_API& b) { return b.SaveLineRatetoFW(channel, rate); });
+}
+
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_VCOCalibration(uint8_t board,
+                                                                          double rate,
+                                                                          uint16_t block) {
+  return Forward(board, 0, [&](Vantor_API& b) {
+    return b.LineRateConfiguration_VCOCalibration(rate, block);
+  });
+}
+
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_5491(uint8_t board, double rateA,
+                                                                double rateB) {
+  return Forward(board, 0, [&](Vantor_API& b) { return b.LineRateConfiguration_5491(rateA, rateB); });
+}
+
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_5917(uint8_t board, double rate) {
+  return Forward(board, 0, [&](Vantor_API& b) { return b.LineRateConfiguration_5917(rate); });
+}
+
+// --- Line rates of multi-rate and mode-bit models
+
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration12EVB(uint8_t board, double rate,
+                                                                int32_t clockSource) {
+  return Forward(board, 0,
+                 [&](Vantor_API& b) { return b.LineRateConfiguration12EVB(rate, clockSource); });
+}
+
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_17(uint8_t board, double rate,
+                                                              int32_t a, int32_t b, int32_t c,
+                                                              int32_t d, int32_t clockSource,
+                                                              int32_t e, int32_t f, int32_t g) {
+  return Forward(board, 0, [&](Vantor_API& v) {
+    return v.LineRateConfiguration_17(rate, a, b, c, d, clockSource, e, f, g);
+  });
+}
+
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12B(uint8_t board, int32_t group,
+                                                                  double rateA, double rateB,
+                                                                  int32_t clockSource,
+                                                                  uint16_t codeA,
+                                                                  uint16_t codeB) {
+  return Forward(board, 0, [&](Vantor_API& b) {
+    return b.LineRateConfigurationBert12B(group, rateA, rateB, clockSource, codeA, codeB);
+  });
+}
+
 // --- Equaliser register window and DFE
 
 VANTOR_EXPORT int32_t VANTOR_CALL apiDFEEnable(uint8_t board, int32_t channel, int32_t enable) {

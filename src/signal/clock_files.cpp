@@ -158,7 +158,7 @@ double ReadClockNumber(std::string_view text, std::size_t* consumed) {
   return negative ? -value : value;
 }
 
-std::uint16_t ClockWord(double number) {
+std::uint16_t WordOf(double number) {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(calibration::TruncateToCode(number)) &
                                     kWordMask);
 }
@@ -170,7 +170,7 @@ SynthPair ParseFixedCountLine(std::string_view line) {
   // when it does not start with a number); a line that ends first has no value.
   const std::size_t valueStart = consumed + 1;
   const double value = valueStart < line.size() ? ReadClockNumber(line.substr(valueStart)) : 0.0;
-  return {ClockWord(address), ClockWord(value)};
+  return {WordOf(address), WordOf(value)};
 }
 
 std::optional<SynthPair> ParseCountedLine(std::string_view line) {
@@ -189,7 +189,7 @@ std::optional<SynthPair> ParseCountedLine(std::string_view line) {
   while (separator < line.size() && !IsCountedSeparator(line[separator])) ++separator;
   const double address = ReadClockNumber(line.substr(0, separator));
   const double value = separator + 1 < line.size() ? ReadClockNumber(line.substr(separator + 1)) : 0.0;
-  return SynthPair{ClockWord(address), ClockWord(value)};
+  return SynthPair{WordOf(address), WordOf(value)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -248,8 +248,8 @@ namespace {
 
 using namespace vantor::signal;
 
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
+using transport::kRead;
+using transport::kWrite;
 constexpr std::uint16_t kSynthBlock = 0;  // the loaders without a block argument
 constexpr int kInputSelectOther = -1;     // any first-line value but 0 and 1
 
@@ -290,10 +290,16 @@ int Vantor_API::ProgramClockFile(std::uint16_t block, const signal::ClockFileCon
   return 1;
 }
 
+int Vantor_API::LoadClockFile(const std::string& path, signal::FirstLine first, int dataLines,
+                              std::uint16_t block) {
+  if (block >= transport::kRegisterBlockLimit) return 0;
+  const auto content = ReadClockFile(path, first, dataLines);
+  return content ? ProgramClockFile(block, *content) : 0;
+}
+
 int Vantor_API::LoadClkFileDualRate(std::string folder, double rateA, double rateB) {
-  const auto content =
-      ReadClockFile(ClockFileName(folder, rateA, rateB), FirstLine::kIgnored, kDualRateDataLines);
-  return content ? ProgramClockFile(kSynthBlock, *content) : 0;
+  return LoadClockFile(ClockFileName(folder, rateA, rateB), FirstLine::kIgnored, kDualRateDataLines,
+                       kSynthBlock);
 }
 
 int Vantor_API::LoadClkFileWithInputSelect(std::string folder, double rate) {
@@ -323,34 +329,28 @@ int Vantor_API::LoadClkFileWithInputSelect(std::string folder, double rate) {
 }
 
 int Vantor_API::LoadClkFileCounted(std::string folder, double rate) {
-  const auto content = ReadClockFile(ClockFileName(folder, rate), FirstLine::kIgnored, kCountedFile);
-  return content ? ProgramClockFile(kSynthBlock, *content) : 0;
+  return LoadClockFile(ClockFileName(folder, rate), FirstLine::kIgnored, kCountedFile, kSynthBlock);
 }
 
 int Vantor_API::LoadClkFileCounted2(std::string folder, double rate) {
-  return LoadClkFileCounted(std::move(folder), rate);
+  return LoadClockFile(ClockFileName(folder, rate), FirstLine::kIgnored, kCountedFile, kSynthBlock);
 }
 
 int Vantor_API::LoadSmallClkFile(std::string folder, double rate) {
-  const auto content =
-      ReadClockFile(ClockFileName(folder, rate), FirstLine::kNone, kSmallClockDataLines);
-  return content ? ProgramClockFile(kSynthBlock, *content) : 0;
+  return LoadClockFile(ClockFileName(folder, rate), FirstLine::kNone, kSmallClockDataLines,
+                       kSynthBlock);
 }
 
 int Vantor_API::LoadSmallClkFileDualRate(std::string folder, std::uint16_t block, double rateA,
                                          double rateB) {
-  if (block >= transport::kRegisterBlockLimit) return 0;
-  const auto content =
-      ReadClockFile(ClockFileName(folder, rateA, rateB), FirstLine::kNone, kSmallClockDataLines);
-  return content ? ProgramClockFile(block, *content) : 0;
+  return LoadClockFile(ClockFileName(folder, rateA, rateB), FirstLine::kNone, kSmallClockDataLines,
+                       block);
 }
 
 int Vantor_API::LoadClkFileDualRateOnBlock(std::string folder, std::uint16_t block, double rateA,
                                            double rateB) {
-  if (block >= transport::kRegisterBlockLimit) return 0;
-  const auto content =
-      ReadClockFile(ClockFileName(folder, rateA, rateB), FirstLine::kNone, kDualRateDataLines);
-  return content ? ProgramClockFile(block, *content) : 0;
+  return LoadClockFile(ClockFileName(folder, rateA, rateB), FirstLine::kNone, kDualRateDataLines,
+                       block);
 }
 
 }  // namespace vantor::board

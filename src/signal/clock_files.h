@@ -39,9 +39,9 @@ std::string ClockFileName(std::string_view folder, double rateA, double rateB);
 // optional point and fraction, an optional exponent. Stops at the first character that does
 // not fit; text that does not start with a number reads as 0 with *consumed = 0.
 double ReadClockNumber(std::string_view text, std::size_t* consumed = nullptr);
-// A number of the line grammar as a register word: truncated toward zero (saturating, NaN 0),
-// low 16 bits.
-std::uint16_t ClockWord(double number);
+// A double as a register word (a number of the line grammar, a rate in Mb/s): truncated toward
+// zero, saturating, NaN to 0, then its low 16 bits.
+std::uint16_t WordOf(double number);
 
 struct SynthPair {
   std::uint16_t address;
@@ -57,7 +57,7 @@ SynthPair ParseFixedCountLine(std::string_view line);
 std::optional<SynthPair> ParseCountedLine(std::string_view line);
 
 // --- Reading a file
-enum class FirstLine { kNone, kIgnored, kInputSelect };
+enum class FirstLine : std::uint8_t { kNone, kIgnored, kInputSelect };
 inline constexpr int kCountedFile = 0;  // dataLines of a file read up to its first non-pair line
 
 struct ClockFileContent {

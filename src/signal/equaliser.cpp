@@ -11,8 +11,8 @@ namespace {
 
 using namespace vantor::signal;
 
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
+using transport::kRead;
+using transport::kWrite;
 // DFEEnable caches this value when it switches the DFE off.
 constexpr double kDfeOffCacheValue = 15.0;
 
@@ -38,8 +38,7 @@ int Vantor_API::DFESetValue(int channel, int value) {
   const int port = channelMap[channel];
   WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusDfeValue, value);
   // Only model 5984's rule applies here: a 5765 board keeps its port 3 for the DFE value.
-  const bool port1OnPort0 = boardModel == kModel5984 && port == 1 && channel1OnPort0 == 1;
-  const auto block = static_cast<std::uint16_t>(port1OnPort0 ? 0 : port);
+  const auto block = static_cast<std::uint16_t>(RemapPort1To0(port));
   valueWord = static_cast<std::uint16_t>(value);
   return hwLayer.AccessRegister(kWrite, block, RegDfeValue, &valueWord) ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,6 +40,7 @@ inline std::vector<boardsim::SynthWrite> PairWrites(int n, int first = 1) {
 class LineRateTest : public testsupport::BoardTest {
  protected:
   void SetUp() override {
+    BoardTest::SetUp();
     folder = testsupport::TestScratchPath("_clk/");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -50,8 +52,10 @@ class LineRateTest : public testsupport::BoardTest {
 
   // Starts a board of `model`, connects it, points its clock folder here and forgets what the
   // connect sent.
-  void Connect(std::uint16_t model) {
-    StartBoard(model);
+  void Connect(std::uint16_t model, std::string eepromFile = "") {
+    // Each case of a table starts from the board object as the library loads it.
+    testsupport::ResetBoardObject(Board());
+    StartBoard(model, std::move(eepromFile));
     ASSERT_TRUE(ConnectBoard());
     ASSERT_TRUE(APIConfigureApplication(kBoard, folder.c_str(), "", "", 0, 0));
     Forget();

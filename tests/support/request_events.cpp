@@ -52,43 +52,23 @@ bool BoardEvent::operator==(const BoardEvent& o) const {
 }
 
 BoardEvent Write(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
-  BoardEvent e;
-  e.kind = BoardEvent::Kind::Write;
-  e.block = block;
-  e.address = address;
-  e.value = value;
-  return e;
+  return {.kind = BoardEvent::Kind::Write, .block = block, .address = address, .value = value};
 }
 
 BoardEvent Read(std::uint16_t block, std::uint16_t address) {
-  BoardEvent e;
-  e.kind = BoardEvent::Kind::Read;
-  e.block = block;
-  e.address = address;
-  return e;
+  return {.kind = BoardEvent::Kind::Read, .block = block, .address = address};
 }
 
 BoardEvent SynthStream(std::uint16_t block, std::uint32_t pairs) {
-  BoardEvent e;
-  e.kind = BoardEvent::Kind::SynthStream;
-  e.block = block;
-  e.count = pairs;
-  return e;
+  return {.kind = BoardEvent::Kind::SynthStream, .block = block, .count = pairs};
 }
 
 BoardEvent CacheWrite(std::uint32_t eepromAddress, double value) {
-  BoardEvent e;
-  e.kind = BoardEvent::Kind::CacheWrite;
-  e.eeprom = eepromAddress;
-  e.cached = value;
-  return e;
+  return {.kind = BoardEvent::Kind::CacheWrite, .eeprom = eepromAddress, .cached = value};
 }
 
 BoardEvent CacheRead(std::uint32_t eepromAddress) {
-  BoardEvent e;
-  e.kind = BoardEvent::Kind::CacheRead;
-  e.eeprom = eepromAddress;
-  return e;
+  return {.kind = BoardEvent::Kind::CacheRead, .eeprom = eepromAddress};
 }
 
 std::vector<BoardEvent> Condense(const std::vector<RequestRecord>& log) {
