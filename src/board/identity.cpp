@@ -1,4 +1,5 @@
 // Board identity: model number, serial numbers, firmware revision, channel count and map.
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/registers.h"
 #include "board/vantor_api.h"
@@ -52,9 +53,9 @@ std::uint32_t Vantor_API::ReadSerialNumber(std::uint64_t* serial, std::uint32_t*
 
 std::uint32_t Vantor_API::WriteBoardSN(int serial) {
   const auto bits = static_cast<std::uint32_t>(serial);
-  wordLow = static_cast<std::uint16_t>(bits & 0xFFFF);
+  wordLow = LowWord(bits);
   hwLayer.AccessRegister(kWrite, 0, RegSerialWord0, &wordLow);
-  wordHigh = static_cast<std::uint16_t>(bits >> 16);
+  wordHigh = HighWord(bits);
   hwLayer.AccessRegister(kWrite, 0, RegSerialWord1, &wordHigh);
   return 1;
 }
@@ -93,7 +94,7 @@ int Vantor_API::RemapPort1To0(int port) const {
 }
 
 int Vantor_API::MappedPort(int channel) const {
-  if (channel < 0 || channel >= kChannels) return -1;
+  if (!IsHostChannel(channel)) return -1;
   return RemapPort(channelMap[channel]);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -120,16 +121,16 @@ bool Vantor_API::SetBERCounter(int n) {
   const auto bits = static_cast<std::uint32_t>(n);
   bool ok = false;
   for (std::uint16_t block : kBerCounterBlocks) {
-    wordHigh = static_cast<std::uint16_t>(bits >> 16);
+    wordHigh = HighWord(bits);
     hwLayer.AccessRegister(kWrite, block, RegBerCounterHigh, &wordHigh);
-    wordLow = static_cast<std::uint16_t>(bits & 0xFFFF);
+    wordLow = LowWord(bits);
     ok = hwLayer.AccessRegister(kWrite, block, RegBerCounterLow, &wordLow);
   }
   return ok;
 }
 
 int Vantor_API::ChangeBERPhase(int channel, std::uint8_t phase, std::uint8_t offset) {
-  if (channel < 0 || channel >= kChannels) return 0;
+  if (!IsHostChannel(channel)) return 0;
   const auto block = static_cast<std::uint16_t>(RemapPort(channel));
   WriteStatusToEEProm(block, kStatusBerPhase, phase);
   WriteStatusToEEProm(block, kStatusBerOffset, offset);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
@@ -17,7 +18,6 @@
 namespace vantor::signal {
 namespace {
 
-constexpr std::uint16_t kWordMask = 0xFFFF;
 constexpr char kCountedSeparators[] = {',', '\r'};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -158,11 +158,6 @@ double ReadClockNumber(std::string_view text, std::size_t* consumed) {
   return negative ? -value : value;
 }
 
-std::uint16_t WordOf(double number) {
-  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(calibration::TruncateToCode(number)) &
-                                    kWordMask);
-}
-
 SynthPair ParseFixedCountLine(std::string_view line) {
   std::size_t consumed = 0;
   const double address = ReadClockNumber(line, &consumed);
@@ -170,7 +165,7 @@ SynthPair ParseFixedCountLine(std::string_view line) {
   // when it does not start with a number); a line that ends first has no value.
   const std::size_t valueStart = consumed + 1;
   const double value = valueStart < line.size() ? ReadClockNumber(line.substr(valueStart)) : 0.0;
-  return {WordOf(address), WordOf(value)};
+  return {board::TruncatedWord(address), board::TruncatedWord(value)};
 }
 
 std::optional<SynthPair> ParseCountedLine(std::string_view line) {
@@ -189,7 +184,7 @@ std::optional<SynthPair> ParseCountedLine(std::string_view line) {
   while (separator < line.size() && !IsCountedSeparator(line[separator])) ++separator;
   const double address = ReadClockNumber(line.substr(0, separator));
   const double value = separator + 1 < line.size() ? ReadClockNumber(line.substr(separator + 1)) : 0.0;
-  return SynthPair{WordOf(address), WordOf(value)};
+  return SynthPair{board::TruncatedWord(address), board::TruncatedWord(value)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -292,7 +287,7 @@ int Vantor_API::ProgramClockFile(std::uint16_t block, const signal::ClockFileCon
 
 int Vantor_API::LoadClockFile(const std::string& path, signal::FirstLine first, int dataLines,
                               std::uint16_t block) {
-  if (block >= transport::kRegisterBlockLimit) return 0;
+  if (!board::IsHostChannel(block)) return 0;
   const auto content = ReadClockFile(path, first, dataLines);
   return content ? ProgramClockFile(block, *content) : 0;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <iterator>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -79,8 +80,7 @@ constexpr int kOptionBitG = 7;
 constexpr double kMidRangeFromGbps = 9.4;
 constexpr double kMidRangeUpToGbps = 15.0;
 
-bool IsBlock(int block) { return block >= 0 && block < transport::kRegisterBlockLimit; }
-std::uint16_t RateMbps(double rate) { return WordOf(rate * kMbpsPerGbps); }
+std::uint16_t RateMbps(double rate) { return TruncatedWord(rate * kMbpsPerGbps); }
 std::uint16_t HighRange(double rate, double from) { return rate >= from ? 1 : 0; }
 
 }  // namespace
@@ -137,7 +137,7 @@ int Vantor_API::CompleteRateChange(int channels, double rate, int clockSourceCod
 }
 
 bool Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
-  if (!IsBlock(channel)) return false;
+  if (!IsHostChannel(channel)) return false;
   constexpr std::uint32_t kByte = 0xFF;
   const auto n = static_cast<std::uint32_t>(calibration::TruncateToCode(rate));  // whole Gb/s
   valueWord = static_cast<std::uint16_t>(n & kByte);
@@ -150,7 +150,7 @@ bool Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
 // The generic method and its variants
 
 int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
-  if (!IsBlock(clockSourceCode)) return 0;
+  if (!IsHostChannel(clockSourceCode)) return 0;
   std::fill_n(channelLineRate, std::clamp(channelCount, 0, kChannels), rate);
 
   if (boardModel == kModel5619 && jitOption == 1 && clockSourceCode == kClockSourceVco) {
@@ -183,7 +183,7 @@ int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
 }
 
 int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block) {
-  if (!IsBlock(block)) return 0;
+  if (!IsHostChannel(block)) return 0;
   std::fill_n(channelLineRate, kCachedChannels, rate);
   if (LoadClkFileWithInputSelect(clockFolder, rate) == 0) return 0;
   WriteRateRegister(block, RegRateCode, RateMbps(rate));
@@ -223,7 +223,7 @@ int Vantor_API::LineRateConfiguration_5917(double rate) {
 // Multi-rate and mode-bit models
 
 int Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
-  if (!IsBlock(clockSourceCode)) return 0;
+  if (!IsHostChannel(clockSourceCode)) return 0;
   std::fill_n(channelLineRate, kChannelsOf5412, rate);
   regWord = 0;
   AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
@@ -252,7 +252,7 @@ int Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
 
 int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d,
                                          int clockSourceCode, int e, int f, int g) {
-  if (!IsBlock(clockSourceCode)) return 0;
+  if (!IsHostChannel(clockSourceCode)) return 0;
   const int channels = std::clamp(channelCount, 0, kChannels);
   std::fill_n(channelLineRate, channels, rate);
   regWord = 0;
@@ -298,7 +298,7 @@ int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d
 int Vantor_API::LineRateConfigurationBert12B(int group, double rateA, double rateB,
                                              int clockSourceCode, std::uint16_t codeA,
                                              std::uint16_t codeB) {
-  if (!IsBlock(clockSourceCode)) return 0;
+  if (!IsHostChannel(clockSourceCode)) return 0;
   constexpr int kGroupChannels = 4;  // groups 0 and 1 cover channels 0-3
   regWord = 0;
   AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
