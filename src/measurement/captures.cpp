@@ -54,20 +54,12 @@ double Pam4Ber(std::uint32_t count, std::int32_t length) {
 
 int Vantor_API::BathTubHorizontalOffset(int channel, std::uint8_t phase) {
   if (!IsHostChannel(channel)) return 0;
-  valueWord = phase;
-  return hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(RemapPort(channel)),
-                                RegSamplePhase, &valueWord)
-             ? 1
-             : 0;
+  return WriteBoardRegister(*this, RemapPort(channel), RegSamplePhase, phase) ? 1 : 0;
 }
 
 int Vantor_API::BathTubVerticalOffset(int channel, std::uint8_t code) {
   if (!IsHostChannel(channel)) return 0;
-  valueWord = code;
-  return hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(RemapPort(channel)),
-                                RegVerticalOffset, &valueWord)
-             ? 1
-             : 0;
+  return WriteBoardRegister(*this, RemapPort(channel), RegVerticalOffset, code) ? 1 : 0;
 }
 
 int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
@@ -79,11 +71,10 @@ int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
     step = calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(channel), level,
                                          channelLineRate[channel]);
   }
-  valueWord = static_cast<std::uint16_t>(calibration::TruncateToCode(millivolts / step) & 0xFF);
-  return hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(RemapPort(channel)),
-                                RegVerticalOffset, &valueWord)
-             ? 1
-             : 0;
+  constexpr std::int32_t kOffsetMask = 0xFF;  // the offset register takes eight bits
+  const auto offset =
+      static_cast<std::uint16_t>(calibration::TruncateToCode(millivolts / step) & kOffsetMask);
+  return WriteBoardRegister(*this, RemapPort(channel), RegVerticalOffset, offset) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------

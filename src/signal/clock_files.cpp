@@ -274,8 +274,7 @@ void Vantor_API::StreamSynthRegisters(std::uint16_t block,
   for (std::size_t i = 0; i < n; ++i) {
     regWord = addresses[i];
     hwLayer.AccessRegister(kWrite, block, RegClockSynthAddress, &regWord);
-    valueWord = values[i];
-    hwLayer.AccessRegister(kWrite, block, RegClockSynthData, &valueWord);
+    WriteBoardRegister(*this, block, RegClockSynthData, values[i]);
   }
 }
 
@@ -308,17 +307,17 @@ int Vantor_API::LoadClkFileWithInputSelect(std::string folder, double rate) {
   const InputSelectRule* rule = &kInputSelectRules[std::size(kInputSelectRules) - 1];
   for (const InputSelectRule& r : kInputSelectRules)
     if (r.firstLine == select) rule = &r;
-  valueWord = UsesCleanJitterInputs(boardModel) ? rule->valueOnCleanJitterModels
-                                                : rule->valueOnOtherModels;
-  hwLayer.AccessRegister(kWrite, rule->block, RegClockOutSelect, &valueWord);
+  WriteBoardRegister(*this, rule->block, RegClockOutSelect,
+                     UsesCleanJitterInputs(boardModel) ? rule->valueOnCleanJitterModels
+                                                       : rule->valueOnOtherModels);
 
   if (model5765) {
     // The input selection takes effect on a rising edge of the latch bit; the other bits stay.
     hwLayer.AccessRegister(kRead, 0, RegBoardControl, &regWord);
-    valueWord = static_cast<std::uint16_t>(regWord & ~kBoardControlInputLatch);
-    hwLayer.AccessRegister(kWrite, 0, RegBoardControl, &valueWord);
-    valueWord = static_cast<std::uint16_t>(regWord | kBoardControlInputLatch);
-    hwLayer.AccessRegister(kWrite, 0, RegBoardControl, &valueWord);
+    WriteBoardRegister(*this, 0, RegBoardControl,
+                       static_cast<std::uint16_t>(regWord & ~kBoardControlInputLatch));
+    WriteBoardRegister(*this, 0, RegBoardControl,
+                       static_cast<std::uint16_t>(regWord | kBoardControlInputLatch));
   }
   return ProgramClockFile(kSynthBlock, *content);
 }

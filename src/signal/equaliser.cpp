@@ -26,10 +26,8 @@ int Vantor_API::DFEEnable(int channel, int enable) {
   // The cache is kept by the port before the port rules.
   if (enable == 0) WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusDfeValue, kDfeOffCacheValue);
   const auto block = static_cast<std::uint16_t>(RemapPort(port));
-  valueWord = 1;
-  hwLayer.AccessRegister(kWrite, block, RegDfeEnable, &valueWord);
-  valueWord = static_cast<std::uint16_t>(enable);
-  return hwLayer.AccessRegister(kWrite, block, RegDfeEnable, &valueWord) ? 1 : 0;
+  WriteBoardRegister(*this, block, RegDfeEnable, 1);
+  return WriteBoardRegister(*this, block, RegDfeEnable, static_cast<std::uint16_t>(enable)) ? 1 : 0;
 }
 
 int Vantor_API::DFESetValue(int channel, int value) {
@@ -38,8 +36,7 @@ int Vantor_API::DFESetValue(int channel, int value) {
   WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusDfeValue, value);
   // Only model 5984's rule applies here: a 5765 board keeps its port 3 for the DFE value.
   const auto block = static_cast<std::uint16_t>(RemapPort1To0(port));
-  valueWord = static_cast<std::uint16_t>(value);
-  return hwLayer.AccessRegister(kWrite, block, RegDfeValue, &valueWord) ? 1 : 0;
+  return WriteBoardRegister(*this, block, RegDfeValue, static_cast<std::uint16_t>(value)) ? 1 : 0;
 }
 
 std::uint8_t Vantor_API::WriteEqualizerRegister(std::uint16_t block, std::uint16_t address,
@@ -48,8 +45,7 @@ std::uint8_t Vantor_API::WriteEqualizerRegister(std::uint16_t block, std::uint16
   bool ok = false;
   auxWord = address;
   ok = hwLayer.AccessRegister(kWrite, block, RegEqualizerAddress, &auxWord) || ok;
-  valueWord = value;
-  ok = hwLayer.AccessRegister(kWrite, block, RegEqualizerData, &valueWord) || ok;
+  ok = WriteBoardRegister(*this, block, RegEqualizerData, value) || ok;
   return ok ? 1 : 0;
 }
 

@@ -89,8 +89,7 @@ std::uint16_t HighRange(double rate, double from) { return rate >= from ? 1 : 0;
 // Shared steps
 
 bool Vantor_API::WriteRateRegister(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
-  valueWord = value;
-  lastStatus = hwLayer.AccessRegister(kWrite, block, address, &valueWord) ? 1 : 0;
+  lastStatus = WriteBoardRegister(*this, block, address, value) ? 1 : 0;
   return lastStatus == 1;
 }
 
@@ -140,10 +139,9 @@ bool Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
   if (!IsHostChannel(channel)) return false;
   constexpr std::uint32_t kByte = 0xFF;
   const auto n = static_cast<std::uint32_t>(calibration::TruncateToCode(rate));  // whole Gb/s
-  valueWord = static_cast<std::uint16_t>(n & kByte);
-  hwLayer.AccessRegister(kWrite, channel, RegSavedRateLow, &valueWord);
-  valueWord = static_cast<std::uint16_t>((n >> 8) & kByte);
-  return hwLayer.AccessRegister(kWrite, channel, RegSavedRateHigh, &valueWord);
+  WriteBoardRegister(*this, channel, RegSavedRateLow, static_cast<std::uint16_t>(n & kByte));
+  return WriteBoardRegister(*this, channel, RegSavedRateHigh,
+                            static_cast<std::uint16_t>((n >> 8) & kByte));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,8 +153,7 @@ int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
 
   if (boardModel == kModel5619 && jitOption == 1 && clockSourceCode == kClockSourceVco) {
     // The FM variant's VCO is the clock: no clock file and no clock-source selection.
-    valueWord = 1;
-    hwLayer.AccessRegister(kWrite, 0, RegClockSourceMode, &valueWord);
+    WriteBoardRegister(*this, 0, RegClockSourceMode, 1);
   } else {
     regWord = 0;
     AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
@@ -261,12 +258,10 @@ int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d
   const bool model5953 = boardModel == kModel5953;
   if (model5953) {
     for (std::uint16_t block : {0, 1}) {
-      valueWord = clockSourceCode == 1 ? 1 : 0;
-      hwLayer.AccessRegister(kWrite, block, RegClockSourceMode, &valueWord);
+      WriteBoardRegister(*this, block, RegClockSourceMode, clockSourceCode == 1 ? 1 : 0);
     }
   }
-  valueWord = clockSourceCode != 1 ? 1 : (model5953 ? 2 : 0);
-  hwLayer.AccessRegister(kWrite, 0, RegClockOutSelect, &valueWord);
+  WriteBoardRegister(*this, 0, RegClockOutSelect, clockSourceCode != 1 ? 1 : (model5953 ? 2 : 0));
 
   // Each option is meant to be 0 or 1; any other value is OR-ed in shifted all the same.
   const auto bit = [](int option, int position) { return static_cast<std::uint32_t>(option) << position; };

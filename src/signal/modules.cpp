@@ -43,8 +43,7 @@ bool Vantor_API::QSFP_SetRegister(std::uint16_t cage, std::uint16_t address, std
   regWord = address;
   const bool addressed =
       hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
-  valueWord = value;
-  const bool stored = hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cData, &valueWord);
+  const bool stored = WriteBoardRegister(*this, cage, RegQsfpI2cData, value);
   transferOk = addressed && stored;
   return transferOk != 0;
 }
@@ -328,8 +327,7 @@ bool Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) {
 bool Vantor_API::XFP_SetRegister(std::uint16_t address, std::uint16_t value) {
   regWord = address;
   const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, RegXfpI2cAddress, &regWord);
-  valueWord = value;
-  const bool stored = hwLayer.AccessRegister(transport::kWrite, 0, RegXfpI2cData, &valueWord);
+  const bool stored = WriteBoardRegister(*this, 0, RegXfpI2cData, value);
   transferOk = addressed && stored;
   return transferOk != 0;
 }
