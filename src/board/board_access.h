@@ -33,6 +33,11 @@ constexpr std::uint16_t HighWord(long long value) {
                                     kRegisterWordMask);
 }
 
+// The 32-bit value of two registers that hold its upper and lower halves.
+constexpr std::uint32_t JoinedWords(std::uint16_t high, std::uint16_t low) {
+  return (static_cast<std::uint32_t>(high) << kRegisterWordBits) | low;
+}
+
 // A double truncated toward zero (saturating at the int32 range; NaN gives 0), low 16 bits.
 inline std::uint16_t TruncatedWord(double value) {
   return LowWord(calibration::TruncateToCode(value));

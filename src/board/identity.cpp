@@ -26,7 +26,7 @@ std::uint32_t Vantor_API::ReadBoardID() {
 int Vantor_API::ReadBoardSN() {
   hwLayer.AccessRegister(kRead, 0, RegSerialWord0, &wordLow);
   hwLayer.AccessRegister(kRead, 0, RegSerialWord1, &wordHigh);
-  value32 = (static_cast<std::uint32_t>(wordHigh) << 16) | wordLow;
+  value32 = JoinedWords(wordHigh, wordLow);
   return static_cast<int>(value32);
 }
 

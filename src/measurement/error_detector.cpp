@@ -156,7 +156,7 @@ bool Vantor_API::ReadCounterA(std::uint16_t block, std::uint64_t* value) {
 bool Vantor_API::ReadCounterB(std::uint16_t block, std::uint32_t* value) {
   const bool ok0 = hwLayer.AccessRegister(kRead, block, RegBerCountB0, &wordLow);
   const bool ok1 = hwLayer.AccessRegister(kRead, block, RegBerCountB1, &wordHigh);
-  elapsedScratch = (static_cast<std::uint32_t>(wordHigh) << 16) | wordLow;
+  elapsedScratch = JoinedWords(wordHigh, wordLow);
   *value = elapsedScratch;
   return ok0 && ok1;
 }

@@ -41,9 +41,13 @@ TEST(BoardAccessTest, WordsSplitTwoComplementValues) {
     EXPECT_EQ(HighWord(c.value), c.high) << c.value;
     EXPECT_EQ(LowWord(c.value), c.low) << c.value;
   }
-  // A 32-bit unsigned value above the int32 range keeps its upper half.
-  EXPECT_EQ(HighWord(std::uint32_t{0xFFFE0001u}), 0xFFFE);
-  EXPECT_EQ(LowWord(std::uint32_t{0xFFFE0001u}), 0x0001);
+  // A 32-bit unsigned value above the int32 range keeps its upper half, and its two words
+  // join back into it.
+  constexpr std::uint32_t kWide = 0xFFFE0001u;
+  EXPECT_EQ(HighWord(kWide), 0xFFFE);
+  EXPECT_EQ(LowWord(kWide), 0x0001);
+  EXPECT_EQ(JoinedWords(HighWord(kWide), LowWord(kWide)), kWide);
+  EXPECT_EQ(JoinedWords(0x8000, 0x0000), 0x80000000u);  // no sign extension of the upper half
 }
 
 }  // namespace
