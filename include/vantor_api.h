@@ -120,6 +120,15 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
 /* --- Replay of cached settings -------------------------------------------------------- */
 
+/* Brings a connected board back to the settings in its cache, for example after a power
+   cycle: the line rate and clock source, the clock output, then for channels 0-3 (models 5378,
+   5412, 5619 and 5846; channel 0 on every other model) the pattern, the user pattern when the
+   cached pattern is the user pattern, the output level, the DFE value, and pre- and
+   post-emphasis (models below 5550 and model 5765) or skew and PM, SJ, RJ and AM stress.
+   A setting the board refuses does not stop the others. 1, or 0 when the board answered none
+   of the accesses. */
+VANTOR_EXPORT uint32_t VANTOR_CALL APIRestoreAllConfig(uint8_t board);
+
 /* --- Line rates from clock files ------------------------------------------------------ */
 
 /* Line rates are in Gb/s; clock sources 0 to 15 (else 0, nothing sent). Each method loads its
