@@ -34,8 +34,10 @@ extern "C" {
 
 /*
  * Conventions: the board index is the first argument (an unsigned byte: only its low byte
- * counts; APIMonitor takes a 32-bit index). An index of 32 or more, or a required pointer
- * that is NULL, is rejected with the function's failure value (0, false or 0.0).
+ * counts; APIMonitor and APIQuickSettings take a 32-bit index). An index of 32 or more, or a
+ * required pointer that is NULL, is rejected with the function's failure value (0, false or
+ * 0.0). A pointer argument is one value unless its function states how many elements it
+ * reads from or writes into it.
  */
 
 /* --- Session and application settings ------------------------------------------------ */
