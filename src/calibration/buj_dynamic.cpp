@@ -10,6 +10,7 @@
 #include "board/vantor_api.h"
 #include "calibration/stress_common.h"
 #include "calibration/stress_registers.h"
+#include "signal/periphery_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -114,7 +115,7 @@ std::uint32_t Vantor_API::LoadDynamicStressers(const std::int32_t* values) {
 std::uint8_t Vantor_API::EnableDynamicStressers(std::uint16_t paramA, std::uint16_t paramB,
                                                 std::uint16_t paramC, std::uint32_t mode) {
   WriteBoardRegister(*this, 0, cal::RegDynStressParamA, paramA);
-  WriteBoardRegister(*this, 0, cal::RegCdrBandwidth, paramB);
+  WriteBoardRegister(*this, 0, signal::RegCdrBandwidth, paramB);
   WriteBoardRegister(*this, 0, cal::RegDynStressParamC, paramC);
   // Only modes 0 and 1 start the stressors.
   if (mode == 1)

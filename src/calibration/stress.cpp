@@ -136,22 +136,22 @@ struct JitterAmplitude {
   bool fixedTable;        // path C reads the hardware marker for the fixed table
 };
 
-constexpr JitterAmplitude kSjAmplitude{&Vantor_API::sjOptimized,
-                                       &CalibrationTable::pmsjHeader,
-                                       &CalibrationTable::PMSJAmplitudeCode,
-                                       kStatusPmSjAmplitude,
-                                       cal::RegPmSjAmplitude,
-                                       true,
-                                       true,
-                                       true};
-constexpr JitterAmplitude kRjAmplitude{&Vantor_API::pmrjOptimized,
-                                       &CalibrationTable::pmrjHeader,
-                                       &CalibrationTable::PMRJAmplitudeCode,
-                                       kStatusPmRjAmplitude,
-                                       cal::RegPmRjAmplitude,
-                                       false,
-                                       false,
-                                       false};
+constexpr JitterAmplitude kSjAmplitude{.optimized = &Vantor_API::sjOptimized,
+                                       .header = &CalibrationTable::pmsjHeader,
+                                       .code = &CalibrationTable::PMSJAmplitudeCode,
+                                       .status = kStatusPmSjAmplitude,
+                                       .amplitudeRegister = cal::RegPmSjAmplitude,
+                                       .bandsOnVariant12 = true,
+                                       .enableOnZero = true,
+                                       .fixedTable = true};
+constexpr JitterAmplitude kRjAmplitude{.optimized = &Vantor_API::pmrjOptimized,
+                                       .header = &CalibrationTable::pmrjHeader,
+                                       .code = &CalibrationTable::PMRJAmplitudeCode,
+                                       .status = kStatusPmRjAmplitude,
+                                       .amplitudeRegister = cal::RegPmRjAmplitude,
+                                       .bandsOnVariant12 = false,
+                                       .enableOnZero = false,
+                                       .fixedTable = false};
 
 std::uint32_t BandOfChannel(Vantor_API& b, const JitterAmplitude& kind, int block) {
   if (IsJitterVariant12(b) && !kind.bandsOnVariant12) return kDefaultBand;

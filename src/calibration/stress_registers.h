@@ -30,7 +30,7 @@ inline constexpr std::uint16_t RegBujFrequency = 0x41A;  // frequency word
 inline constexpr std::uint16_t RegBujAmplitude = 0x41B;  // amplitude code
 
 // --- Dynamic stressors: a 12-entry table on each of blocks 0, 1 and 2, parameters on block 0
-inline constexpr std::uint16_t RegCdrBandwidth = 0x221;    // the stressors' second parameter
+// (the second parameter goes to the CDR loop-bandwidth register, signal::RegCdrBandwidth)
 inline constexpr std::uint16_t RegDynStressIndex = 0x222;  // entry 0-11 written next
 inline constexpr std::uint16_t RegDynStressValue = 0x223;
 inline constexpr std::uint16_t RegDynStressParamA = 0x224;

@@ -49,8 +49,8 @@ const LevelRule& LevelRuleOf(int model) {
   return kDefaultLevelRule;
 }
 
-// Models whose level goes to RegOutputLevel; all others (and model 5765 on port 3, model 5882
-// from revision 1 on) take RegOutputLevelAlt with the AM enable.
+// Models whose level goes to RegOutputLevel, with model 5765 on ports 0-2 and model 5882 in
+// revision 0; all others take RegOutputLevelAlt, with the AM enable first.
 constexpr std::array kOutputLevelRegisterModels{
     kModel5412, kModel5378, kModel5283, kModel5731, kModel5846, kModel5217, kModel5306, kModel5953,
     kModel5467, kModel5823, kModel5491, kModel5984, kModel5917, kModel5528, kModel5654,

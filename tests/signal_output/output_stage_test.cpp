@@ -3,6 +3,7 @@
 // level and the temperature, with the channel and closed-connection rules.
 #include "calibration/stress_registers.h"
 #include "output_fixture.h"
+#include "signal/line_rate_registers.h"
 #include "signal/output_registers.h"
 
 namespace vantor::outputtest {
@@ -13,8 +14,6 @@ using namespace vantor::signal;  // registers
 using calibration::RegAmEnable;
 using calibration::RegHardwareVariant;
 
-constexpr std::uint16_t RegEqualizerAddress = 0x21F;
-constexpr std::uint16_t RegEqualizerData = 0x220;
 
 std::vector<RegisterAccess> EqualiserWrite(std::uint16_t block, std::uint16_t value) {
   return {Write(block, RegEqualizerAddress, kEqualizerOutputLevel),
@@ -112,6 +111,8 @@ const LevelCase kLevelCases[] = {
     {"Model5984Port1WithoutTheRule", kModel5984, 300,
      Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 300)}), 1, 10.0, -1, 0, 0, 0},
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class OutputLevelTest : public OutputTest, public ::testing::WithParamInterface<LevelCase> {};
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "calibration/stress_registers.h"
+#include "signal/periphery_registers.h"
 #include "stress_fixture.h"
 
 namespace vantor::stresstest {
@@ -15,7 +16,7 @@ using namespace vantor::board;  // model numbers, status indexes
 using calibration::RegBujEnable;
 using calibration::RegBujFrequency;
 using calibration::RegBujAmplitude;
-using calibration::RegCdrBandwidth;
+using signal::RegCdrBandwidth;
 using calibration::RegDynStressIndex;
 using calibration::RegDynStressValue;
 using calibration::RegDynStressParamA;
@@ -105,6 +106,8 @@ const BujAmplitudeCase kBujAmplitudeCases[] = {
     {"UnloadedNegativeLow16Bits", false, 0.0, 1, -1, -1, 0, 1,
      {Write(1, RegBujAmplitude, 0xFFFF)}, 0, -1},
 };
+
+void PrintTo(const BujAmplitudeCase& c, std::ostream* os) { *os << c.name; }
 
 class BujAmplitudeTest : public StressTest,
                          public ::testing::WithParamInterface<BujAmplitudeCase> {};

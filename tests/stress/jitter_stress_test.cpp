@@ -178,6 +178,8 @@ const AmplitudeCase kAmplitudeCases[] = {
      .cacheBlock = 3, .cached = 12},
 };
 
+void PrintTo(const AmplitudeCase& c, std::ostream* os) { *os << c.name; }
+
 class AmplitudeTest : public StressTest, public ::testing::WithParamInterface<AmplitudeCase> {};
 
 TEST_P(AmplitudeTest, TakesItsPathAndWritesAndCachesAsExpected) {
@@ -446,6 +448,8 @@ const TableKind kTableKinds[] = {
 double TableValue(int channel, int row, int column) {
   return 100.0 * channel + 10.0 * row + column + 0.5;
 }
+
+void PrintTo(const TableKind& k, std::ostream* os) { *os << k.name; }
 
 class TableLoadTest : public StressTest, public ::testing::WithParamInterface<TableKind> {
  protected:
