@@ -139,7 +139,9 @@ TEST_P(ReplayRoundTrip, RegistersAfterThePowerCycleMatchThoseBefore) {
   const Registers before = Snapshot(Sim());
   const auto synthBefore = Sim().SynthStream(0);
   const auto notReplayed = Differences(before, replayed);
-  if (oneGroup) ASSERT_FALSE(notReplayed.empty());
+  if (oneGroup) {
+    ASSERT_FALSE(notReplayed.empty());
+  }
 
   ASSERT_NO_FATAL_FAILURE(PowerCycleAndReconnect());
   ASSERT_FALSE(Differences(before, Snapshot(Sim())).empty()) << "the power cycle lost nothing";
