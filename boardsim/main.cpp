@@ -1,7 +1,11 @@
 // vantor-boardsim: a simulated board on a TCP port, for host programs and tests.
 //
 //   vantor-boardsim [--address 127.0.0.1] [--port 6653] [--model 5283] [--eeprom FILE]
+//                   [--signal-model] [--noise-seed N]
 //
+// --signal-model makes the error detector see a signal with known jitter and noise (lock,
+// counters and bathtub, histogram and vertical captures answer from it); --noise-seed N draws
+// its counts with seeded noise.
 // Runs until SIGINT or SIGTERM.
 #include <cerrno>
 #include <csignal>
@@ -20,6 +24,7 @@ namespace {
 int Usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--address A.B.C.D] [--port N] [--model N] [--eeprom FILE]\n"
+               "          [--signal-model] [--noise-seed N]\n"
                "known models:",
                program);
   for (const auto& p : vantor::boardsim::Profiles()) std::fprintf(stderr, " %u", p.model);
@@ -43,6 +48,8 @@ int main(int argc, char** argv) {
   unsigned long port = vantor::transport::kBoardPort;
   unsigned long model = 5283;
   std::string eepromFile;
+  bool signalModel = false;
+  unsigned long noiseSeed = 0;
 
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
@@ -54,6 +61,10 @@ int main(int argc, char** argv) {
       if (!ParseNumber(argv[++i], 65535, &model)) return Usage(argv[0]);
     } else if (std::strcmp(argv[i], "--eeprom") == 0 && hasValue) {
       eepromFile = argv[++i];
+    } else if (std::strcmp(argv[i], "--signal-model") == 0) {
+      signalModel = true;
+    } else if (std::strcmp(argv[i], "--noise-seed") == 0 && hasValue) {
+      if (!ParseNumber(argv[++i], 0xFFFFFFFFul, &noiseSeed)) return Usage(argv[0]);
     } else {
       return Usage(argv[0]);
     }
@@ -65,6 +76,11 @@ int main(int argc, char** argv) {
   if (!eepromFile.empty() && !board.AttachEepromFile(eepromFile)) {
     std::fprintf(stderr, "cannot open EEPROM file %s\n", eepromFile.c_str());
     return 1;
+  }
+  if (signalModel) {
+    vantor::boardsim::SignalModelSettings settings;
+    settings.noiseSeed = noiseSeed;
+    board.EnableSignalModel(settings);
   }
   // The serving threads inherit a mask with the stop signals blocked; main waits for them.
   sigset_t stopSignals;

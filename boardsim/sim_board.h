@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "boardsim/profiles.h"
+#include "boardsim/signal_model.h"
 #include "transport/packets.h"
 
 namespace vantor::boardsim {
@@ -77,6 +79,12 @@ class SimBoard {
   void ScriptCapture(std::uint8_t subOperation, std::uint8_t channel, std::uint8_t first,
                      const CaptureReply& reply);
   void SetFaults(const Faults& faults);
+  // The signal model answers the lock register, the error counters and the captures it knows;
+  // scripted captures and a capture source still win. Off until enabled.
+  void EnableSignalModel(const SignalModelSettings& settings = {});
+  void DisableSignalModel();
+  // The model itself, for predictions and forcing; use it while no request is being served.
+  SignalModel* Model() { return signalModel_.get(); }
 
   // --- State, for tests and the server
   std::uint16_t Register(int block, int address) const;
@@ -122,6 +130,7 @@ class SimBoard {
   std::vector<RequestRecord> log_;
   Faults faults_;
   int requestCount_ = 0;
+  std::unique_ptr<SignalModel> signalModel_;
 };
 
 }  // namespace vantor::boardsim

@@ -160,9 +160,105 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
 /* --- Error detector and bit error ratio ----------------------------------------------- */
 
+/* Channels are logical channels 0-15 (a channel outside is rejected with 0 and nothing sent).
+   Arrays "per channel" receive one entry per channel of the board: at most 16. */
+
+/* The channel's pattern-lock register: nonzero when locked; 0 when unlocked or unreadable. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIPRBSVerfication(uint8_t board, int32_t channel);
+VANTOR_EXPORT int32_t VANTOR_CALL apiSyncPresent_noLOSync(uint8_t board, int32_t channel);
+/* Error-counter length (units of 25000 bits); true when the last of its writes succeeded. */
+VANTOR_EXPORT bool VANTOR_CALL APISetBERCounter(uint8_t board, int32_t n);
+/* Sampling point: phase 0-127 steps (bit 7 dropped), vertical offset code; cached as set. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIChangeBERPhase(uint8_t board, int32_t channel, uint8_t phase,
+                                                    uint8_t offset);
+/* Instant BER per channel (at most 16 entries each in ber and count; count: the low 32 bits
+   of the error count). 1 only when every access succeeded. */
+VANTOR_EXPORT int32_t VANTOR_CALL apiDoInstantBERDetailed(uint8_t board, double* ber,
+                                                          uint32_t* count);
+VANTOR_EXPORT int32_t VANTOR_CALL APIDoInstantBER(uint8_t board, double* ber);
+/* Clears the error counters of channel n (n > 16: all). */
+VANTOR_EXPORT uint8_t VANTOR_CALL apiBERClearErrorCounters(uint8_t board, int32_t n);
+/* Real-time counting: on 1 clears and starts, 0 stops. 1 when every write succeeded. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIRealTimeBEREnable(uint8_t board, int32_t on);
+VANTOR_EXPORT uint8_t VANTOR_CALL apiRealTimeBEREnableByChannel(uint8_t board, uint16_t n,
+                                                                uint16_t on);
+VANTOR_EXPORT uint8_t VANTOR_CALL apiRealTimeBEREnableByQSFP(uint8_t board, uint16_t selector,
+                                                             uint16_t on);
+/* Real-time counts per channel (at most 16 entries in each array): errors, whole seconds,
+   bits, good bits and BER; bits, goodBits and ber are left alone while under a second has
+   passed. 1 only when every read succeeded. */
+VANTOR_EXPORT int32_t VANTOR_CALL apiReadRealTimeBERDetailed(uint8_t board, uint64_t* errors,
+                                                             uint32_t* seconds, uint64_t* bits,
+                                                             uint64_t* goodBits, double* ber);
+/* Errors and elapsed ms per channel (at most 16 entries each). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadRealTimeBER(uint8_t board, uint64_t* errors,
+                                                     uint32_t* elapsedMs);
+/* The two FEC counter sets and elapsed ms per FEC group (at most 4 entries each). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadRealTimeBER_FEC(uint8_t board, uint64_t* countsA,
+                                                         uint64_t* countsB, uint32_t* elapsedMs);
+
 /* --- Bathtub and histogram captures --------------------------------------------------- */
 
+/* Captures: 1 on success (also for an unlocked channel where stated); 0 when the capture
+   exchange failed (nothing is then written) or a result file could not be written. Result
+   files (CSV, lines "x,y") are written when APIConfigureApplication switched them on. */
+
+/* Vertical sampler offset as a code, or in mV through the channel's vertical scale. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIBathTubVerticalOffset(uint8_t board, int32_t channel,
+                                                           uint8_t code);
+VANTOR_EXPORT int32_t VANTOR_CALL APIBathTubVerticalOffset_mv(uint8_t board, int32_t channel,
+                                                              uint8_t millivolts);
+/* Vertical bathtub: writes 256 entries of x (mV) and ber. 0 when the channel is not locked. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetVBathTub(uint8_t board, int32_t channel, uint8_t parameter,
+                                                 double* x, double* ber);
+/* Horizontal bathtub: writes 129 entries of x (ps) and ber on NRZ boards, 64 on PAM4 boards;
+   an unlocked channel returns 1 with nothing written. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetBathTub(uint8_t board, int32_t channel, double* x,
+                                                double* ber);
+/* PAM4 histogram: writes 160 entries of x (bin position) and y (count). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetPam4Histogram(uint8_t board, int32_t channel, double* x,
+                                                      double* y);
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetPam4SignalToNoiseRatio(uint8_t board, uint16_t channel,
+                                                               double* snr);
+/* Full sweep with a counter length of n: writes 129 entries of x (ps) and ber; 0 when the
+   channel is not locked. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetFullSweepBathTub(uint8_t board, int32_t channel,
+                                                         uint64_t n, uint8_t a, uint8_t b,
+                                                         double* x, double* ber);
+/* Channels 0-3 (enabled: 4 entries, 1 = on): one enabled channel writes entries 0-63 of x and
+   ber; several write 64 entries from entry 64 k for each enabled channel k (at most 256). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetBathTubparallel(uint8_t board, const int32_t* enabled,
+                                                        double* x, double* ber);
+
 /* --- Jitter and deep eye from bathtubs ------------------------------------------------ */
+
+/* The fits take the curve the last capture returned in x and ber and write the fitted curve
+   (or the measured points when the curve is not usable) back: pass 1024 entries in each.
+   1 when fitted. */
+VANTOR_EXPORT int32_t VANTOR_CALL APICalculateBathtubDualDirac(uint8_t board, int32_t channel,
+                                                               double* x, double* ber);
+VANTOR_EXPORT int32_t VANTOR_CALL APICalculateVerticalBathtubDualDirac(uint8_t board,
+                                                                       int32_t channel, double* x,
+                                                                       double* ber);
+/* DJ and RJ of the last fit (ps, or mV for the vertical fit); 1 unless rejected. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadRJDJ(uint8_t board, int32_t channel, double* dj,
+                                              double* rj);
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadVerticalRJDJ(uint8_t board, int32_t channel, double* dj,
+                                                      double* rj);
+/* Total jitter at a BER, ps (mV vertically): from a valid fit at or below 1e-4, else from the
+   measured curve; 0 (and -1.0) when the curve does not cross the BER. */
+VANTOR_EXPORT int32_t VANTOR_CALL APICalculateJitter(uint8_t board, int32_t channel, double ber,
+                                                     double* tj);
+VANTOR_EXPORT int32_t VANTOR_CALL APICalculateVerticalJitter(uint8_t board, int32_t channel,
+                                                             double ber, double* vj);
+/* Moves the sampler to a point given in ps and mV; the result of APIChangeBERPhase. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIChangeBERPhaseAndOffset_pS_mV(uint8_t board, int32_t channel,
+                                                                   int32_t ps, int32_t mV);
+/* Eye width (ps) and height (mV) at a BER. */
+VANTOR_EXPORT int32_t VANTOR_CALL APICalculateDeep_EyeWidth(uint8_t board, int32_t channel,
+                                                            double ber, double* width);
+VANTOR_EXPORT int32_t VANTOR_CALL APICalculateDeep_eyeHeight(uint8_t board, int32_t channel,
+                                                             double ber, double* height);
 
 /* --- Eye capture ---------------------------------------------------------------------- */
 

@@ -96,14 +96,56 @@ class Vantor_API {
   // --- Output stage: InnerEyeLevel to TempRead
 
   // --- Error detector and bit error ratio: PRBSVerfication to SyncPresent_noLOSync
+  // The lock register of the channel's error detector; 0 when unlocked or when the read failed.
+  virtual int PRBSVerfication(int channel);
+  virtual int SyncPresent_noLOSync(int channel);
 
   // --- Eye measurements and mask test: SignalPresent_noLOS
 
   // --- Error detector and bit error ratio: SetBERCounter to ReadRealTimeBER_FEC
+  virtual bool SetBERCounter(int n);
+  // Sampling point: phase 0-127 steps, offset a vertical code; cached as set.
+  virtual int ChangeBERPhase(int channel, std::uint8_t phase, std::uint8_t offset);
+  // Instant ratios of channels 0 to channelCount - 1; 1 only when every access succeeded.
+  virtual int DoInstantBERDetailed(double* ber, std::uint32_t* count);
+  virtual int DoInstantBER(double* ber);
+  virtual std::uint8_t BERClearErrorCounters(int n);
+  virtual std::uint8_t RealTimeBEREnable(int on);
+  virtual std::uint8_t RealTimeBEREnableByChannel(std::uint16_t n, std::uint16_t on);
+  virtual std::uint8_t RealTimeBEREnableByQSFP(std::uint16_t selector, std::uint16_t on);
+  // Real-time read-outs, one entry per channel (the FEC reader: per group, at most 4).
+  virtual int ReadRealTimeBERDetailed(std::uint64_t* errors, std::uint32_t* seconds,
+                                      std::uint64_t* bits, std::uint64_t* goodBits, double* ber);
+  virtual int ReadRealTimeBER(std::uint64_t* errors, std::uint32_t* elapsedMs);
+  virtual int ReadRealTimeBER_FEC(std::uint64_t* countsA, std::uint64_t* countsB,
+                                  std::uint32_t* elapsedMs);
 
   // --- Bathtub and histogram capture with result files: BathTubHorizontalOffset to GetBathTubparallel
+  virtual int BathTubHorizontalOffset(int channel, std::uint8_t phase);
+  virtual int BathTubVerticalOffset(int channel, std::uint8_t code);
+  virtual int BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts);
+  // Vertical bathtub: 256 points (mV, BER).
+  virtual int GetVBathTub(int channel, std::uint8_t parameter, double* x, double* ber);
+  // Horizontal bathtub: 129 points (ps, BER) on NRZ models, 64 on PAM4 models.
+  virtual int GetBathTub(int channel, double* x, double* ber);
+  // PAM4 histogram: 160 bins.
+  virtual int GetPam4Histogram(int channel, double* x, double* y);
+  virtual int GetPam4SignalToNoiseRatio(std::uint16_t channel, double* snr);
+  // Full sweep with a counter length of n: 129 points.
+  virtual int GetFullSweepBathTub(int channel, std::uint64_t n, std::uint8_t a, std::uint8_t b,
+                                  double* x, double* ber);
+  virtual int ReturnZeroStub(int a, int b, int c, int d, int e, int f, int g);
+  // Channels 0-3 at once: 64 points per enabled channel, channel k from entry 64 k.
+  virtual int GetBathTubparallel(const int* enabled, double* x, double* ber);
 
   // --- Jitter and deep eye from bathtubs: CalculateBathtubDualDirac to CalculateJitter
+  // Fits on the caller's arrays (1024 entries each, in and out).
+  virtual std::uint8_t CalculateBathtubDualDirac(int channel, double* x, double* ber);
+  virtual std::uint8_t CalculateVerticalBathtubDualDirac(int channel, double* x, double* ber);
+  virtual void ReadRJDJ(int channel, double* dj, double* rj);
+  virtual void ReadVerticalRJDJ(int channel, double* dj, double* rj);
+  // Total jitter (ps) at a BER.
+  virtual int CalculateJitter(int channel, double ber, double* tj);
 
   // --- Eye capture: GetEye to SetAttenuator
 
@@ -143,11 +185,14 @@ class Vantor_API {
   // --- Skew and equaliser-amplitude calibration: SkewCalibration to TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step
 
   // --- Jitter and deep eye from bathtubs: ChangeBERPhaseAndOffset_pS_mV
+  virtual int ChangeBERPhaseAndOffset_pS_mV(int channel, int ps, int mV);
 
   // --- Hardware revision checks and device probe: CheckBertJitisATE
   virtual std::uint32_t CheckBertJitisATE();
 
   // --- Jitter and deep eye from bathtubs: CalculateDeep_EyeWidth to CalculateDeep_eyeHeight
+  virtual int CalculateDeep_EyeWidth(int channel, double ber, double* width);   // ps
+  virtual int CalculateDeep_eyeHeight(int channel, double ber, double* height);  // mV
 
   // --- Register access, EEPROM bytes and the settings cache: WriteStatusToEEProm to ReadEEPROMAddress
   virtual std::uint8_t WriteStatusToEEProm(std::uint32_t block, std::uint32_t index, double value);
@@ -206,6 +251,8 @@ class Vantor_API {
   // --- Power-supply channel and CDR bandwidth: CDR_SetLBW to CDR_GetLBW
 
   // --- Bathtub and histogram capture with result files: MakeTimestampText
+  // "Date-%Y-%m-%d-Time-%H-%M-%S-" and the milliseconds, local time.
+  virtual std::string MakeTimestampText();
 
   // --- Device registers and PAM4 user pattern: WriteDeviceRegister to ParseBinaryWord
 
@@ -219,6 +266,8 @@ class Vantor_API {
   // --- Clock-register files: LoadClkFileCounted2 to LoadClkFileDualRateOnBlock
 
   // --- Jitter and deep eye from bathtubs: SolveLineAtLevel
+  // x where the line through (x1, y1) and (x2, y2) reaches y = level.
+  virtual double SolveLineAtLevel(double x1, double y1, double x2, double y2, double level);
 
   // --- Eye capture: StoreEyeBlockPam4 to StoreEyeBlockNrz
 
@@ -252,6 +301,10 @@ class Vantor_API {
   int IsBathtubUsable(bool vertical, int channel, int n);
   // Removes the points of a usable horizontal curve that break the steady fall of its walls.
   void CleanBathtub(int channel, int n);
+
+  // --- Jitter from the vertical bathtub (ordinary method)
+  // Vertical total jitter (mV) at a BER.
+  int CalculateVerticalJitter(int channel, double ber, double* vj);
 
   // ------------------------------------------------------------------------------------------
   // Members, in declaration order.
@@ -368,6 +421,21 @@ class Vantor_API {
   bool ReadRevisionRegister(std::uint16_t address);
   bool WriteEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t byte);
   bool ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte);
+
+  // --- Measurement helpers
+  // The row of the stored curves and fits of a channel: the channel after the model 5984 port
+  // rule alone; -1 outside 0-15.
+  int MeasurementRow(int channel) const;
+  bool ReadCounterA(std::uint16_t block, std::uint64_t* value);
+  bool ReadCounterB(std::uint16_t block, std::uint32_t* value);
+  // Writes folder + prefix + channel + "_" + timestamp + ".csv"; false when the file cannot be
+  // opened, written or closed.
+  bool SaveResultFile(const std::string& folder, const char* prefix, int channel, const double* x,
+                      const double* y, int lines);
+  // Crossing search of a stored curve at a BER over n steps; the opening in steps, or false.
+  bool FindOpening(const double* curve, int n, double ber, double* opening);
+  double VerticalStepMv(int channel, int row);
+  std::string lastResultFile;  // the last result file named, so that no name is used twice
 };
 
 }  // namespace vantor::board
