@@ -192,6 +192,7 @@ std::optional<std::uint16_t> SignalModel::OnRegister(bool write, int block, int 
   recent_.push_back({write, block, address});
   constexpr std::size_t kHistory = 16;
   if (recent_.size() > kHistory) recent_.pop_front();
+  if (auto eye = OnEyeRegister(write, block, address)) return eye;
 
   Counters& c = counters_[Wrap(block)];
   if (write) {
@@ -312,9 +313,8 @@ CaptureKind SignalModel::Classify(const ModelCaptureRequest& r) const {
     case transport::BlockOp::kCapture: break;
     default: return CaptureKind::kNone;
   }
-  // Chunked captures (eyes) are not modelled yet.
   if (r.first != transport::block::kSingleCapture || r.second != transport::block::kSingleCapture)
-    return CaptureKind::kNone;
+    return ClassifyEyeChunk(r);
   if (forcedKind_ != CaptureKind::kAuto) return forcedKind_;
   // A bathtub follows its lock test (and, the first time, the counter-length writes); the
   // parallel bathtub follows the counter-length writes alone; the histogram follows neither.
@@ -342,6 +342,8 @@ std::optional<ModelReply> SignalModel::OnCapture(const ModelCaptureRequest& r) {
     case CaptureKind::kFullSweep: return FullSweep(block);
     case CaptureKind::kNrzVertical: return NrzVertical(block);
     case CaptureKind::kPam4Vertical: return Pam4Vertical(block);
+    case CaptureKind::kNrzEyeRow: return NrzEyeRow(block, r.first);
+    case CaptureKind::kEyeColumn: return EyeColumn(block, r.first);
     default: return std::nullopt;
   }
 }
