@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "analysis/dual_dirac.h"
@@ -19,6 +21,11 @@
 #include "clockplan/si5346_api.h"
 #include "platform/clock.h"
 #include "transport/hw_layer.h"
+
+namespace vantor::signal {
+struct ClockFileContent;
+enum class FirstLine : std::uint8_t;
+}
 
 namespace vantor::board {
 
@@ -67,26 +74,79 @@ class Vantor_API {
   // --- Replay of cached settings: RestoreAllConfig
 
   // --- Clock outputs: ClockOut to TXClockOut_RateOverEight
+  virtual std::int32_t ClockOut(int group, int divider);
+  virtual std::int32_t ClockOut6b(int first, int selection);
+  virtual std::int32_t ClockOut12B(int selection);
+  virtual std::int32_t ClockOut5882(int selection, int mode);
+  virtual std::int32_t ClockOut12A(int selection, int a, int b);
+  virtual std::int32_t ClockOut5491(int selection, int settingBlock, int a, int b);
+  virtual std::int32_t ClockOut5917(int selection);
+  virtual std::int32_t ClockOut5528(int selection, int modeBlock, int mode);
+  virtual std::int32_t ClockOutVRQrevB(int sourceBlock, int outBlock, int code);
+  virtual std::int32_t TXClockOut_RateOverEight();
 
   // --- Divider calibration values: ReadAvagoDividerCalibration
+  // The divider for a port at a rate in Gb/s: the board's answer, or on model 5882 at
+  // 10.3125 and 25.78125 Gb/s the value stored in the EEPROM; 0 when the exchange failed.
+  virtual std::int32_t ReadAvagoDividerCalibration(std::uint16_t port, double rateGbps);
 
   // --- Line-rate configuration from clock files: LineRateConfiguration
+  // Rates in Gb/s; clock sources 0-15. Each returns 0 when its clock file is missing, else the
+  // result of its last rate-register write.
+  virtual int LineRateConfiguration(double rate, int clockSource);
 
   // --- Planned line rates: LineRateConfigurationPPM to LineRateConfiguration_5528
+  // Every channel at a rate in Gb/s, the synthesiser planned for it and pulled by a signed
+  // offset in Hz; 0 when the rate has no plan (nothing is then written).
+  virtual int LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz);
+  virtual bool LineRateConfiguration_5528(double rateGbps);
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration12EVB
+  virtual int LineRateConfiguration12EVB(double rate, int clockSource);
 
   // --- Line-rate configuration from clock files: SaveLineRatetoFW to LineRateConfiguration_VCOCalibration
+  // The whole Gb/s of the rate in the channel's two saved-rate registers (channel 0-15).
+  virtual bool SaveLineRatetoFW(std::uint16_t channel, double rate);
+  virtual int LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block);
 
   // --- Line rates with divider calibration: LineRateConfigurationBert6B to VRQLineRateConfigurationBert6B
+  // Model 5984: every port at one rate, the synthesiser from the rate's clock file; each port's
+  // divider calibrated or by band, each write probed and repeated at most twice.
+  virtual std::int32_t LineRateConfigurationBert6B(double rateGbps, std::int32_t source);
+  // The same with the clock file planned, written and programmed (WriteClkFile); the four
+  // frequencies in MHz go to the planner and come back from it.
+  virtual std::int32_t VRQLineRateConfigurationBert6B(double rateGbps, std::int32_t source,
+                                                      double* finA, double* foutA, double* finB,
+                                                      double* foutB);
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration_17 to LineRateConfigurationBert12B
+  virtual int LineRateConfiguration_17(double rate, int a, int b, int c, int d, int clockSource,
+                                       int e, int f, int g);
+  // Group 0 is channels 0 and 1, group 1 channels 2 and 3; any other group configures nothing.
+  virtual int LineRateConfigurationBert12B(int group, double rateA, double rateB, int clockSource,
+                                           std::uint16_t codeA, std::uint16_t codeB);
 
   // --- Line-rate configuration from clock files: LineRateConfiguration_5491 to LineRateConfiguration_5917
+  virtual int LineRateConfiguration_5491(double rateA, double rateB);
+  virtual int LineRateConfiguration_5917(double rate);
 
   // --- Line rate of model 5412 variant B rev 2: LineRateConfigurationBert12Brv2
+  // Source 0 or 1: the pair `group` at two rates from a two-rate clock file; source 2: the
+  // divider of candidate `index` of the clock-source planner on all four ports.
+  virtual std::int32_t LineRateConfigurationBert12Brv2(std::int32_t group, double rateA,
+                                                       double rateB, std::int32_t source,
+                                                       std::uint32_t index);
 
   // --- Generator patterns: SetPRBSPattern to SetTxUserPatternPAM
+  virtual std::int32_t SetPRBSPattern(int channel, int pattern, int optionA, int invert,
+                                      int optionB);
+  virtual std::int32_t TXReset(int group);
+  virtual std::int32_t SetTxUserPattern(int channel, std::uint64_t pattern);
+  virtual std::int32_t GetTxUserPattern(int channel, std::uint64_t* pattern);
+  virtual std::int32_t SetTxUserPattern12B(int channel, std::uint64_t firstWord,
+                                           std::uint64_t secondWord);
+  virtual std::int32_t SetTxUserPatternPAM(int channel, std::uint64_t firstWord,
+                                           std::uint64_t secondWord, std::uint64_t thirdWord);
 
   // --- Output stage: CML_OutputDriver to ErrorInserationMode
 
@@ -177,6 +237,9 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: PreEmphasis to PostEmphasis
 
   // --- Equaliser register window and DFE: DFEEnable to DFESetValue
+  // Channel 0-15 through its channelMap entry; the cache (index 17) is kept by that port.
+  virtual int DFEEnable(int channel, int enable);
+  virtual int DFESetValue(int channel, int value);
 
   // --- Signal conditioning, enables and loopbacks: PhaseSkew to GetSkewOptimizedValue
 
@@ -204,6 +267,11 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: EnableInternalLoopbcak
 
   // --- Equaliser register window and DFE: WriteEqualizerRegister to ReadEqualizerRegister
+  // The block (0-15) is used as given, without the channel map.
+  virtual std::uint8_t WriteEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                              std::uint16_t value);
+  virtual std::uint8_t ReadEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                             std::uint16_t* value);
 
   // --- Skew and equaliser-amplitude calibration: SkewCalibration to TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step
 
@@ -242,10 +310,77 @@ class Vantor_API {
   virtual bool CheckDeviceId(std::uint16_t port);
 
   // --- Pluggable modules: QSFP_SetRegister to XFP_GetVolt_sens
+  // QSFP cages (block = cage, 0-15). Monitors are value / 256; transferOk carries the result.
+  virtual bool QSFP_SetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t value);
+  virtual bool QSFP_GetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t* value);
+  virtual bool QSFP_P3V3_Current_Monitor(std::uint16_t cage, double* value);
+  virtual bool QSFP_MODPRS(std::uint16_t cage, std::uint8_t* present);
+  virtual bool QSFP_LPMODE(std::uint16_t cage, std::uint8_t on);
+  virtual bool QSFP_RESET(std::uint16_t cage, std::uint8_t on);
+  virtual bool QSFP_MODSEL(std::uint16_t cage, std::uint8_t on);
+  virtual bool QSFP_IntL(std::uint16_t cage, std::uint8_t* state);
+  virtual bool QSFP_GetVCC(std::uint16_t cage, double* value);
+  virtual bool QSFP_Get_VCCTX(std::uint16_t cage, double* value);
+  virtual bool QSFP_Get_VCCRX(std::uint16_t cage, double* value);
+  virtual bool QSFP_Get_temperature(std::uint16_t cage, double* value);  // degrees Celsius
+  virtual bool QSFP_Get_TX_Current(std::uint16_t cage, double* value);
+  virtual bool QSFP_Get_RX_Current(std::uint16_t cage, double* value);
+  virtual bool QSFP_SetPower(std::uint16_t cage, std::uint16_t value);
+  // Module memory blocks of at most 119 bytes.
+  virtual bool QSFP_Block_Write(std::uint8_t firstSelector, std::uint8_t count,
+                                std::uint8_t secondSelector, const std::uint8_t* data);
+  virtual bool QSFP_Block_Read(std::uint8_t firstSelector, std::uint8_t count,
+                               std::uint8_t secondSelector, std::uint8_t* destination);
+  // SFP ports (0-15). Model 5984 has its own register set on block 0.
+  virtual bool SFP_Read_SlaveAddress(std::uint32_t* value, std::uint16_t port);
+  virtual bool SFP_Set_SlaveAddress(std::uint16_t value, std::uint16_t port);
+  virtual bool SFP_Set_Register(std::uint16_t port, std::uint16_t address,
+                                std::uint16_t slaveAddress, std::uint16_t value);
+  virtual bool SFP_Get_Register(std::uint16_t port, std::uint16_t address,
+                                std::uint16_t slaveAddress, std::uint16_t* value);
+  virtual bool SFP_TX_FaultStatus(std::uint16_t port);  // the pin: true on a fault
+  virtual bool SFP_RX_LOSStatus(std::uint16_t port);    // the pin: true on loss of signal
+  virtual bool SFP_TX_Disable(std::uint16_t value, std::uint16_t port);
+  virtual bool SFP_Module_Present(std::uint16_t port);  // true when the pin reads other than 1
+  virtual bool SFP_RS0_RateSelect(std::uint16_t value, std::uint16_t port);
+  virtual bool SFP_RS1_RateSelect(std::uint16_t value, std::uint16_t port);
+  virtual bool SFP_Get_Temperature(std::uint32_t port, double* value);   // model 5984 only
+  virtual bool SFP_Get_Volt_sens(double* value, std::uint32_t port);     // model 5984 only
+  virtual bool SFP_Get_Current_sens(double* value, std::uint16_t port);
+  // XFP port (block 0).
+  virtual bool XFP_SetRegister(std::uint16_t address, std::uint16_t value);
+  virtual bool XFP_GetRegister(std::uint16_t address, std::uint16_t* value);
+  virtual bool XFP_Interrupt(std::uint16_t value);
+  virtual std::uint32_t XFP_RXLOSStatus();    // the pin word
+  virtual std::uint32_t XFP_TXFaultStatus();  // the pin word
+  virtual std::uint32_t XFP_ModulePresent();  // the pin word
+  virtual bool XFP_TXDisable(std::uint16_t value);
+  virtual std::uint32_t XFP_ModuleSelection(std::uint16_t value);  // 1 written, 0 failed
+  virtual std::uint32_t XFP_PowerDown(std::uint16_t value);        // 1 written, 0 failed
+  virtual bool XFP_GetVolt_sens(std::uint16_t port, double* supply);  // supply 1.8 or 5.0 V
+
 
   // --- VCO and frequency modulation: SetVCOFrequency to DisableFMFrequencyCalibration
+  virtual std::int32_t SetVCOFrequency(double frequency);
+  virtual std::int32_t Enable_DisableFM(int enable);
+  virtual std::int32_t SetFMFrequency(double frequency);
+  virtual std::int32_t SetFMAmplitude(int amplitude);
+  virtual std::int32_t ClockSource_LoadDefaultCalibration();
+  // header, then 49 values (7 bands of 7), row by row.
+  virtual std::int32_t SaveFMCalibrationValues(double header, const double* table);
+  // Writes 14 limits (lower, upper per band); returns the accepted header or -1.
+  virtual std::int32_t EnableFMFrequencyCalibration(double* limits);
+  virtual std::int32_t DisableFMFrequencyCalibration();
+
 
   // --- Divider calibration values: SaveAvagoCalibrationSpecificRates to ReadAvagoCalibrationSpecificRates
+  // Stores a divider in the EEPROM slot of port 0-3 at 10.3125 or 25.78125 Gb/s; 1 when every
+  // transfer succeeded.
+  virtual std::int32_t SaveAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
+                                                         std::int32_t value);
+  // Reads a stored divider back (10 ms per byte); 1 when every transfer succeeded.
+  virtual std::uint8_t ReadAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
+                                                         std::int32_t* value);
 
   // --- Eye-centre search: GetPhaseShiftValue
   // The vertical centre (steps) the last eye capture of the channel moved the sampler to.
@@ -254,41 +389,105 @@ class Vantor_API {
   // --- Bounded uncorrelated jitter and dynamic stressors: EnableBUJ to SetBUJamplitude
 
   // --- VCO and frequency modulation: ReadVCOLock
+  virtual std::int32_t ReadVCOLock();
+
 
   // --- Bounded uncorrelated jitter and dynamic stressors: OptimizedBUJ to SaveBUJCalibrationValues
 
   // --- Retimer tuning: SetAvagoRxConnectionStatus to ContinuousTuning
+  virtual void SetAvagoRxConnectionStatus(int channel, std::uint8_t connected);
+  virtual std::int32_t SetAvagoCTLEvalue(int block, double ctleValue);
+  virtual std::int32_t CoarseTuning(int block);
+  virtual std::int32_t HaltTuning(int block);
+  virtual std::int32_t FineTuning(int block);
+  virtual std::int32_t ContinuousTuning(int block);
+
 
   // --- Pattern memory and quick settings: FPGA_Write_PatternLength to FPGA_Clk_Output_Divider
+  virtual std::int32_t FPGA_Write_PatternLength(int block, std::uint16_t length);
+  virtual std::int32_t FPGA_Read_PatternLength(int block, std::uint16_t* length);
+  virtual std::int32_t FPGA_Pattern_Data(int block, int write, std::uint64_t* data);
+  virtual std::int32_t FPGA_Clk_Output_Divider(int block, int write, std::uint16_t* value);
+
 
   // --- Signal conditioning, enables and loopbacks: Enable_Deep_System_Loopback_GB2 to Disable_Deep_System_Loopback_GB2
 
   // --- Device registers and PAM4 user pattern: SetPAM4UserDefinedPattern
+  virtual std::uint8_t SetPAM4UserDefinedPattern(int channel, std::string text, int format);
 
   // --- VCO and frequency modulation: SetVCOFrequencyIn
+  virtual std::uint8_t SetVCOFrequencyIn(double value);
+
 
   // --- Pattern memory and quick settings: QuickSettings
+  virtual std::int32_t QuickSettings(std::uint8_t value1, std::uint8_t value2,
+                                     std::uint8_t value3, std::uint8_t value4,
+                                     std::uint8_t value5, std::uint8_t value6,
+                                     std::uint8_t value7, std::uint8_t value8,
+                                     std::uint8_t value9, std::uint8_t value10,
+                                     std::uint16_t value11, std::uint8_t value12,
+                                     std::uint8_t value13, std::uint8_t value14,
+                                     std::uint8_t value15);
+
 
   // --- Power-supply channel and CDR bandwidth: Power_SetSource to Power_GetEnabled
+  // Supply channel g serves channels 4g to 4g+3. Results are transferOk.
+  virtual bool Power_SetSource(std::uint8_t source);  // 0: every supply on, else off
+  virtual bool Power_SetVoltage(std::uint16_t channel, double volts);  // 3.1 V to 3.6 V
+  virtual bool Power_ReadCurrent(std::uint32_t channel, double* current);
+  virtual bool Power_ReadVoltage(std::uint32_t channel, double* voltage, double* vccTx,
+                                 double* vccRx);
+  virtual bool Power_SetNoiseFrequency_Amplitude(double frequency, std::uint8_t amplitude);
+  virtual bool Power_EnableNoiseFilteringCapacitor(std::uint8_t on);
+  virtual bool Power_SetEnabled(std::uint16_t channel, std::uint8_t enable);
+  virtual bool Power_GetEnabled(std::uint16_t channel, std::uint8_t* enabled);
+
 
   // --- Pluggable modules: SetQsfpI2cControlExternal
+  virtual bool SetQsfpI2cControlExternal(std::uint8_t external);
+
 
   // --- Power-supply channel and CDR bandwidth: CDR_SetLBW to CDR_GetLBW
+  virtual bool CDR_SetLBW(std::uint32_t group, std::uint16_t bandwidth);  // groups 0-3, 0-31
+  virtual bool CDR_GetLBW(std::uint32_t group, std::uint16_t* bandwidth);
+
 
   // --- Bathtub and histogram capture with result files: MakeTimestampText
   // "Date-%Y-%m-%d-Time-%H-%M-%S-" and the milliseconds, local time.
   virtual std::string MakeTimestampText();
 
   // --- Device registers and PAM4 user pattern: WriteDeviceRegister to ParseBinaryWord
+  virtual std::int32_t WriteDeviceRegister(std::uint16_t port, std::uint16_t page,
+                                           std::uint16_t address, std::uint16_t value);
+  virtual std::uint16_t ReadDeviceRegister(std::uint16_t port, std::uint16_t page,
+                                           std::uint16_t address);
+  virtual bool ParsePam4Word(const char* text, std::uint16_t* word);
+  virtual bool ParseHexWord(const char* text, std::uint16_t* word);
+  virtual bool ParseBinaryWord(const char* text, std::uint16_t* word);
 
   // --- Board identity, models and channel map: ConfigureChannels
   virtual int ConfigureChannels(int model);
 
   // --- Clock-register files: LoadClkFileDualRate to LoadClkFileCounted
+  // Each streams the file's (address, value) pairs to the synthesiser and pauses 20 ms: 1, or 0
+  // when the file cannot be opened or is not a whole register set (nothing is then written).
+  virtual int LoadClkFileDualRate(std::string folder, double rateA, double rateB);
+  virtual int LoadClkFileWithInputSelect(std::string folder, double rate);
+  virtual int LoadClkFileCounted(std::string folder, double rate);
 
   // --- Clock-register file writer: WriteClkFile
+  // Plans the synthesiser for a rate, saves the register set as the rate's clock file in the
+  // folder (created when missing, one level) and programs it; 0 when nothing was programmed.
+  virtual int WriteClkFile(std::string folder, double rateGbps, double* finA, double* foutA,
+                           double* finB, double* foutB);
 
   // --- Clock-register files: LoadClkFileCounted2 to LoadClkFileDualRateOnBlock
+  virtual int LoadClkFileCounted2(std::string folder, double rate);
+  virtual int LoadSmallClkFile(std::string folder, double rate);
+  virtual int LoadSmallClkFileDualRate(std::string folder, std::uint16_t block, double rateA,
+                                       double rateB);
+  virtual int LoadClkFileDualRateOnBlock(std::string folder, std::uint16_t block, double rateA,
+                                         double rateB);
 
   // --- Jitter and deep eye from bathtubs: SolveLineAtLevel
   // x where the line through (x1, y1) and (x2, y2) reaches y = level.
@@ -304,8 +503,16 @@ class Vantor_API {
   virtual bool HasAllBits(int value, std::uint8_t mask);
 
   // --- Pluggable modules: ReadQsfp3V3Current
+  virtual bool ReadQsfp3V3Current(std::uint16_t cage, double* value);
+
 
   // --- Line rates with divider calibration: ReapplyBlockGroupRate to ApplyRateUpdate
+  // Re-applies a rate to ports 4 x group to 4 x group + 3 (group 0-3) with the rate-update
+  // handshake, keeping each port's other rate words.
+  virtual void ReapplyBlockGroupRate(double rateGbps, std::int32_t group);
+  virtual void HoldRateUpdate(std::uint16_t port);
+  virtual void ReleaseRateUpdate(std::uint16_t port);
+  virtual void ApplyRateUpdate(std::uint16_t port);  // then 100 ms to settle
 
   // --- Eye capture: CenterSamplerOnEye
   // Moves the sampler to the centre of the eye in the arrays of GetEye; the centre in steps.
@@ -316,6 +523,9 @@ class Vantor_API {
   virtual double EyeVerticalScale(int channel, double lineRate);
 
   // --- Clock outputs: ConfigureClockOut to ReturnTrueStub
+  // 1 when the divider of the selection's rate was programmed (0 when the rate has none).
+  virtual std::int32_t ConfigureClockOut(int selection, int mode);
+  virtual bool ReturnTrueStub(int first, int second);
 
   // --- Ordinary helpers shared by the per-channel methods of every subsystem
   // The register block of a port after the model's port rules: model 5765 sends port 3 to
@@ -328,6 +538,11 @@ class Vantor_API {
   int RemapPort1To0(int port) const;
   // The register block of a logical channel: its channelMap entry, then the port rules.
   int MappedPort(int channel) const;
+
+  // --- Pluggable modules: SFP pin read-backs (ordinary methods; transferOk untouched)
+  bool SFP_TX_DisableStatus(std::uint16_t port);  // true when the pin reads other than 1
+  bool SFP_RS0_RateStatus(std::uint16_t port);    // true when the pin reads nonzero
+  bool SFP_RS1_RateStatus(std::uint16_t port);
 
   // --- Bathtub shape of the stored curves (ordinary methods)
   // 1 when the channel's stored curve of n points looks like a bathtub, else 0.
@@ -482,6 +697,57 @@ class Vantor_API {
   // mV per vertical step of a PAM4 eye row: the calibration's, with the cached output level.
   double Pam4RowScale(int row);
   void SaveEyeFile(int row);
+
+  // --- Line rates and clock-register files (private helpers)
+  // Streams synthesiser registers on `block`: each address to RegClockSynthAddress, then its
+  // value to RegClockSynthData. Unchecked, no pause: the caller settles the synthesiser.
+  void StreamSynthRegisters(std::uint16_t block, std::span<const std::uint16_t> addresses,
+                            std::span<const std::uint16_t> values);
+  // Reads a clock file whole and programs it on `block` (0-15): 1, or 0 with nothing written.
+  int LoadClockFile(const std::string& path, signal::FirstLine first, int dataLines,
+                    std::uint16_t block);
+  // Streams a register set read from a clock file, pauses 20 ms and returns 1.
+  int ProgramClockFile(std::uint16_t block, const signal::ClockFileContent& content);
+  // One rate register write; lastStatus = its result.
+  bool WriteRateRegister(std::uint16_t block, std::uint16_t address, std::uint16_t value);
+  // Caches a channel's line rate (Gb/s) and clock-source code, block = the channel itself.
+  void CacheLineRate(int channel, double rate, double clockSourceCode);
+  // timeStep of channels first to last: one unit interval of the channel's rate in steps.
+  void SetTimeSteps(int first, int last, double stepsPerUnitInterval);
+  // Channels 0 to channels - 1 take the DFE value cached for the rate's range when it lies in
+  // 0-15; lastStatus keeps the rate-register result.
+  void RestoreDfeFromCache(int channels, double rate);
+  // Channels 0 to channels - 1: cache each channel's rate with the clock-source code, then its
+  // saved-rate registers get savedRate.
+  void CacheAndSaveRates(int channels, double clockSourceCode, double savedRate);
+  // The steps after the cache of the generic methods: sampling steps, DFE restore, clock-source
+  // argument, vertical eye scale. Returns lastStatus, the rate-register result.
+  int CompleteRateChange(int channels, double rate, int clockSourceCode);
+  // The vertical eye scale of the calibration table for a line rate.
+  void SetEyeScaleForRate(double rate);
+
+  // --- Divider-calibrated line rates (signal/line_rate_divider.cpp)
+  // The caller's in-out synthesiser frequencies of the planned clock file, MHz.
+  struct PlannedFrequencies {
+    double* finA;
+    double* foutA;
+    double* finB;
+    double* foutB;
+  };
+  // Model 5984's rate, from the loaded clock file (planned == nullptr) or a planned one.
+  std::int32_t ConfigureBert6BRate(double rateGbps, std::int32_t source,
+                                   const PlannedFrequencies* planned);
+  // Model 5412 variant B rev 2 with the divider of the clock-source planner.
+  std::int32_t ConfigureBert12Brv2FromPlanner(double rateGbps, std::uint32_t index);
+  // Writes a divider to the port's RegRateCode and probes the port's device, rewriting while
+  // the probe fails and rewrites are left.
+  void WriteDividerWithProbes(std::uint16_t port, std::int32_t divider, int* rewritesLeft);
+  // The port's divider with its probes and two rewrites; false, with nothing written, when the
+  // port has no divider.
+  bool ProgramPortDivider(std::uint16_t port, std::optional<std::int32_t> divider);
+  // Channels first to last after their dividers: cache (rate, clock source), the firmware's
+  // saved rate, time steps (64 per unit interval) and refClockSelect.
+  void RecordDividerRates(int first, int last, std::int32_t source);
 };
 
 }  // namespace vantor::board

@@ -8,6 +8,7 @@
 
 #include "board/registers.h"
 #include "boardsim/profiles.h"
+#include "raw_board_test.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
 
@@ -16,20 +17,10 @@ namespace {
 
 using namespace vantor::board;
 using testsupport::SimulatedBoard;
-using transport::HwLayer;
 
-class SimBoardTest : public ::testing::Test {
+class SimBoardTest : public RawBoardTest {
  protected:
   void Connect(SimulatedBoard& s) { ASSERT_TRUE(hw.ConnectSocket(s.address().c_str(), s.port())); }
-  void Write(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
-    ASSERT_TRUE(hw.AccessRegister(1, block, address, &value));
-  }
-  std::uint16_t Read(std::uint16_t block, std::uint16_t address) {
-    std::uint16_t value = 0;
-    EXPECT_TRUE(hw.AccessRegister(0, block, address, &value));
-    return value;
-  }
-  HwLayer hw;
 };
 
 TEST_F(SimBoardTest, EepromIsErasedAndReachedThroughTheByteRegistersOfBothBlocks) {

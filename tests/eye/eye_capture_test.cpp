@@ -312,7 +312,9 @@ TEST_F(EyeCaptureTest, ParallelColumnOutsideItsRangeOrFailedChunkWritesNothing) 
     const std::int32_t enabled[4] = {1, 1, 1, 1};
     EyeArrays a;
     EXPECT_EQ(APIGetEyeparallel(kBoard, enabled, c.column, a.x.data(), a.y.data(), a.ber.data()), 0);
-    if (!c.boardGone) EXPECT_EQ(Requests(), 0u);
+    if (!c.boardGone) {
+      EXPECT_EQ(Requests(), 0u);
+    }
     EXPECT_TRUE(a.Untouched());
     for (int k = 0; k < 4; ++k) EXPECT_EQ(Board().eyeValid[k], 0);
   }
