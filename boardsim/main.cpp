@@ -1,11 +1,12 @@
 // vantor-boardsim: a simulated board on a TCP port, for host programs and tests.
 //
 //   vantor-boardsim [--address 127.0.0.1] [--port 6653] [--model 5283] [--eeprom FILE]
-//                   [--signal-model] [--noise-seed N]
+//                   [--signal-model] [--noise-seed N] [--cached-line-rate GBPS]
 //
 // --signal-model makes the error detector see a signal with known jitter and noise (lock,
 // counters and bathtub, histogram and vertical captures answer from it); --noise-seed N draws
-// its counts with seeded noise.
+// its counts with seeded noise; --cached-line-rate stores a line rate in every channel's slot of
+// the settings cache, as a board that was set up before (Connect reads it back).
 // Runs until SIGINT or SIGTERM.
 #include <cerrno>
 #include <csignal>
@@ -24,7 +25,7 @@ namespace {
 int Usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--address A.B.C.D] [--port N] [--model N] [--eeprom FILE]\n"
-               "          [--signal-model] [--noise-seed N]\n"
+               "          [--signal-model] [--noise-seed N] [--cached-line-rate GBPS]\n"
                "known models:",
                program);
   for (const auto& p : vantor::boardsim::Profiles()) std::fprintf(stderr, " %u", p.model);
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   std::string eepromFile;
   bool signalModel = false;
   unsigned long noiseSeed = 0;
+  double cachedLineRate = 0;
 
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
@@ -63,6 +65,11 @@ int main(int argc, char** argv) {
       eepromFile = argv[++i];
     } else if (std::strcmp(argv[i], "--signal-model") == 0) {
       signalModel = true;
+    } else if (std::strcmp(argv[i], "--cached-line-rate") == 0 && hasValue) {
+      char* end = nullptr;
+      cachedLineRate = std::strtod(argv[++i], &end);
+      if (end == argv[i] || *end != '\0' || !(cachedLineRate > 0 && cachedLineRate < 1000))
+        return Usage(argv[0]);
     } else if (std::strcmp(argv[i], "--noise-seed") == 0 && hasValue) {
       if (!ParseNumber(argv[++i], 0xFFFFFFFFul, &noiseSeed)) return Usage(argv[0]);
     } else {
@@ -76,6 +83,15 @@ int main(int argc, char** argv) {
   if (!eepromFile.empty() && !board.AttachEepromFile(eepromFile)) {
     std::fprintf(stderr, "cannot open EEPROM file %s\n", eepromFile.c_str());
     return 1;
+  }
+  if (cachedLineRate > 0) {
+    std::uint8_t bytes[sizeof cachedLineRate];
+    std::memcpy(bytes, &cachedLineRate, sizeof bytes);
+    for (int block = 0; block < vantor::boardsim::kSignalBlocks; ++block) {
+      const std::uint32_t at =
+          vantor::boardsim::CachedLineRateAddress(static_cast<std::uint16_t>(model), block);
+      for (std::size_t k = 0; k < sizeof bytes; ++k) board.SetEepromByte(at + k, bytes[k]);
+    }
   }
   if (signalModel) {
     vantor::boardsim::SignalModelSettings settings;

@@ -70,11 +70,20 @@ double GaussianCdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 // Errors of a threshold between two levels (codes), each level smeared by Gaussian noise and a
 // dual-Dirac offset.
 double BetweenLevels(double code, double low, double high, double noise, double dj) {
-  return std::min(kBerCeiling, WallBer((code - low - dj / 2) / noise) +
-                                   WallBer((high - code - dj / 2) / noise));
+  return std::min(kBerCeiling,
+                  WallBer((code - low - dj / 2) / noise) + WallBer((high - code - dj / 2) / noise));
 }
 
 }  // namespace
+
+std::uint32_t CachedLineRateAddress(std::uint16_t boardModel, int block) {
+  const std::uint32_t base =
+      Listed(kHighStatusAreaModels, boardModel) ? kStatusAreaBaseHigh : kStatusAreaBase;
+  const std::uint32_t cacheBlock = Listed(kSingleLineRateModels, boardModel)
+                                       ? 0
+                                       : static_cast<std::uint32_t>(block % kSignalBlocks);
+  return base + kStatusBlockStride * cacheBlock + kStatusSlotBytes * kStatusLineRate;
+}
 
 double GaussianTail(double z) { return 0.5 * std::erfc(z / std::sqrt(2.0)); }
 
@@ -108,11 +117,8 @@ std::uint32_t SignalModel::CounterLength() const {
 double SignalModel::LineRateGbps(int block) const {
   const BlockSignal& s = settings_.blocks[Wrap(block)];
   if (s.lineRateGbps > 0) return s.lineRateGbps;
-  // The rate the library cached for the block (one little-endian double).
-  const std::uint32_t base =
-      Listed(kHighStatusAreaModels, boardModel_) ? kStatusAreaBaseHigh : kStatusAreaBase;
-  const std::uint32_t cacheBlock = Listed(kSingleLineRateModels, boardModel_) ? 0 : Wrap(block);
-  const std::uint32_t at = base + kStatusBlockStride * cacheBlock + kStatusSlotBytes * kStatusLineRate;
+  // The rate the library cached for the block.
+  const std::uint32_t at = CachedLineRateAddress(boardModel_, block);
   double cached = 0;
   std::memcpy(&cached, eeprom_.data() + at, sizeof cached);
   if (std::isfinite(cached) && cached > 0) return cached;
@@ -120,7 +126,8 @@ double SignalModel::LineRateGbps(int block) const {
 }
 
 double SignalModel::PhaseStepPs(int block) const {
-  return pam4_ ? kPam4PhaseStepPs : kPicosecondsPerGbps / (kNrzPhaseStepsPerUi * LineRateGbps(block));
+  return pam4_ ? kPam4PhaseStepPs
+               : kPicosecondsPerGbps / (kNrzPhaseStepsPerUi * LineRateGbps(block));
 }
 
 double SignalModel::HorizontalBer(int block, double xPs) const {
@@ -136,8 +143,8 @@ double SignalModel::VerticalBer(int block, double code) const {
   const BlockSignal& s = settings_.blocks[Wrap(block)];
   if (!s.locked) return kBerCeiling;
   if (!pam4_)
-    return BetweenLevels(code, kMiddleCode - s.amplitudeCodes / 2, kMiddleCode + s.amplitudeCodes / 2,
-                         s.noiseCodes, s.verticalDjCodes);
+    return BetweenLevels(code, kMiddleCode - s.amplitudeCodes / 2,
+                         kMiddleCode + s.amplitudeCodes / 2, s.noiseCodes, s.verticalDjCodes);
   // PAM4: the eye between the two adjacent levels that hold the threshold; outside the outer
   // levels every decision is as good as a guess.
   const auto& L = s.pam4LevelCodes;
@@ -158,7 +165,8 @@ double SignalModel::SamplerBer(int block) const {
   const double xPs = (word & kSamplePhaseMask) * PhaseStepPs(block);
   const auto offset = static_cast<std::int8_t>(word >> kSampleOffsetShift);
   const double code = kMiddleCode + offset;
-  return std::min(kBerCeiling, EyeBer(block, xPs, code) + settings_.blocks[Wrap(block)].backgroundBer);
+  return std::min(kBerCeiling,
+                  EyeBer(block, xPs, code) + settings_.blocks[Wrap(block)].backgroundBer);
 }
 
 std::uint64_t SignalModel::Count(double ber, double bits, std::uint64_t limit) {
@@ -200,17 +208,22 @@ std::optional<std::uint16_t> SignalModel::OnRegister(bool write, int block, int 
     return std::nullopt;
   }
   switch (address) {
-    case RegPatternLock: return settings_.blocks[Wrap(block)].locked ? 1 : 0;
+    case RegPatternLock:
+      return settings_.blocks[Wrap(block)].locked ? 1 : 0;
     case RegBerCountA0:
       if (c.realTime) SnapshotRealTime(block, true);
       return static_cast<std::uint16_t>(c.counterA & 0xFFFF);
-    case RegBerCountA1: return static_cast<std::uint16_t>((c.counterA >> 16) & 0xFFFF);
-    case RegBerCountA2: return static_cast<std::uint16_t>((c.counterA >> 32) & 0xFFFF);
+    case RegBerCountA1:
+      return static_cast<std::uint16_t>((c.counterA >> 16) & 0xFFFF);
+    case RegBerCountA2:
+      return static_cast<std::uint16_t>((c.counterA >> 32) & 0xFFFF);
     case RegBerCountB0:
       if (c.realTime) SnapshotRealTime(block, false);
       return static_cast<std::uint16_t>(c.counterB & 0xFFFF);
-    case RegBerCountB1: return static_cast<std::uint16_t>(c.counterB >> 16);
-    default: return std::nullopt;
+    case RegBerCountB1:
+      return static_cast<std::uint16_t>(c.counterB >> 16);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -307,11 +320,14 @@ void SignalModel::SnapshotRealTime(int block, bool errorsToo) {
 
 CaptureKind SignalModel::Classify(const ModelCaptureRequest& r) const {
   switch (static_cast<transport::BlockOp>(r.subOperation)) {
-    case transport::BlockOp::kSweepCapture: return CaptureKind::kFullSweep;
+    case transport::BlockOp::kSweepCapture:
+      return CaptureKind::kFullSweep;
     case transport::BlockOp::kVerticalCapture:
       return pam4_ ? CaptureKind::kPam4Vertical : CaptureKind::kNrzVertical;
-    case transport::BlockOp::kCapture: break;
-    default: return CaptureKind::kNone;
+    case transport::BlockOp::kCapture:
+      break;
+    default:
+      return CaptureKind::kNone;
   }
   if (r.first != transport::block::kSingleCapture || r.second != transport::block::kSingleCapture)
     return ClassifyEyeChunk(r);
@@ -335,16 +351,26 @@ std::optional<ModelReply> SignalModel::OnCapture(const ModelCaptureRequest& r) {
   const CaptureKind kind = Classify(r);
   const int block = Wrap(r.channel);
   switch (kind) {
-    case CaptureKind::kNrzBathtub: return NrzBathtub(block);
-    case CaptureKind::kPam4Bathtub: return Pam4Bathtub(block);
-    case CaptureKind::kParallelBathtub: return Parallel(r.channel);
-    case CaptureKind::kHistogram: return Histogram(block);
-    case CaptureKind::kFullSweep: return FullSweep(block);
-    case CaptureKind::kNrzVertical: return NrzVertical(block);
-    case CaptureKind::kPam4Vertical: return Pam4Vertical(block);
-    case CaptureKind::kNrzEyeRow: return NrzEyeRow(block, r.first);
-    case CaptureKind::kEyeColumn: return EyeColumn(block, r.first);
-    default: return std::nullopt;
+    case CaptureKind::kNrzBathtub:
+      return NrzBathtub(block);
+    case CaptureKind::kPam4Bathtub:
+      return Pam4Bathtub(block);
+    case CaptureKind::kParallelBathtub:
+      return Parallel(r.channel);
+    case CaptureKind::kHistogram:
+      return Histogram(block);
+    case CaptureKind::kFullSweep:
+      return FullSweep(block);
+    case CaptureKind::kNrzVertical:
+      return Vertical(block, false);
+    case CaptureKind::kPam4Vertical:
+      return Vertical(block, true);
+    case CaptureKind::kNrzEyeRow:
+      return NrzEyeRow(block, r.first);
+    case CaptureKind::kEyeColumn:
+      return EyeColumn(block, r.first);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -372,12 +398,17 @@ ModelReply SignalModel::NrzBathtub(int block) {
   return reply;
 }
 
+void SignalModel::PutHorizontalCounts(ModelReply& reply, int at, int block, int entries,
+                                      double bits) {
+  for (int i = 0; i < entries; ++i)
+    PutU32(reply, at + 4 * i, Count(HorizontalBer(block, i * PhaseStepPs(block)), bits, kU32Max));
+}
+
 ModelReply SignalModel::Pam4Bathtub(int block) {
   // BER = count / (10 x counter length).
   ModelReply reply{};
-  const double bits = static_cast<double>(CounterLength()) * kPam4BitsPerCounterUnit;
-  for (int i = 0; i < kPam4BathtubEntries; ++i)
-    PutU32(reply, 4 * i, Count(HorizontalBer(block, i * PhaseStepPs(block)), bits, kU32Max));
+  PutHorizontalCounts(reply, 0, block, kPam4BathtubEntries,
+                      static_cast<double>(CounterLength()) * kPam4BitsPerCounterUnit);
   return reply;
 }
 
@@ -385,14 +416,11 @@ ModelReply SignalModel::Parallel(int selector) {
   // As the PAM4 bathtub, per channel: selector 4 puts channel k at byte 256 k.
   ModelReply reply{};
   const double bits = static_cast<double>(CounterLength()) * kPam4BitsPerCounterUnit;
-  auto fill = [&](int block, int at) {
-    for (int i = 0; i < kPam4BathtubEntries; ++i)
-      PutU32(reply, at + 4 * i, Count(HorizontalBer(block, i * PhaseStepPs(block)), bits, kU32Max));
-  };
   if (selector == kParallelSelectorAll) {
-    for (int k = 0; k < kParallelChannels; ++k) fill(k, kParallelChannelBytes * k);
+    for (int k = 0; k < kParallelChannels; ++k)
+      PutHorizontalCounts(reply, kParallelChannelBytes * k, k, kPam4BathtubEntries, bits);
   } else {
-    fill(Wrap(selector), 0);
+    PutHorizontalCounts(reply, 0, Wrap(selector), kPam4BathtubEntries, bits);
   }
   return reply;
 }
@@ -408,7 +436,8 @@ ModelReply SignalModel::Histogram(int block) {
       share += (GaussianCdf(((i + 1) * codesPerBin - level) / s.pam4NoiseCodes) -
                 GaussianCdf((i * codesPerBin - level) / s.pam4NoiseCodes)) /
                kPam4Levels;
-    PutU32(reply, 4 * i, Count(s.locked ? share : 1.0 / kHistogramBins, kHistogramSamples, kU32Max));
+    PutU32(reply, 4 * i,
+           Count(s.locked ? share : 1.0 / kHistogramBins, kHistogramSamples, kU32Max));
   }
   return reply;
 }
@@ -416,25 +445,22 @@ ModelReply SignalModel::Histogram(int block) {
 ModelReply SignalModel::FullSweep(int block) {
   // BER = count / (n x 25000), n the counter length the sweep set.
   ModelReply reply{};
-  const double bits = static_cast<double>(CounterLength()) * kBitsPerCounterUnit;
-  for (int i = 0; i < kFullSweepEntries; ++i)
-    PutU32(reply, 4 * i, Count(HorizontalBer(block, i * PhaseStepPs(block)), bits, kU32Max));
+  PutHorizontalCounts(reply, 0, block, kFullSweepEntries,
+                      static_cast<double>(CounterLength()) * kBitsPerCounterUnit);
   return reply;
 }
 
-ModelReply SignalModel::NrzVertical(int block) {
-  // BER = count / 25000.
+ModelReply SignalModel::Vertical(int block, bool wide) {
+  // NRZ: u16 counts, BER = count / 25000; PAM4: u32 counts, BER = count / 10000.
   ModelReply reply{};
-  for (int i = 0; i < kVerticalEntries; ++i)
-    PutU16(reply, 2 * i, Count(VerticalBer(block, i), kNrzVerticalBits, kU16Max));
-  return reply;
-}
-
-ModelReply SignalModel::Pam4Vertical(int block) {
-  // BER = count / 10000.
-  ModelReply reply{};
-  for (int i = 0; i < kVerticalEntries; ++i)
-    PutU32(reply, 4 * i, Count(VerticalBer(block, i), kPam4VerticalBits, kU32Max));
+  for (int i = 0; i < kVerticalEntries; ++i) {
+    const double ber = VerticalBer(block, i);
+    if (wide) {
+      PutU32(reply, 4 * i, Count(ber, kPam4VerticalBits, kU32Max));
+    } else {
+      PutU16(reply, 2 * i, Count(ber, kNrzVerticalBits, kU16Max));
+    }
+  }
   return reply;
 }
 

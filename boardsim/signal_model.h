@@ -29,15 +29,15 @@ inline constexpr double kFastEyeBer = 1e-3;
 
 // The signal on one register block (port).
 struct BlockSignal {
-  bool locked = true;        // pattern lock of the error detector
-  double lineRateGbps = 0;   // 0: the rate cached in the settings cache, else the default
-  double rjPs = 1.5;         // random jitter, sigma
-  double djPs = 12.0;        // deterministic jitter, dual-Dirac separation
+  bool locked = true;           // pattern lock of the error detector
+  double lineRateGbps = 0;      // 0: the rate cached in the settings cache, else the default
+  double rjPs = 1.5;            // random jitter, sigma
+  double djPs = 12.0;           // deterministic jitter, dual-Dirac separation
   double centreOffsetPs = 0.0;  // shift of the eye against the nominal unit interval
   // NRZ vertical: the two rails sit at 128 -/+ amplitude / 2 (codes).
   double amplitudeCodes = 180.0;
-  double noiseCodes = 3.0;         // Gaussian noise on a rail or a PAM4 level, sigma
-  double verticalDjCodes = 10.0;   // dual-Dirac separation on a rail or level
+  double noiseCodes = 3.0;        // Gaussian noise on a rail or a PAM4 level, sigma
+  double verticalDjCodes = 10.0;  // dual-Dirac separation on a rail or level
   // PAM4: four levels (codes) with their own noise.
   std::array<double, kPam4Levels> pam4LevelCodes{47.0, 101.0, 155.0, 209.0};
   double pam4NoiseCodes = 2.5;
@@ -159,12 +159,13 @@ class SignalModel {
   void SnapshotRealTime(int block, bool errorsToo);
 
   ModelReply NrzBathtub(int block);
+  // Counts of `entries` sampling phases of a block over `bits` each, u32 from byte `at`.
+  void PutHorizontalCounts(ModelReply& reply, int at, int block, int entries, double bits);
   ModelReply Pam4Bathtub(int block);
   ModelReply Parallel(int selector);
   ModelReply Histogram(int block);
   ModelReply FullSweep(int block);
-  ModelReply NrzVertical(int block);
-  ModelReply Pam4Vertical(int block);
+  ModelReply Vertical(int block, bool wide);
 
   // --- Eye (signal_model_eye.cpp)
   // The fast-eye register; counter-length writes (which start every column-wise and PAM4 eye)
@@ -187,6 +188,10 @@ class SignalModel {
   std::deque<RegisterRequest> recent_;  // register requests since the last block request
   std::array<Counters, kSignalBlocks> counters_{};
 };
+
+// The EEPROM address where the library caches the line rate (Gb/s, a little-endian double) of
+// a block on a board of `boardModel`.
+std::uint32_t CachedLineRateAddress(std::uint16_t boardModel, int block);
 
 // The Q function: probability that a unit Gaussian exceeds z.
 double GaussianTail(double z);

@@ -106,7 +106,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIBathTubVerticalOffset_mv(uint8_t board, int
 VANTOR_EXPORT int32_t VANTOR_CALL APIGetVBathTub(uint8_t board, int32_t channel, uint8_t parameter,
                                                  double* x, double* ber) {
   if (x == nullptr || ber == nullptr) return 0;
-  return Forward(board, 0, [&](Vantor_API& b) { return b.GetVBathTub(channel, parameter, x, ber); });
+  return Forward(board, 0,
+                 [&](Vantor_API& b) { return b.GetVBathTub(channel, parameter, x, ber); });
 }
 
 VANTOR_EXPORT int32_t VANTOR_CALL APIGetBathTub(uint8_t board, int32_t channel, double* x,
@@ -124,12 +125,13 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIGetPam4Histogram(uint8_t board, int32_t cha
 VANTOR_EXPORT int32_t VANTOR_CALL APIGetPam4SignalToNoiseRatio(uint8_t board, uint16_t channel,
                                                                double* snr) {
   if (snr == nullptr) return 0;
-  return Forward(board, 0, [&](Vantor_API& b) { return b.GetPam4SignalToNoiseRatio(channel, snr); });
+  return Forward(board, 0,
+                 [&](Vantor_API& b) { return b.GetPam4SignalToNoiseRatio(channel, snr); });
 }
 
-VANTOR_EXPORT int32_t VANTOR_CALL APIGetFullSweepBathTub(uint8_t board, int32_t channel,
-                                                         uint64_t n, uint8_t a, uint8_t b,
-                                                         double* x, double* ber) {
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetFullSweepBathTub(uint8_t board, int32_t channel, uint64_t n,
+                                                         uint8_t a, uint8_t b, double* x,
+                                                         double* ber) {
   if (x == nullptr || ber == nullptr) return 0;
   return Forward(board, 0,
                  [&](Vantor_API& v) { return v.GetFullSweepBathTub(channel, n, a, b, x, ber); });

@@ -670,34 +670,6 @@ class Vantor_API {
   bool WriteEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t byte);
   bool ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte);
 
-  // --- Measurement helpers
-  // The row of the stored curves and fits of a channel: the channel after the model 5984 port
-  // rule alone; -1 outside 0-15.
-  int MeasurementRow(int channel) const;
-  bool ReadCounterA(std::uint16_t block, std::uint64_t* value);
-  bool ReadCounterB(std::uint16_t block, std::uint32_t* value);
-  // Writes folder + prefix + channel + "_" + timestamp + ".csv"; false when the file cannot be
-  // opened, written or closed.
-  bool SaveResultFile(const std::string& folder, const char* prefix, int channel, const double* x,
-                      const double* y, int lines);
-  // Crossing search of a stored curve at a BER over n steps; the opening in steps, or false.
-  bool FindOpening(const double* curve, int n, double ber, double* opening);
-  double VerticalStepMv(int channel, int row);
-  std::string lastResultFile;  // the last result file named, so that no name is used twice
-
-  // --- Eye helpers
-  // The row of eyeGrid, eyeValid and phaseShift under which GetEye keeps a channel's eye: its
-  // channelMap entry, on PAM4 models after the model 5984 port rule; -1 outside 0-15.
-  int EyeRow(int channel) const;
-  bool CapturePam4Eye(int row, double* x, double* y, double* ber);
-  bool CaptureNrzEye(int row, double* x, double* y, double* ber);
-  // Rows of the first and last open points of a PAM4 grid (rows of 64, columns 63 to 1) into
-  // eyeStepLow / eyeStepHigh; then mvPerStep = level / attenuation / (high - low).
-  void DerivePam4StepScale(int row, double levelMv);
-  // mV per vertical step of a PAM4 eye row: the calibration's, with the cached output level.
-  double Pam4RowScale(int row);
-  void SaveEyeFile(int row);
-
   // --- Line rates and clock-register files (private helpers)
   // Streams synthesiser registers on `block`: each address to RegClockSynthAddress, then its
   // value to RegClockSynthData. Unchecked, no pause: the caller settles the synthesiser.
@@ -748,6 +720,34 @@ class Vantor_API {
   // Channels first to last after their dividers: cache (rate, clock source), the firmware's
   // saved rate, time steps (64 per unit interval) and refClockSelect.
   void RecordDividerRates(int first, int last, std::int32_t source);
+
+  // --- Measurement helpers
+  // The row of the stored curves and fits of a channel: the channel after the model 5984 port
+  // rule alone; -1 outside 0-15.
+  int MeasurementRow(int channel) const;
+  bool ReadCounterA(std::uint16_t block, std::uint64_t* value);
+  bool ReadCounterB(std::uint16_t block, std::uint32_t* value);
+  // Writes folder + prefix + channel + "_" + timestamp + ".csv"; false when the file cannot be
+  // opened, written or closed.
+  bool SaveResultFile(const std::string& folder, const char* prefix, int channel, const double* x,
+                      const double* y, int lines);
+  // Crossing search of a stored curve at a BER over n steps; the opening in steps, or false.
+  bool FindOpening(const double* curve, int n, double ber, double* opening);
+  double VerticalStepMv(int channel, int row);
+  std::string lastResultTimestamp;  // of the last result file: one file per millisecond
+
+  // --- Eye helpers
+  // The row of eyeGrid, eyeValid and phaseShift under which GetEye keeps a channel's eye: its
+  // channelMap entry, on PAM4 models after the model 5984 port rule; -1 outside 0-15.
+  int EyeRow(int channel) const;
+  bool CapturePam4Eye(int row, double* x, double* y, double* ber);
+  bool CaptureNrzEye(int row, double* x, double* y, double* ber);
+  // Rows of the first and last open points of a PAM4 grid (rows of 64, columns 63 to 1) into
+  // eyeStepLow / eyeStepHigh; then mvPerStep = level / attenuation / (high - low).
+  void DerivePam4StepScale(int row, double levelMv);
+  // mV per vertical step of a PAM4 eye row: the calibration's, with the cached output level.
+  double Pam4RowScale(int row);
+  void SaveEyeFile(int row);
 };
 
 }  // namespace vantor::board

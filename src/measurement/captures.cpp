@@ -11,13 +11,13 @@
 namespace vantor::board {
 namespace {
 
-constexpr std::uint16_t kWrite = 1;
-constexpr std::uint16_t kRead = 0;
+using transport::kRead;
+using transport::kWrite;
 using Reply = std::uint8_t[transport::kReplyCapacity];
 
-constexpr int kPam4CleanPoints = 65;   // PAM4 curves are cleaned and tested as 65 points
+constexpr int kPam4CleanPoints = 65;  // PAM4 curves are cleaned and tested as 65 points
 constexpr int kNrzCleanPoints = 128;
-constexpr int kNrzReturnedPoints = kBathtubPoints;  // 129, entry 128 as the row holds it
+constexpr int kNrzReturnedPoints = kBathtubPoints;          // 129, entry 128 as the row holds it
 constexpr std::uint32_t kVerticalPam4CounterLength = 1000;  // set after a PAM4 vertical capture
 constexpr double kSnrTenths = 10.0;
 
@@ -27,7 +27,8 @@ constexpr const char* kHistogramPrefix = "Histogram_";
 
 std::uint32_t U16At(const Reply& r, int at) { return r[at] | (r[at + 1] << 8); }
 std::uint32_t U32At(const Reply& r, int at) {
-  return r[at] | (r[at + 1] << 8) | (r[at + 2] << 16) | (static_cast<std::uint32_t>(r[at + 3]) << 24);
+  return r[at] | (r[at + 1] << 8) | (r[at + 2] << 16) |
+         (static_cast<std::uint32_t>(r[at + 3]) << 24);
 }
 
 // NRZ pair: count / d / 25000, d = 1 for scale 1, else 10 x scale. A scale of 0 has no
@@ -54,14 +55,18 @@ int Vantor_API::BathTubHorizontalOffset(int channel, std::uint8_t phase) {
   if (channel < 0 || channel >= kChannels) return 0;
   valueWord = phase;
   return hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(RemapPort(channel)),
-                                RegSamplePhase, &valueWord) ? 1 : 0;
+                                RegSamplePhase, &valueWord)
+             ? 1
+             : 0;
 }
 
 int Vantor_API::BathTubVerticalOffset(int channel, std::uint8_t code) {
   if (channel < 0 || channel >= kChannels) return 0;
   valueWord = code;
   return hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(RemapPort(channel)),
-                                RegVerticalOffset, &valueWord) ? 1 : 0;
+                                RegVerticalOffset, &valueWord)
+             ? 1
+             : 0;
 }
 
 int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
@@ -75,7 +80,9 @@ int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
   }
   valueWord = static_cast<std::uint16_t>(calibration::TruncateToCode(millivolts / step) & 0xFF);
   return hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(RemapPort(channel)),
-                                RegVerticalOffset, &valueWord) ? 1 : 0;
+                                RegVerticalOffset, &valueWord)
+             ? 1
+             : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -83,8 +90,7 @@ int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
 
 int Vantor_API::MeasurementRow(int channel) const {
   if (channel < 0 || channel >= kChannels) return -1;
-  if (boardModel == kModel5984 && channel == 1 && channel1OnPort0 == 1) return 0;
-  return channel;
+  return RemapPort1To0(channel);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,7 +165,9 @@ int Vantor_API::GetBathTubparallel(const int* enabled, double* x, double* ber) {
       single = k;
     }
   int selector = selected >= 2 ? kParallelSelectorAll : (selected == 1 ? single : 0);
-  if (boardModel == kModel5984 && channel1OnPort0 == 1) selector = 0;
+  // Model 5984 with port 1 on port 0 captures its channels through selector 0 alone.
+  if (ModelFacts(boardModel).portRule == PortRule::kPort1OnPort0 && channel1OnPort0 == 1)
+    selector = 0;
   Reply reply;
   if (!hwLayer.ReadCapture(static_cast<std::uint8_t>(selector), reply)) return 0;
 
@@ -169,7 +177,8 @@ int Vantor_API::GetBathTubparallel(const int* enabled, double* x, double* ber) {
 
   auto convert = [&](int channel, int replyAt, int outAt) {
     for (int i = 0; i < kPam4BathtubEntries; ++i) {
-      ber[outAt + i] = bathtubBer[channel][i] = Pam4Ber(U32At(reply, replyAt + 4 * i), berCounterLength);
+      ber[outAt + i] = bathtubBer[channel][i] =
+          Pam4Ber(U32At(reply, replyAt + 4 * i), berCounterLength);
       x[outAt + i] = bathtubX[channel][i] = i * timeStep[channel];
     }
   };

@@ -13,8 +13,8 @@
 namespace vantor::board {
 namespace {
 
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
+using transport::kRead;
+using transport::kWrite;
 constexpr double kRatioCeiling = 1.0;
 constexpr double kBitsPerGbitSecond = 1e9;
 constexpr std::uint32_t kMsPerSecond = 1000;
@@ -105,8 +105,10 @@ int Vantor_API::PRBSVerfication(int channel) {
     return 0;
   }
   regWord = 1;
-  lastStatus = hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), RegRxEnable, &regWord);
-  lastStatus = hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), RegPatternLock, &regWord);
+  lastStatus =
+      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), RegRxEnable, &regWord);
+  lastStatus =
+      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), RegPatternLock, &regWord);
   return lastStatus != 0 ? regWord : 0;
 }
 
@@ -131,7 +133,8 @@ int Vantor_API::ChangeBERPhase(int channel, std::uint8_t phase, std::uint8_t off
   const auto block = static_cast<std::uint16_t>(RemapPort(channel));
   WriteStatusToEEProm(block, kStatusBerPhase, phase);
   WriteStatusToEEProm(block, kStatusBerOffset, offset);
-  valueWord = static_cast<std::uint16_t>((offset << kSampleOffsetShift) | (phase & kSamplePhaseMask));
+  valueWord =
+      static_cast<std::uint16_t>((offset << kSampleOffsetShift) | (phase & kSamplePhaseMask));
   return hwLayer.AccessRegister(kWrite, block, RegSamplePhase, &valueWord) ? 1 : 0;
 }
 
@@ -166,9 +169,9 @@ int Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
     status.Add(hwLayer.AccessRegister(kWrite, 0, RegBerControl, &valueWord));
   }
   // The board counts the length as an unsigned 32-bit number; the bit count needs 64 bits.
-  const double bits = static_cast<double>(static_cast<std::uint64_t>(
-                          static_cast<std::uint32_t>(berCounterLength)) *
-                      kBitsPerCounterUnit);
+  const double bits =
+      static_cast<double>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(berCounterLength)) *
+                          kBitsPerCounterUnit);
   for (int i = 0; i < channelCount && i < kChannels; ++i) {
     const auto block = static_cast<std::uint16_t>(i);
     std::uint64_t a = 0;
@@ -205,15 +208,14 @@ std::uint8_t Vantor_API::RealTimeBEREnable(int on) {
     valueWord = kSelectorAllChannels;
     status.Add(hwLayer.AccessRegister(kWrite, kBerControlClearBlock, RegBerControl, &valueWord));
   }
-  if (std::find(std::begin(kSingleWriteRealTimeModels), std::end(kSingleWriteRealTimeModels),
-                boardModel) != std::end(kSingleWriteRealTimeModels)) {
+  if (InList(kSingleWriteRealTimeModels, boardModel)) {
     valueWord = kSelectorAllChannels;
     status.Add(hwLayer.AccessRegister(kWrite, code, RegBerControl, &valueWord));
   } else {
     for (int i = 0; i < channelCount && i < kChannels; i += kRealTimeGroupChannels) {
       valueWord = code;
-      status.Add(hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(i), RegBerControl,
-                                        &valueWord));
+      status.Add(
+          hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(i), RegBerControl, &valueWord));
     }
   }
   return status.Result() ? 1 : 0;
@@ -235,8 +237,7 @@ std::uint8_t Vantor_API::RealTimeBEREnableByQSFP(std::uint16_t selector, std::ui
 }
 
 int Vantor_API::ReadRealTimeBERDetailed(std::uint64_t* errors, std::uint32_t* seconds,
-                                        std::uint64_t* bits, std::uint64_t* goodBits,
-                                        double* ber) {
+                                        std::uint64_t* bits, std::uint64_t* goodBits, double* ber) {
   AllSucceeded status;
   for (int i = 0; i < channelCount && i < kChannels; ++i) {
     const auto block = static_cast<std::uint16_t>(i);

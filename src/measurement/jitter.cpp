@@ -7,6 +7,7 @@
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
+#include "platform/numbers.h"
 
 namespace vantor::board {
 namespace {
@@ -22,7 +23,7 @@ constexpr int kNrzFitPoints = 129;
 constexpr int kVerticalFitPoints = 255;
 constexpr int kNrzPhaseStepsPerUi = 129;
 constexpr int kPam4PhaseStepsPerUi = 64;
-constexpr double kPicosecondsPerGbps = 1000.0;  // UI in ps = 1000 / rate (Gb/s)
+using platform::kPicosecondsPerUnitIntervalGbps;
 // At or below this BER a valid fit answers; above it the measured curve does.
 constexpr double kFitBerLimit = 1e-4;
 constexpr double kNotFound = -1.0;
@@ -137,7 +138,7 @@ int Vantor_API::CalculateJitter(int channel, double ber, double* tj) {
     *tj = kNotFound;
     return 0;
   }
-  const double ui = kPicosecondsPerGbps / channelLineRate[row];
+  const double ui = kPicosecondsPerUnitIntervalGbps / channelLineRate[row];
   *tj = ui * (steps - opening) / steps;
   return 1;
 }
@@ -145,7 +146,7 @@ int Vantor_API::CalculateJitter(int channel, double ber, double* tj) {
 int Vantor_API::CalculateDeep_EyeWidth(int channel, double ber, double* width) {
   const int row = MeasurementRow(channel);
   if (row < 0) return 0;
-  const double ui = kPicosecondsPerGbps / channelLineRate[row];
+  const double ui = kPicosecondsPerUnitIntervalGbps / channelLineRate[row];
   if (fitValid[row] == 1) {
     *width = ui - horizontalFit[row].JitterAtBer(ber);
     return 1;
@@ -201,7 +202,8 @@ int Vantor_API::ChangeBERPhaseAndOffset_pS_mV(int channel, int ps, int mV) {
   const double rate = channelLineRate[row];
   const bool pam4 = IsPam4Model(boardModel);
   const int stepsPerUi = pam4 ? kPam4PhaseStepsPerUi : kNrzPhaseStepsPerUi;
-  const std::int32_t phase = calibration::TruncateToCode(ps * rate * stepsPerUi / kPicosecondsPerGbps);
+  const std::int32_t phase =
+      calibration::TruncateToCode(ps * rate * stepsPerUi / kPicosecondsPerUnitIntervalGbps);
   const std::int32_t offset = calibration::TruncateToCode(mV / VerticalStepMv(channel, row));
   // Both registers fields take the low 8 bits.
   return ChangeBERPhase(channel, static_cast<std::uint8_t>(phase & 0xFF),

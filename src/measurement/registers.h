@@ -28,9 +28,9 @@ inline constexpr std::uint16_t kBerControlInstantStart = 0;  // value: start an 
 inline constexpr std::uint16_t kBerControlClearBlock = 3;    // block field of the clear command
 inline constexpr std::uint16_t kRealTimeStart = 1;           // real-time codes
 inline constexpr std::uint16_t kRealTimeStop = 2;
-inline constexpr std::uint16_t kSelectorFirstChannel = 4;    // selector of channel 0
+inline constexpr std::uint16_t kSelectorFirstChannel = 4;  // selector of channel 0
 inline constexpr std::uint16_t kSelectorAllChannels = 20;
-inline constexpr int kRealTimeGroupChannels = 4;             // channels started per group write
+inline constexpr int kRealTimeGroupChannels = 4;  // channels started per group write
 
 // --- Sampler (block = channel)
 inline constexpr std::uint16_t RegSamplePhase = 0x30A;     // offset in bits 8-15, phase in 0-6
@@ -53,14 +53,14 @@ inline constexpr std::uint32_t kNrzVerticalBits = 25000;
 inline constexpr std::uint32_t kPam4VerticalBits = 10000;
 
 // --- Capture reply layouts (entries, little-endian)
-inline constexpr int kNrzBathtubEntries = 128;   // u16 count, u16 scale each
-inline constexpr int kPam4BathtubEntries = 64;   // u32 counts
+inline constexpr int kNrzBathtubEntries = 128;  // u16 count, u16 scale each
+inline constexpr int kPam4BathtubEntries = 64;  // u32 counts
 inline constexpr int kParallelChannels = 4;
 inline constexpr int kParallelChannelBytes = 256;  // channel k at byte 256 k
 inline constexpr std::uint8_t kParallelSelectorAll = 4;
-inline constexpr int kHistogramBins = 160;       // u32 counts
-inline constexpr int kFullSweepEntries = 129;    // u32 counts
-inline constexpr int kVerticalEntries = 256;     // u16 (NRZ) or u32 (PAM4) counts
+inline constexpr int kHistogramBins = 160;        // u32 counts
+inline constexpr int kFullSweepEntries = 129;     // u32 counts
+inline constexpr int kVerticalEntries = 256;      // u16 (NRZ) or u32 (PAM4) counts
 inline constexpr int kHistogramBinsPerUnit = 16;  // x = i / 16 - 5
 inline constexpr double kHistogramFirstX = -5.0;
 

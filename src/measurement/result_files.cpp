@@ -18,12 +18,13 @@ constexpr const char* kCsvExtension = ".csv";
 // long is not waited on further.
 constexpr auto kLongestNameWait = std::chrono::milliseconds(50);
 
-void FormatTimestamp(const std::tm* local, int milliseconds, char* text, std::size_t size) {
-  if (size == 0) return;
+std::string FormatTimestamp(const std::tm* local, int milliseconds, char* dateText,
+                            std::size_t dateSize) {
   // strftime leaves the buffer undefined when the text does not fit: the date is then empty.
-  if (local == nullptr || std::strftime(text, size, kDateFormat, local) == 0) text[0] = '\0';
-  const std::size_t used = std::strlen(text);
-  std::snprintf(text + used, size - used, "-%d", milliseconds);
+  if (dateSize > 0 &&
+      (local == nullptr || std::strftime(dateText, dateSize, kDateFormat, local) == 0))
+    dateText[0] = '\0';
+  return std::string(dateSize > 0 ? dateText : "") + "-" + std::to_string(milliseconds);
 }
 
 bool WriteCsvLines(const std::string& path, const double* x, const double* y, int lines) {
@@ -43,28 +44,26 @@ namespace vantor::board {
 std::string Vantor_API::MakeTimestampText() {
   systemTime = platform::NowLocal();
   localTimeParts = &systemTime.calendar;
-  measurement::FormatTimestamp(localTimeParts, systemTime.milliseconds, timestampText,
-                               sizeof timestampText);
-  return timestampText;
+  return measurement::FormatTimestamp(localTimeParts, systemTime.milliseconds, timestampText,
+                                      sizeof timestampText);
 }
 
 bool Vantor_API::SaveResultFile(const std::string& folder, const char* prefix, int channel,
                                 const double* x, const double* y, int lines) {
-  auto name = [&] {
-    std::ostringstream text;
-    text << folder << prefix << channel << "_" << MakeTimestampText() << measurement::kCsvExtension;
-    return text.str();
-  };
-  std::string path = name();
   // Two captures within one millisecond would give the second the first one's name and
-  // truncate that file: wait for the clock to move on instead.
+  // truncate that file: wait for the clock to move on instead. One file per millisecond also
+  // covers captures of other channels in between.
+  std::string timestamp = MakeTimestampText();
   const auto start = std::chrono::steady_clock::now();
-  while (path == lastResultFile && std::chrono::steady_clock::now() - start < measurement::kLongestNameWait) {
+  while (timestamp == lastResultTimestamp &&
+         std::chrono::steady_clock::now() - start < measurement::kLongestNameWait) {
     std::this_thread::yield();
-    path = name();
+    timestamp = MakeTimestampText();
   }
-  lastResultFile = path;
-  return measurement::WriteCsvLines(path, x, y, lines);
+  lastResultTimestamp = timestamp;
+  std::ostringstream path;
+  path << folder << prefix << channel << "_" << timestamp << measurement::kCsvExtension;
+  return measurement::WriteCsvLines(path.str(), x, y, lines);
 }
 
 }  // namespace vantor::board

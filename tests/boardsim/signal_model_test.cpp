@@ -1,6 +1,8 @@
 // The simulated board's signal model: off until asked for; the lock register, the counters and
 // every capture reply agree with the model's own prediction of the ratios behind them, and the
 // board tells byte-identical capture requests apart by the requests just before.
+#include "boardsim/signal_model.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,8 +10,8 @@
 #include <cstring>
 
 #include "board/status_cache.h"
-#include "boardsim/signal_model.h"
 #include "measurement/registers.h"
+#include "raw_board_test.h"
 #include "support/eeprom_values.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
@@ -19,13 +21,13 @@ namespace {
 
 using namespace vantor::board;
 using testsupport::SimulatedBoard;
-using transport::HwLayer;
 
 using Reply = std::array<std::uint8_t, transport::kReplyCapacity>;
 
 std::uint32_t U16At(const Reply& r, int at) { return r[at] | (r[at + 1] << 8); }
 std::uint32_t U32At(const Reply& r, int at) {
-  return r[at] | (r[at + 1] << 8) | (r[at + 2] << 16) | (static_cast<std::uint32_t>(r[at + 3]) << 24);
+  return r[at] | (r[at + 1] << 8) | (r[at + 2] << 16) |
+         (static_cast<std::uint32_t>(r[at + 3]) << 24);
 }
 
 // A measured ratio agrees with its mean when it lies within the count's own quantisation
@@ -34,20 +36,12 @@ void ExpectRatioNear(double measured, double predicted, double bits, const char*
   EXPECT_NEAR(measured, predicted, 0.5 / bits + 0.005 * predicted) << what << " entry " << i;
 }
 
-class SignalModelTest : public ::testing::Test {
+class SignalModelTest : public RawBoardTest {
  protected:
   void Start(std::uint16_t model, bool enable = true) {
     sim = std::make_unique<SimulatedBoard>(model);
     if (enable) sim->EnableSignalModel();
     ASSERT_TRUE(hw.ConnectSocket(sim->address().c_str(), sim->port()));
-  }
-  void Write(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
-    ASSERT_TRUE(hw.AccessRegister(1, block, address, &value));
-  }
-  std::uint16_t Read(std::uint16_t block, std::uint16_t address) {
-    std::uint16_t value = 0;
-    EXPECT_TRUE(hw.AccessRegister(0, block, address, &value));
-    return value;
   }
   void SetCounterLength(std::uint32_t n) {
     for (std::uint16_t b : kBerCounterBlocks) {
@@ -76,7 +70,6 @@ class SignalModelTest : public ::testing::Test {
   SignalModel& Model() { return sim->Model(); }
 
   std::unique_ptr<SimulatedBoard> sim;
-  HwLayer hw;
 };
 
 TEST_F(SignalModelTest, OffUnlessAskedForAndScriptedCapturesStillWin) {
@@ -131,9 +124,9 @@ TEST_F(SignalModelTest, SingleCapturesAreToldApartByTheRequestsBefore) {
 
 TEST_F(SignalModelTest, NrzBathtubPairsGiveThePredictedRatiosWithTheSmallestGoodScale) {
   Start(5283);
-  testsupport::PutEepromDouble(sim->board(),
-                               kStatusAreaBase + kStatusBlockStride * 1 + kStatusSlotBytes * kStatusLineRate,
-                               25.78125);
+  testsupport::PutEepromDouble(
+      sim->board(), kStatusAreaBase + kStatusBlockStride * 1 + kStatusSlotBytes * kStatusLineRate,
+      25.78125);
   EXPECT_DOUBLE_EQ(Model().LineRateGbps(1), 25.78125) << "the cached rate of the block";
   EXPECT_DOUBLE_EQ(Model().LineRateGbps(2), 10.3125) << "erased cache: the default";
   for (int block : {1, 2}) {
@@ -207,8 +200,9 @@ TEST_F(SignalModelTest, EveryOtherCaptureGivesThePredictedRatios) {
     int zeros = 0;
     for (int i = 0; i < entries; ++i) {
       const double count = width == 2 ? U16At(r, 2 * i) : U32At(r, 4 * i);
-      const double predicted = vertical ? Model().VerticalBer(block, i)
-                                        : Model().HorizontalBer(block, i * Model().PhaseStepPs(block));
+      const double predicted = vertical
+                                   ? Model().VerticalBer(block, i)
+                                   : Model().HorizontalBer(block, i * Model().PhaseStepPs(block));
       ExpectRatioNear(count / bits, predicted, bits, c.name, i);
       if (count == 0) ++zeros;
     }
@@ -270,7 +264,8 @@ TEST_F(SignalModelTest, InstantCountersHoldTheSamplerRatioOverTheCounterLength) 
   Write(1, RegSamplePhase, 0);
   EXPECT_NEAR(Model().SamplerBer(1), Model().EyeBer(1, 0, 128) + 1e-6, 1e-12);
   Write(1, RegSamplePhase, static_cast<std::uint16_t>((0xF0 << 8) | 64));
-  EXPECT_NEAR(Model().SamplerBer(1), Model().EyeBer(1, 64 * Model().PhaseStepPs(1), 112) + 1e-6, 1e-12);
+  EXPECT_NEAR(Model().SamplerBer(1), Model().EyeBer(1, 64 * Model().PhaseStepPs(1), 112) + 1e-6,
+              1e-12);
 }
 
 TEST_F(SignalModelTest, RealTimeCountersFollowTheInjectedClockAndStop) {
@@ -283,7 +278,8 @@ TEST_F(SignalModelTest, RealTimeCountersFollowTheInjectedClockAndStop) {
   Write(0, RegBerControl, kRealTimeStart);  // group form: channels 0-3
   now += 2500;
   const double bitsPerMs = Model().LineRateGbps(2) * 1e6;
-  EXPECT_EQ(CounterA(2), static_cast<std::uint64_t>(std::llround(Model().SamplerBer(2) * bitsPerMs * 2500)));
+  EXPECT_EQ(CounterA(2),
+            static_cast<std::uint64_t>(std::llround(Model().SamplerBer(2) * bitsPerMs * 2500)));
   EXPECT_EQ(CounterB(2), 2500u);
   Write(kRealTimeStop, RegBerControl, kSelectorFirstChannel + 2);  // selector form: channel 2
   now += 1000;

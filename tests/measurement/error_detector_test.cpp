@@ -34,9 +34,10 @@ TEST_F(ErrorDetectorTest, LockTestReadsTheMappedBlockAndTellsUnlockedAndGone) {
 TEST_F(ErrorDetectorTest, CounterLengthGoesHighWordFirstToBlocksZeroAndFour) {
   StartModelled(kModel5283);
   EXPECT_TRUE(APISetBERCounter(kBoard, 65536 + 7));
-  EXPECT_EQ(RegisterAccesses(sim->board()),
-            (std::vector<RegisterAccess>{Wrote(0, RegBerCounterHigh, 1), Wrote(0, RegBerCounterLow, 7),
-                                         Wrote(4, RegBerCounterHigh, 1), Wrote(4, RegBerCounterLow, 7)}));
+  EXPECT_EQ(
+      RegisterAccesses(sim->board()),
+      (std::vector<RegisterAccess>{Wrote(0, RegBerCounterHigh, 1), Wrote(0, RegBerCounterLow, 7),
+                                   Wrote(4, RegBerCounterHigh, 1), Wrote(4, RegBerCounterLow, 7)}));
   EXPECT_EQ(Board().berCounterLength, 65543);
   EXPECT_EQ(Board().berCounterSet, 1);
   sim->Stop();
@@ -49,8 +50,12 @@ TEST_F(ErrorDetectorTest, SamplingPointIsCachedAsAskedAndWrittenWithoutPhaseBitS
   EXPECT_EQ(APIChangeBERPhase(kBoard, 1, 200, 3), 1);
   EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
             (std::vector<RegisterAccess>{Wrote(0, RegSamplePhase, 0x0348)}));
-  EXPECT_EQ(testsupport::GetEepromDouble(sim->board(), StatusSlotAddress(kModel5984, 0, kStatusBerPhase)), 200.0);
-  EXPECT_EQ(testsupport::GetEepromDouble(sim->board(), StatusSlotAddress(kModel5984, 0, kStatusBerOffset)), 3.0);
+  EXPECT_EQ(
+      testsupport::GetEepromDouble(sim->board(), StatusSlotAddress(kModel5984, 0, kStatusBerPhase)),
+      200.0);
+  EXPECT_EQ(testsupport::GetEepromDouble(sim->board(),
+                                         StatusSlotAddress(kModel5984, 0, kStatusBerOffset)),
+            3.0);
   Forget();
   EXPECT_EQ(APIChangeBERPhase(kBoard, 16, 1, 1), 0);
   EXPECT_EQ(Requests(), 0u);
@@ -66,8 +71,9 @@ TEST_F(ErrorDetectorTest, ClearSelectorsFollowTheChannelNumber) {
     SCOPED_TRACE(c.n);
     Forget();
     EXPECT_EQ(apiBERClearErrorCounters(kBoard, c.n), 1);
-    EXPECT_EQ(RegisterAccesses(sim->board()),
-              (std::vector<RegisterAccess>{Wrote(kBerControlClearBlock, RegBerControl, c.selector)}));
+    EXPECT_EQ(
+        RegisterAccesses(sim->board()),
+        (std::vector<RegisterAccess>{Wrote(kBerControlClearBlock, RegBerControl, c.selector)}));
   }
 }
 
@@ -78,11 +84,15 @@ TEST_F(ErrorDetectorTest, RealTimeStartAndStopTakeTheFormOfTheModel) {
     int on;
     std::vector<RegisterAccess> writes;
   } cases[] = {
-      {"start, 8 channels, group form", kModel5467, 1,
+      {"start, 8 channels, group form",
+       kModel5467,
+       1,
        {Wrote(3, RegBerControl, 20), Wrote(0, RegBerControl, 1), Wrote(4, RegBerControl, 1)}},
       {"stop, 4 channels", kModel5283, 0, {Wrote(0, RegBerControl, 2)}},
       {"other code, no clear", kModel5283, 7, {Wrote(0, RegBerControl, 7)}},
-      {"start, one write for all", kModel5917, 1,
+      {"start, one write for all",
+       kModel5917,
+       1,
        {Wrote(3, RegBerControl, 20), Wrote(1, RegBerControl, 20)}},
       {"stop, one write for all", kModel5654, 0, {Wrote(2, RegBerControl, 20)}},
   };
@@ -247,6 +257,29 @@ TEST_F(ErrorDetectorTest, NullArraysAreRejectedWithNothingSent) {
   EXPECT_EQ(apiReadRealTimeBERDetailed(kBoard, u64, u32, u64, nullptr, ber), 0);
   EXPECT_EQ(APIReadRealTimeBER_FEC(kBoard, nullptr, u64, u32), 0);
   EXPECT_EQ(Requests(), 0u);
+}
+
+}  // namespace
+}  // namespace vantor::board
+
+namespace vantor::board {
+namespace {
+
+// The simulated board keeps its own copy of the model facts its signal model needs (where the
+// line rate is cached, which detectors are PAM4); they must agree with the library's.
+TEST(SignalModelFacts, SimulatedBoardAgreesWithTheLibraryOnEveryModel) {
+  for (const ModelInfo& m : ModelTable()) {
+    SCOPED_TRACE(testing::Message() << "model " << m.model);
+    for (int block : {0, 1, 15}) {
+      const std::uint32_t cacheBlock = HasSingleLineRate(m.model) ? 0 : block;
+      EXPECT_EQ(boardsim::CachedLineRateAddress(static_cast<std::uint16_t>(m.model), block),
+                StatusSlotAddress(m.model, cacheBlock, kStatusLineRate))
+          << "block " << block;
+    }
+    boardsim::SimBoard board(static_cast<std::uint16_t>(m.model));
+    board.EnableSignalModel();
+    EXPECT_EQ(board.Model()->IsPam4(), IsPam4Model(m.model));
+  }
 }
 
 }  // namespace
