@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -17,13 +16,16 @@
 #include "boardsim/sim_server.h"
 #include "measurement/eye_registers.h"
 #include "platform/testing.h"
+#include "support/bench_board.h"
 #include "support/ratio_report.h"
+#include "support/resident_memory.h"
 #include "support/raw_client.h"
 #include "vantor_api.h"
 
 namespace {
 
 using namespace vantor;
+using bench::ResidentKiB;
 
 constexpr const char* kBenchAddress = "127.0.9.17";
 constexpr std::uint16_t kBenchPort = transport::kBoardPort;
@@ -39,13 +41,6 @@ double g_exchangesPerEye = 0;
 std::vector<double> g_x(kEyeEntries), g_y(kEyeEntries), g_ber(kEyeEntries);
 
 void RecordPause(std::uint32_t) {}
-
-long ResidentKiB() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // The row chunks of the model's eye on block 0, as the board would send them.
 void PrepareRows() {
@@ -93,12 +88,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   g_board.EnableSignalModel();
   PrepareRows();
-  g_server = std::make_unique<boardsim::SimServer>(g_board, kBenchAddress, kBenchPort);
-  std::string error;
-  if (!g_server->Start(&error)) {
-    std::fprintf(stderr, "simulated board: %s\n", error.c_str());
-    return 1;
-  }
+  g_server = bench::StartBenchBoard(g_board, kBenchAddress, kBenchPort);
+  if (!g_server) return 1;
   platform::testing::SetPauseHookForTesting(&RecordPause);
 
   if (APIConnect(kEyeBoard, kBenchAddress) != 1) {

@@ -182,21 +182,28 @@ void Vantor_API::SaveEyeFile(int row) {
 // ---------------------------------------------------------------------------------------------
 // Column-wise eye of channels 0-3
 
-int Vantor_API::StoreEyeBlockPam4(int channel, int block, const std::uint16_t* source) {
+namespace {
+
+// Copies chunk `block` of source into the same place of a channel's raw buffer of `words`.
+template <std::size_t Words>
+void StoreChunk(std::uint16_t (&raw)[kEyeCaptureChannels][Words], int channel, int block,
+                const std::uint16_t* source) {
   if (channel < 0 || channel >= kEyeCaptureChannels || block < 0 ||
-      block >= kEyeCaptureWords / kChunkWords || source == nullptr)
-    return 0;
-  std::memcpy(&pam4EyeRaw[channel][block * kChunkWords], &source[block * kChunkWords],
+      block >= static_cast<int>(Words / kChunkWords) || source == nullptr)
+    return;
+  std::memcpy(&raw[channel][block * kChunkWords], &source[block * kChunkWords],
               kChunkWords * sizeof(std::uint16_t));
+}
+
+}  // namespace
+
+int Vantor_API::StoreEyeBlockPam4(int channel, int block, const std::uint16_t* source) {
+  StoreChunk(pam4EyeRaw, channel, block, source);
   return 0;
 }
 
 int Vantor_API::StoreEyeBlockNrz(int channel, int block, const std::uint16_t* source) {
-  if (channel < 0 || channel >= kEyeCaptureChannels || block < 0 ||
-      block >= kNrzEyeCaptureWords / kChunkWords || source == nullptr)
-    return 0;
-  std::memcpy(&nrzEyeRaw[channel][block * kChunkWords], &source[block * kChunkWords],
-              kChunkWords * sizeof(std::uint16_t));
+  StoreChunk(nrzEyeRaw, channel, block, source);
   return 0;
 }
 

@@ -31,6 +31,16 @@ constexpr double kPam4RowThresholdFactor = 10.0;
 constexpr int kNrzEdgeColumns = 128;
 constexpr int kPam4EdgeColumns = 64;
 
+// The first column from `first` towards `last` (either direction) that `open` accepts, else
+// `none`.
+template <typename Open>
+int FirstOpenColumn(int first, int last, int none, Open open) {
+  const int step = first <= last ? 1 : -1;
+  for (int c = first; c != last + step; c += step)
+    if (open(c)) return c;
+  return none;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -54,17 +64,8 @@ int Vantor_API::GetEyeMeasurements(int channel, double threshold, double* first,
         if (grid[r][c] < threshold) return true;
       return false;
     };
-    int cF = kNrzNoColumn, cL = kNrzNoColumn;
-    for (int c = 0; c < kEyeColumns; ++c)
-      if (openColumn(c)) {
-        cF = c;
-        break;
-      }
-    for (int c = kEyeColumns - 1; c >= 0; --c)
-      if (openColumn(c)) {
-        cL = c;
-        break;
-      }
+    const int cF = FirstOpenColumn(0, kEyeColumns - 1, kNrzNoColumn, openColumn);
+    const int cL = FirstOpenColumn(kEyeColumns - 1, 0, kNrzNoColumn, openColumn);
     int rL = 0, rH = kNrzNoHighRow;
     bool lowSet = false, done = false;
     for (int r = 0; r < kEyeRowCount && !done; ++r)
@@ -97,17 +98,8 @@ int Vantor_API::GetEyeMeasurements(int channel, double threshold, double* first,
     }
     return false;
   };
-  int cF = kPam4NoColumn, cL = kPam4NoColumn;
-  for (int c = 0; c < kPam4EyeStride; ++c)
-    if (openColumn(c)) {
-      cF = c;
-      break;
-    }
-  for (int c = kPam4EyeStride - 1; c >= 0; --c)
-    if (openColumn(c)) {
-      cL = c;
-      break;
-    }
+  const int cF = FirstOpenColumn(0, kPam4EyeStride - 1, kPam4NoColumn, openColumn);
+  const int cL = FirstOpenColumn(kPam4EyeStride - 1, 0, kPam4NoColumn, openColumn);
   // Rows of the first and the last boundary cell; without boundary cells the eyes have no
   // height, and with one cell both edges lie in its row.
   const double rowThreshold = kPam4RowThresholdFactor * threshold;

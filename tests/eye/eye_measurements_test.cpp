@@ -20,47 +20,56 @@ double Crossing(const std::function<double(double)>& ber, double lo, double hi, 
   return (lo + hi) / 2;
 }
 
-using EyeMeasurementsTest = EyeTest;
+class EyeMeasurementsTest : public EyeTest {
+ protected:
+  struct Edges {
+    double left = 0, right = 0, low = 0, high = 0;
+  };
+  // Captures the eye of channel 0 on a modelled board of `model` and measures it at kThreshold.
+  Edges CaptureAndMeasure(std::uint16_t model) {
+    StartModelled(model);
+    EyeArrays a;
+    APIGetEye(kBoard, 0, a.x.data(), a.y.data(), a.ber.data());
+    Edges e;
+    EXPECT_EQ(APIGetEyeMeasurements(kBoard, 0, kThreshold, &e.left, &e.right, &e.low, &e.high), 1);
+    return e;
+  }
+  // The planted horizontal edges of block 0 at kThreshold (ps).
+  std::pair<double, double> PlantedWidth() {
+    const double ui = Model().UnitIntervalPs(0);
+    auto horizontal = [&](double x) { return Model().HorizontalBer(0, x); };
+    return {Crossing(horizontal, 0, ui / 2, kThreshold), Crossing(horizontal, ui / 2, ui, kThreshold)};
+  }
+};
 
 TEST_F(EyeMeasurementsTest, NrzEdgesLandWithinAStepOfThePlantedOpening) {
-  StartModelled(kModel5283);
-  EyeArrays a;
-  APIGetEye(kBoard, 0, a.x.data(), a.y.data(), a.ber.data());
-  double left = 0, right = 0, low = 0, high = 0;
-  ASSERT_EQ(APIGetEyeMeasurements(kBoard, 0, kThreshold, &left, &right, &low, &high), 1);
-
-  const double ui = Model().UnitIntervalPs(0);
-  auto horizontal = [&](double x) { return Model().HorizontalBer(0, x); };
+  const Edges e = CaptureAndMeasure(kModel5283);
+  const auto [left, right] = PlantedWidth();
   auto vertical = [&](double code) { return Model().VerticalBer(0, code); };
   const double step = Board().timeStep[0];
   const double mvPerCode = Board().calibration.eyeVerticalScale;
-  EXPECT_NEAR(left, Crossing(horizontal, 0, ui / 2, kThreshold), step);
-  EXPECT_NEAR(right, Crossing(horizontal, ui / 2, ui, kThreshold), step);
-  EXPECT_NEAR(low, Crossing(vertical, 0, 128, kThreshold) * mvPerCode, mvPerCode);
-  EXPECT_NEAR(high, Crossing(vertical, 128, 255, kThreshold) * mvPerCode, mvPerCode);
+  EXPECT_NEAR(e.left, left, step);
+  EXPECT_NEAR(e.right, right, step);
+  EXPECT_NEAR(e.low, Crossing(vertical, 0, 128, kThreshold) * mvPerCode, mvPerCode);
+  EXPECT_NEAR(e.high, Crossing(vertical, 128, 255, kThreshold) * mvPerCode, mvPerCode);
 }
 
 TEST_F(EyeMeasurementsTest, Pam4EdgesFromTheCapturedGrid) {
-  StartModelled(kModel5846);
-  EyeArrays a;
-  APIGetEye(kBoard, 0, a.x.data(), a.y.data(), a.ber.data());
-  double left = 0, right = 0, low = 0, high = 0;
-  ASSERT_EQ(APIGetEyeMeasurements(kBoard, 0, kThreshold, &left, &right, &low, &high), 1);
+  const Edges e = CaptureAndMeasure(kModel5846);
   // Grid column c lies at 63 - c phase steps; the edges come out as (64 - c) / 65 of a unit
   // interval, so they sit within two steps of the planted ones.
-  const double ui = Model().UnitIntervalPs(0);
-  auto horizontal = [&](double x) { return Model().HorizontalBer(0, x); };
+  const auto [left, right] = PlantedWidth();
   const double step = Board().timeStep[0];
-  EXPECT_NEAR(left, Crossing(horizontal, 0, ui / 2, kThreshold), 2 * step);
-  EXPECT_NEAR(right, Crossing(horizontal, ui / 2, ui, kThreshold), 2 * step);
+  EXPECT_NEAR(e.left, left, 2 * step);
+  EXPECT_NEAR(e.right, right, 2 * step);
   // The boundary at ten times the ratio: the lowest and the highest PAM4 eye.
   const double scale = Board().calibration.MillivoltsPerStep(kModel5846, 0, 0.0, kPam4RateGbps);
   const auto& levels = Model().Block(0).pam4LevelCodes;
   auto vertical = [&](double code) { return Model().VerticalBer(0, code); };
   const double lowCode = Crossing(vertical, levels[0], (levels[0] + levels[1]) / 2, 10 * kThreshold);
   const double highCode = Crossing(vertical, (levels[2] + levels[3]) / 2, levels[3], 10 * kThreshold);
-  EXPECT_NEAR(low / scale, lowCode, 2.0);
-  EXPECT_NEAR(high / scale, highCode, 2.0);
+  EXPECT_NEAR(e.low / scale, lowCode, 2.0);
+  EXPECT_NEAR(e.high / scale, highCode, 2.0);
 }
 
 TEST_F(EyeMeasurementsTest, SearchesOnPlantedGrids) {
