@@ -149,11 +149,20 @@ class Vantor_API {
                                            std::uint64_t secondWord, std::uint64_t thirdWord);
 
   // --- Output stage: CML_OutputDriver to ErrorInserationMode
+  // Channel 0-15 (else 0, nothing sent or cached); the settings are cached by channel.
+  virtual int CML_OutputDriver(int channel, double value);
+  virtual int OutputLevel(int channel, double mv);
+  // Model 536b: the HV amplitude on port 1; 1 when at least one of its three writes succeeded.
+  virtual int TQ536bHVAmpltiude(double mv, double parameterA, double parameterB);
+  virtual int ErrorInserationMode(int channel, std::uint16_t value);
 
   // --- Register access, EEPROM bytes and the settings cache: Monitor
   virtual int Monitor(int channel, std::uint8_t index, double* value);
 
   // --- Output stage: InnerEyeLevel to TempRead
+  virtual int InnerEyeLevel(int channel, int level);
+  // The temperature register of a block (0-15) as read, unscaled; 0.0 when the read failed.
+  virtual double TempRead(int block);
 
   // --- Error detector and bit error ratio: PRBSVerfication to SyncPresent_noLOSync
   // The lock register of the channel's error detector; 0 when unlocked or when the read failed.
@@ -235,6 +244,9 @@ class Vantor_API {
                                         double p10, double p11, double p12, double p13);
 
   // --- Signal conditioning, enables and loopbacks: PreEmphasis to PostEmphasis
+  // Channel 0-15, value 0-100 (else 0, nothing sent or cached).
+  virtual int PreEmphasis(int channel, int value);
+  virtual int PostEmphasis(int channel, int value);
 
   // --- Equaliser register window and DFE: DFEEnable to DFESetValue
   // Channel 0-15 through its channelMap entry; the cache (index 17) is kept by that port.
@@ -242,15 +254,40 @@ class Vantor_API {
   virtual int DFESetValue(int channel, int value);
 
   // --- Signal conditioning, enables and loopbacks: PhaseSkew to GetSkewOptimizedValue
+  virtual int PhaseSkew(int channel, double picoseconds);
+  // The recommended skew setting of the board; the channel is not used.
+  virtual double GetSkewOptimizedValue(int channel);
 
   // --- Phase, random and amplitude stress: PMEnable to UnOptimizedPMRJ
+  // Status of the last register write (1/0) unless stated; a channel of 16 or more is 0.
+  virtual std::uint8_t PMEnable(std::uint32_t channel, std::int32_t on);
+  virtual std::uint8_t EnableSJRJBUJ(std::uint32_t channel, std::int32_t on);
+  virtual std::uint8_t SetPMFrequency(std::uint32_t channel, double frequencyMhz);
+  virtual std::uint8_t PMSJAmplitude(std::uint32_t channel, double amplitude);
+  virtual std::uint8_t PMRJEnable(std::uint32_t channel, std::int32_t on);
+  virtual std::uint8_t PMRJAmplitude(std::uint32_t channel, double amplitude);
+  virtual std::uint8_t AMEnable(std::uint32_t channel, std::int32_t on);
+  virtual std::uint8_t AMRJAmplitude(std::uint32_t channel, double amplitude);
+  // Load the channel's table from the EEPROM, fill bandValues[0..19], return the header
+  // truncated (-1 for a rejected header); 0 and nothing changed when a read failed.
+  virtual std::int32_t OptimizedSJ(std::uint32_t channel, double* bandValues);
+  virtual std::uint32_t UnOptimizedSJ(std::uint32_t channel);
+  virtual std::int32_t OptimizedPMRJ(std::uint32_t channel, double* bandValues);
+  virtual std::uint32_t UnOptimizedPMRJ(std::uint32_t channel);
 
   // --- Calibration table and built-in defaults: LoadDefaultCalibration
   virtual std::uint32_t LoadDefaultCalibration();
 
   // --- Signal conditioning, enables and loopbacks: RXEnable to TXEnable
+  // On only when enable is exactly 1.
+  virtual int RXEnable(int channel, std::uint8_t enable);
+  virtual int TXEnable(int channel, std::uint8_t enable);
 
   // --- Bounded uncorrelated jitter and dynamic stressors: LoadDynamicStressers to EnableDynamicStressers
+  // values: 36 entries, 12 per block 0, 1, 2.
+  virtual std::uint32_t LoadDynamicStressers(const std::int32_t* values);
+  virtual std::uint8_t EnableDynamicStressers(std::uint16_t paramA, std::uint16_t paramB,
+                                              std::uint16_t paramC, std::uint32_t mode);
 
   // --- Hardware revision checks and device probe: Check6BRevision to Check5412EVBRev
   virtual bool Check6BRevision(std::uint32_t* revision, std::uint32_t* port3,
@@ -265,6 +302,8 @@ class Vantor_API {
   virtual int Check5412EVBRev(std::uint32_t* revision);
 
   // --- Signal conditioning, enables and loopbacks: EnableInternalLoopbcak
+  // 1 when at least one device access succeeded.
+  virtual std::uint8_t EnableInternalLoopbcak(int enable);
 
   // --- Equaliser register window and DFE: WriteEqualizerRegister to ReadEqualizerRegister
   // The block (0-15) is used as given, without the channel map.
@@ -274,6 +313,17 @@ class Vantor_API {
                                              std::uint16_t* value);
 
   // --- Skew and equaliser-amplitude calibration: SkewCalibration to TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step
+  // direction nonzero: unit intervals to a skew code; 0: a code to unit intervals.
+  virtual double SkewCalibration(std::uint32_t channel, std::uint32_t direction, double value);
+  // Equaliser amplitude of model 5412 variant B at a T0 of 1.0 up to 30.5, channels 0-3.
+  virtual double TQ5412BEQLAmplitudeCalibration_Step_T0_MV(std::uint32_t channel,
+                                                           std::int32_t step, double t0);
+  virtual double TQ5412BEQLAmplitudeCalibration_MV_T0_Step(std::uint32_t channel,
+                                                           std::int32_t mv, double t0);
+  virtual double TQ5412BEQLAmplitudeHVCalibration_Step_T0_MV(std::uint32_t channel,
+                                                             std::int32_t step, double t0);
+  virtual double TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step(std::uint32_t channel,
+                                                             std::int32_t mv, double t0);
 
   // --- Jitter and deep eye from bathtubs: ChangeBERPhaseAndOffset_pS_mV
   virtual int ChangeBERPhaseAndOffset_pS_mV(int channel, int ps, int mV);
@@ -387,12 +437,23 @@ class Vantor_API {
   virtual double GetPhaseShiftValue(int channel);
 
   // --- Bounded uncorrelated jitter and dynamic stressors: EnableBUJ to SetBUJamplitude
+  virtual std::uint8_t EnableBUJ(std::uint32_t channel, std::int32_t on);
+  // 1 only when the register write and the cache write both succeeded.
+  virtual std::uint8_t SetBUJfreq(std::uint32_t channel, std::uint32_t frequencyWord);
+  virtual std::uint8_t SetBUJamplitude(std::uint32_t channel, std::int32_t amplitude,
+                                       std::uint32_t band);
 
   // --- VCO and frequency modulation: ReadVCOLock
   virtual std::int32_t ReadVCOLock();
 
 
   // --- Bounded uncorrelated jitter and dynamic stressors: OptimizedBUJ to SaveBUJCalibrationValues
+  // Fills bandValues[0..9]; otherwise as OptimizedSJ.
+  virtual std::int32_t OptimizedBUJ(std::uint32_t channel, double* bandValues);
+  virtual std::uint32_t UnOptimizedBUJ(std::uint32_t channel);
+  // table: 35 values, five bands of seven, row-major. 1 only when every write succeeded.
+  virtual std::uint32_t SaveBUJCalibrationValues(std::uint32_t channel, double header,
+                                                 const double* table);
 
   // --- Retimer tuning: SetAvagoRxConnectionStatus to ContinuousTuning
   virtual void SetAvagoRxConnectionStatus(int channel, std::uint8_t connected);
@@ -411,6 +472,9 @@ class Vantor_API {
 
 
   // --- Signal conditioning, enables and loopbacks: Enable_Deep_System_Loopback_GB2 to Disable_Deep_System_Loopback_GB2
+  // The result of the write-back of the device data.
+  virtual int Enable_Deep_System_Loopback_GB2();
+  virtual int Disable_Deep_System_Loopback_GB2();
 
   // --- Device registers and PAM4 user pattern: SetPAM4UserDefinedPattern
   virtual std::uint8_t SetPAM4UserDefinedPattern(int channel, std::string text, int format);
