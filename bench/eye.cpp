@@ -18,8 +18,8 @@
 #include "platform/testing.h"
 #include "support/bench_board.h"
 #include "support/ratio_report.h"
-#include "support/resident_memory.h"
 #include "support/raw_client.h"
+#include "support/resident_memory.h"
 #include "vantor_api.h"
 
 namespace {
@@ -54,10 +54,11 @@ void PrepareRows() {
       g_rows[r][2 * c] = static_cast<std::uint8_t>(count & 0xFF);
       g_rows[r][2 * c + 1] = static_cast<std::uint8_t>(count >> 8);
     }
-  g_board.SetCaptureSource([](const boardsim::CaptureRequest& c) -> std::optional<boardsim::CaptureReply> {
-    if (c.first < g_rows.size()) return g_rows[c.first];
-    return std::nullopt;
-  });
+  g_board.SetCaptureSource(
+      [](const boardsim::CaptureRequest& c) -> std::optional<boardsim::CaptureReply> {
+        if (c.first < g_rows.size()) return g_rows[c.first];
+        return std::nullopt;
+      });
 }
 
 void BM_GetEyeNrz(benchmark::State& state) {
@@ -109,17 +110,19 @@ int main(int argc, char** argv) {
   if (eye > 0 && raw > 0 && g_exchangesPerEye > 0) {
     const double ratio = eye / (g_exchangesPerEye * raw);
     met = ratio <= kGoalPerExchange;
-    std::printf("\nGetEye (NRZ): %.0f exchanges (%d row chunks) in %.0f us; raw round trip %.1f "
-                "us; GetEye / (exchanges x raw round trip) = %.2f (goal <= %.1f)%s\n",
-                g_exchangesPerEye, board::kNrzEyeRowChunks, eye * 1e6, raw * 1e6, ratio,
-                kGoalPerExchange, met ? "" : "  ABOVE GOAL");
+    std::printf(
+        "\nGetEye (NRZ): %.0f exchanges (%d row chunks) in %.0f us; raw round trip %.1f "
+        "us; GetEye / (exchanges x raw round trip) = %.2f (goal <= %.1f)%s\n",
+        g_exchangesPerEye, board::kNrzEyeRowChunks, eye * 1e6, raw * 1e6, ratio, kGoalPerExchange,
+        met ? "" : "  ABOVE GOAL");
     std::printf("GetEye / (%d chunks x raw round trip) = %.2f\n", board::kNrzEyeRowChunks,
                 eye / (board::kNrzEyeRowChunks * raw));
   }
-  std::printf("resident memory: %ld KiB with the library loaded (32 boards of %zu KiB each), "
-              "%ld KiB with one board connected, %ld KiB after one eye capture (+%ld KiB)\n",
-              residentLoaded, sizeof(board::Vantor_API) / 1024, residentConnected,
-              residentAfterEye, residentAfterEye - residentConnected);
+  std::printf(
+      "resident memory: %ld KiB with the library loaded (32 boards of %zu KiB each), "
+      "%ld KiB with one board connected, %ld KiB after one eye capture (+%ld KiB)\n",
+      residentLoaded, sizeof(board::Vantor_API) / 1024, residentConnected, residentAfterEye,
+      residentAfterEye - residentConnected);
   APIDisconnect(kEyeBoard);
   g_server->Stop();
   benchmark::Shutdown();

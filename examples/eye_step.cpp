@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kChannel = 0;
 constexpr int kEyeEntries = 256 * 128;  // the largest eye a capture writes
 constexpr double kThreshold = 1e-3;
-constexpr double kNoLimit = 1e9;  // outer mask limits (mV) that no point passes
+constexpr double kNoLimit = 1e9;       // outer mask limits (mV) that no point passes
 constexpr uint8_t kLineRateIndex = 1;  // settings-cache slot of the line rate, Gb/s
 
 }  // namespace
@@ -21,9 +21,12 @@ constexpr uint8_t kLineRateIndex = 1;  // settings-cache slot of the line rate, 
 int RunEyeStep(uint8_t board) {
   // The library measures an eye in phase steps of the line rate it read back on connect.
   double rate = 0;
-  if (APIMonitor(board, kChannel, kLineRateIndex, &rate) != 1 || !std::isfinite(rate) || rate <= 0) {
-    std::printf("eye of channel %d: no line rate cached for it, so no eye can be measured "
-                "(set a line rate and connect again)\n", kChannel);
+  if (APIMonitor(board, kChannel, kLineRateIndex, &rate) != 1 || !std::isfinite(rate) ||
+      rate <= 0) {
+    std::printf(
+        "eye of channel %d: no line rate cached for it, so no eye can be measured "
+        "(set a line rate and connect again)\n",
+        kChannel);
     return 1;
   }
   std::vector<double> x(kEyeEntries), y(kEyeEntries), ber(kEyeEntries);
@@ -36,9 +39,10 @@ int RunEyeStep(uint8_t board) {
     return 1;
   }
   const double width = right - left, height = high - low;
-  std::printf("eye of channel %d at a BER of %g: width %.1f ps (%.1f to %.1f ps), height %.1f mV "
-              "(%.1f to %.1f mV)\n",
-              kChannel, kThreshold, width, left, right, height, low, high);
+  std::printf(
+      "eye of channel %d at a BER of %g: width %.1f ps (%.1f to %.1f ps), height %.1f mV "
+      "(%.1f to %.1f mV)\n",
+      kChannel, kThreshold, width, left, right, height, low, high);
   if (width <= 0 || height <= 0) {
     std::printf("the eye is closed at that ratio: no mask test\n");
     return 1;

@@ -95,8 +95,8 @@ bool Vantor_API::CapturePam4Eye(int row, double* x, double* y, double* ber) {
     return false;
 
   calibration.mvPerStep[row] = 1.0;
-  const double rowScale = calibration.MillivoltsPerStep(
-      boardModel, static_cast<std::uint32_t>(row), level, channelLineRate[row]);
+  const double rowScale = calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(row),
+                                                        level, channelLineRate[row]);
   double* grid = Pam4Grid(eyeGrid[row]);
   for (int r = 0; r < kEyeRowCount; ++r) {
     // Column 0 of a row is not captured; it must not keep an earlier eye's ratio.
@@ -157,8 +157,8 @@ void Vantor_API::GetEye(int channel, double* x, double* y, double* ber) {
   if (x == nullptr || y == nullptr || ber == nullptr) return;
   const int row = EyeRow(channel);
   if (row < 0) return;
-  const bool captured = IsPam4Model(boardModel) ? CapturePam4Eye(row, x, y, ber)
-                                                : CaptureNrzEye(row, x, y, ber);
+  const bool captured =
+      IsPam4Model(boardModel) ? CapturePam4Eye(row, x, y, ber) : CaptureNrzEye(row, x, y, ber);
   if (!captured) return;
   if (saveEyeFiles) SaveEyeFile(row);
   eyeValid[row] = 1;
@@ -207,8 +207,7 @@ int Vantor_API::StoreEyeBlockNrz(int channel, int block, const std::uint16_t* so
   return 0;
 }
 
-int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double* y,
-                               double* ber) {
+int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double* y, double* ber) {
   if (enabled == nullptr || x == nullptr || y == nullptr || ber == nullptr) return 0;
   const bool pam4 = IsPam4Model(boardModel);
   const int columns = pam4 ? kPam4ParallelColumns : kNrzParallelColumns;

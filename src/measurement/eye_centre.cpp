@@ -58,7 +58,8 @@ double Vantor_API::EyeVerticalScale(int channel, double lineRate) {
     return calibration.mvPerStep[RemapPort1To0(channel)];
   }
   double sum = 0.0;
-  for (int k = 0; k < kEyeScaleCoefficients; ++k) sum += eyeScalePoly[k] * calibration::IntegerPower(lineRate, static_cast<unsigned>(k));
+  for (int k = 0; k < kEyeScaleCoefficients; ++k)
+    sum += eyeScalePoly[k] * calibration::IntegerPower(lineRate, static_cast<unsigned>(k));
   return sum;
 }
 

@@ -22,7 +22,7 @@ constexpr int kMiddleRowLast = 152;
 constexpr int kNrzMiddleColumnFirst = 52;
 constexpr int kNrzMiddleColumnLast = 75;
 constexpr int kNrzUpperHalfRow = 128;
-constexpr int kNrzNoColumn = 64;   // what the column searches give when nothing is open
+constexpr int kNrzNoColumn = 64;  // what the column searches give when nothing is open
 constexpr int kPam4NoColumn = 32;
 constexpr int kNrzNoHighRow = 256;
 // PAM4 vertical search: the boundary of the eyes at ten times the asked ratio.
@@ -178,8 +178,8 @@ int Vantor_API::CalculateMaskMeasurements(int channel, double p1, double p2, dou
       ++n;
     }
   return eyeMask.CountHits(maskPointX, maskPointY, n, 0.0,
-                           platform::kPicosecondsPerUnitIntervalGbps / channelLineRate[row], p1,
-                           p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13);
+                           platform::kPicosecondsPerUnitIntervalGbps / channelLineRate[row], p1, p2,
+                           p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13);
 }
 
 }  // namespace vantor::board

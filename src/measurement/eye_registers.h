@@ -25,14 +25,14 @@ inline constexpr int kNrzEyeRowChunks = 256;     // NRZ eye: chunk r = row r
 inline constexpr int kNrzEyeRowCounts = 128;     // u16 counts of capture columns 0-127 per row
 inline constexpr int kPam4EyeColumnChunks = 64;  // PAM4 eye: chunk j = capture column j
 inline constexpr int kPam4EyeCapturedColumns = 63;  // columns 0-62 of the 64 go into the grid
-inline constexpr int kPam4EyeStride = 64;        // PAM4 grid rows hold 64 entries
-inline constexpr int kNrzParallelColumns = 128;  // column-wise captures: columns per eye
+inline constexpr int kPam4EyeStride = 64;           // PAM4 grid rows hold 64 entries
+inline constexpr int kNrzParallelColumns = 128;     // column-wise captures: columns per eye
 inline constexpr int kPam4ParallelColumns = 64;
 inline constexpr int kEyeRowCount = 256;
 
 // Bits behind one count.
-inline constexpr double kNrzEyeRowBits = 25000.0;   // NRZ row chunks
-inline constexpr double kEyeColumnBits = 10000.0;   // PAM4 eyes and every column-wise capture
+inline constexpr double kNrzEyeRowBits = 25000.0;  // NRZ row chunks
+inline constexpr double kEyeColumnBits = 10000.0;  // PAM4 eyes and every column-wise capture
 // Counter length the PAM4 and column-wise captures set before they start.
 inline constexpr int kEyeBerCounterLength = 1000;
 

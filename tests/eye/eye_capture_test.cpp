@@ -90,7 +90,8 @@ TEST_F(EyeCaptureTest, SilentBoardEndsTheCaptureWithNothingStored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StartModelled(c.model);
-    PutEepromDouble(sim->board(), StatusSlotAddress(c.model, 0, kStatusOutputLevel), kOutputLevelMv);
+    PutEepromDouble(sim->board(), StatusSlotAddress(c.model, 0, kStatusOutputLevel),
+                    kOutputLevelMv);
     std::fill_n(&Board().eyeGrid[0][0][0], kNrzEntries, 0.25);
     boardsim::Faults faults;
     faults.closeAfter = c.answered;
@@ -109,7 +110,8 @@ TEST_F(EyeCaptureTest, SilentBoardEndsTheCaptureWithNothingStored) {
 
 TEST_F(EyeCaptureTest, Pam4EyeFillsRowsOf64FromTheLastColumnAndClearsColumnZero) {
   StartModelled(kModel5846);
-  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5846, 0, kStatusOutputLevel), kOutputLevelMv);
+  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5846, 0, kStatusOutputLevel),
+                  kOutputLevelMv);
   // An earlier eye left open ratios everywhere; column 0 must not keep them.
   std::fill_n(&Board().eyeGrid[0][0][0], kNrzEntries, 0.01);
   EyeArrays a;
@@ -120,8 +122,8 @@ TEST_F(EyeCaptureTest, Pam4EyeFillsRowsOf64FromTheLastColumnAndClearsColumnZero)
   EXPECT_EQ(AccessesTo(sim->board(), RegBerCounterLow).front(),
             Wrote(0, RegBerCounterLow, kEyeBerCounterLength));
   const auto predicted = PredictedGrid(0);
-  const double rowScale = Board().calibration.MillivoltsPerStep(kModel5846, 0, kOutputLevelMv,
-                                                                kPam4RateGbps);
+  const double rowScale =
+      Board().calibration.MillivoltsPerStep(kModel5846, 0, kOutputLevelMv, kPam4RateGbps);
   for (int r = 0; r < kEyeRowCount; ++r) {
     SCOPED_TRACE(r);
     EXPECT_EQ(Grid(0)[r * kPam4EyeStride], 0.0);
@@ -194,7 +196,8 @@ TEST_F(EyeCaptureTest, EyeFileHoldsOneRatioPerGridEntry) {
     APIGetEye(kBoard, 0, a.x.data(), a.y.data(), a.ber.data());
 
     const std::filesystem::path folder = std::filesystem::path(prefix).parent_path();
-    const std::string start = std::filesystem::path(prefix).filename().string() + "eyeChannel_0_Date-";
+    const std::string start =
+        std::filesystem::path(prefix).filename().string() + "eyeChannel_0_Date-";
     std::vector<std::filesystem::path> found;
     for (const auto& e : std::filesystem::directory_iterator(folder))
       if (e.path().filename().string().rfind(start, 0) == 0) found.push_back(e.path());
@@ -231,9 +234,9 @@ TEST_F(EyeCaptureTest, ParallelColumnFillsTheEnabledChannelsBlocksOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StartModelled(c.model);
-    const double yScale = c.yScale != 0.0 ? c.yScale
-                                          : Board().calibration.MillivoltsPerStep(
-                                                c.model, 0, 0.0, kPam4RateGbps);
+    const double yScale =
+        c.yScale != 0.0 ? c.yScale
+                        : Board().calibration.MillivoltsPerStep(c.model, 0, 0.0, kPam4RateGbps);
     const std::int32_t enabled[4] = {1, 0, 1, 0};
     EyeArrays a;
     ASSERT_EQ(APIGetEyeparallel(kBoard, enabled, 5, a.x.data(), a.y.data(), a.ber.data()), 1);
@@ -301,8 +304,8 @@ TEST_F(EyeCaptureTest, ParallelColumnOutsideItsRangeOrFailedChunkWritesNothing) 
     int column;
     bool boardGone;
   } cases[] = {
-      {"NRZ column -1", kModel5283, -1, false},   {"NRZ column 128", kModel5283, 128, false},
-      {"PAM4 column 64", kModel5846, 64, false},  {"column 65538", kModel5283, 65538, false},
+      {"NRZ column -1", kModel5283, -1, false},  {"NRZ column 128", kModel5283, 128, false},
+      {"PAM4 column 64", kModel5846, 64, false}, {"column 65538", kModel5283, 65538, false},
       {"board gone", kModel5283, 3, true},
   };
   for (const Case& c : cases) {
@@ -311,7 +314,8 @@ TEST_F(EyeCaptureTest, ParallelColumnOutsideItsRangeOrFailedChunkWritesNothing) 
     if (c.boardGone) sim->Stop();
     const std::int32_t enabled[4] = {1, 1, 1, 1};
     EyeArrays a;
-    EXPECT_EQ(APIGetEyeparallel(kBoard, enabled, c.column, a.x.data(), a.y.data(), a.ber.data()), 0);
+    EXPECT_EQ(APIGetEyeparallel(kBoard, enabled, c.column, a.x.data(), a.y.data(), a.ber.data()),
+              0);
     if (!c.boardGone) {
       EXPECT_EQ(Requests(), 0u);
     }

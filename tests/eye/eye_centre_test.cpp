@@ -41,13 +41,14 @@ TEST_F(EyeCentreTest, NrzSamplerGoesToTheCentreOfTheCapturedEye) {
   EXPECT_EQ(AccessesTo(sim->board(), RegVerticalOffset),
             (std::vector<RegisterAccess>{Wrote(0, RegVerticalOffset, offset)}));
   EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
-            (std::vector<RegisterAccess>{
-                Wrote(0, RegSamplePhase, static_cast<std::uint16_t>(offset << 8 | kNrzCentrePhase))}));
+            (std::vector<RegisterAccess>{Wrote(
+                0, RegSamplePhase, static_cast<std::uint16_t>(offset << 8 | kNrzCentrePhase))}));
 }
 
 TEST_F(EyeCentreTest, Pam4CentringReadsTheCapturedEntriesOfEachRow) {
   StartModelled(kModel5882);
-  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5882, 0, kStatusOutputLevel), kOutputLevelMv);
+  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5882, 0, kStatusOutputLevel),
+                  kOutputLevelMv);
   EyeArrays a(kPam4Entries);  // exactly what the capture fills: the search reads no further
   APIGetEye(kBoard, 0, a.x.data(), a.y.data(), a.ber.data());
 
@@ -64,8 +65,8 @@ TEST_F(EyeCentreTest, Pam4CentringReadsTheCapturedEntriesOfEachRow) {
   ASSERT_GT(steps, 0.0);
   const auto offset = static_cast<std::uint16_t>(static_cast<int>(steps) & 0xFF);
   EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
-            (std::vector<RegisterAccess>{
-                Wrote(0, RegSamplePhase, static_cast<std::uint16_t>(offset << 8 | kPam4CentrePhase))}));
+            (std::vector<RegisterAccess>{Wrote(
+                0, RegSamplePhase, static_cast<std::uint16_t>(offset << 8 | kPam4CentrePhase))}));
 }
 
 TEST_F(EyeCentreTest, WithoutCentreTheSamplerGoesToOffsetZero) {

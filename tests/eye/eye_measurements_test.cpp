@@ -15,7 +15,10 @@ double Crossing(const std::function<double(double)>& ber, double lo, double hi, 
   const bool fallingFromLo = ber(lo) > level;
   for (int k = 0; k < 100; ++k) {
     const double mid = (lo + hi) / 2;
-    if ((ber(mid) > level) == fallingFromLo) lo = mid; else hi = mid;
+    if ((ber(mid) > level) == fallingFromLo)
+      lo = mid;
+    else
+      hi = mid;
   }
   return (lo + hi) / 2;
 }
@@ -38,7 +41,8 @@ class EyeMeasurementsTest : public EyeTest {
   std::pair<double, double> PlantedWidth() {
     const double ui = Model().UnitIntervalPs(0);
     auto horizontal = [&](double x) { return Model().HorizontalBer(0, x); };
-    return {Crossing(horizontal, 0, ui / 2, kThreshold), Crossing(horizontal, ui / 2, ui, kThreshold)};
+    return {Crossing(horizontal, 0, ui / 2, kThreshold),
+            Crossing(horizontal, ui / 2, ui, kThreshold)};
   }
 };
 
@@ -66,8 +70,10 @@ TEST_F(EyeMeasurementsTest, Pam4EdgesFromTheCapturedGrid) {
   const double scale = Board().calibration.MillivoltsPerStep(kModel5846, 0, 0.0, kPam4RateGbps);
   const auto& levels = Model().Block(0).pam4LevelCodes;
   auto vertical = [&](double code) { return Model().VerticalBer(0, code); };
-  const double lowCode = Crossing(vertical, levels[0], (levels[0] + levels[1]) / 2, 10 * kThreshold);
-  const double highCode = Crossing(vertical, (levels[2] + levels[3]) / 2, levels[3], 10 * kThreshold);
+  const double lowCode =
+      Crossing(vertical, levels[0], (levels[0] + levels[1]) / 2, 10 * kThreshold);
+  const double highCode =
+      Crossing(vertical, (levels[2] + levels[3]) / 2, levels[3], 10 * kThreshold);
   EXPECT_NEAR(e.low / scale, lowCode, 2.0);
   EXPECT_NEAR(e.high / scale, highCode, 2.0);
 }
@@ -189,34 +195,33 @@ TEST_F(EyeMeasurementsTest, MaskInsideTheOpeningGetsNoHitsAndOuterLimitsCountThe
   const double mid = ui / 2, middleMv = 128 * Board().calibration.eyeVerticalScale;
   // A diamond-and-box mask well inside the opening at 1e-3.
   EXPECT_EQ(APICalculateMaskMeasurements(kBoard, 0, mid - 20, mid - 10, mid + 10, mid + 20,
-                                         mid - 15, mid + 15, middleMv, middleMv - 60,
-                                         middleMv + 60, -1000, 1000, middleMv - 30,
-                                         middleMv + 30),
+                                         mid - 15, mid + 15, middleMv, middleMv - 60, middleMv + 60,
+                                         -1000, 1000, middleMv - 30, middleMv + 30),
             0);
   // An upper outer limit through the middle counts every boundary point above it.
   const auto grid = PredictedGrid(0);
   int above = 0;
   for (int i = 0; i < kNrzEntries; ++i)
-    if (IsOpenEyePoint(grid[i]) && (i / kEyeColumns) * Board().calibration.eyeVerticalScale > middleMv)
+    if (IsOpenEyePoint(grid[i]) &&
+        (i / kEyeColumns) * Board().calibration.eyeVerticalScale > middleMv)
       ++above;
   ASSERT_GT(above, 0);
   EXPECT_EQ(APICalculateMaskMeasurements(kBoard, 0, mid - 20, mid - 10, mid + 10, mid + 20,
-                                         mid - 15, mid + 15, middleMv, middleMv - 60,
-                                         middleMv + 60, -1000, middleMv, middleMv - 30,
-                                         middleMv + 30),
+                                         mid - 15, mid + 15, middleMv, middleMv - 60, middleMv + 60,
+                                         -1000, middleMv, middleMv - 30, middleMv + 30),
             above);
   // A box that reaches past the opening's left edge takes the boundary points inside it.
   EXPECT_GT(APICalculateMaskMeasurements(kBoard, 0, 1, 2, mid, mid + 20, 1.5, mid + 15, middleMv,
-                                         middleMv - 60, middleMv + 60, -1000, 1000,
-                                         middleMv - 30, middleMv + 30),
+                                         middleMv - 60, middleMv + 60, -1000, 1000, middleMv - 30,
+                                         middleMv + 30),
             0);
   // A mask out of order is refused.
   EXPECT_EQ(APICalculateMaskMeasurements(kBoard, 0, mid + 20, mid - 10, mid + 10, mid - 20,
-                                         mid - 15, mid + 15, middleMv, middleMv - 60,
-                                         middleMv + 60, -1000, 1000, middleMv - 30,
-                                         middleMv + 30),
+                                         mid - 15, mid + 15, middleMv, middleMv - 60, middleMv + 60,
+                                         -1000, 1000, middleMv - 30, middleMv + 30),
             -1);
-  EXPECT_EQ(APICalculateMaskMeasurements(kBoard, 16, 1, 2, 3, 6, 1.5, 4, 0, -1, 1, -9, 9, -0.5, 0.5), 0);
+  EXPECT_EQ(
+      APICalculateMaskMeasurements(kBoard, 16, 1, 2, 3, 6, 1.5, 4, 0, -1, 1, -9, 9, -0.5, 0.5), 0);
 }
 
 TEST_F(EyeMeasurementsTest, MaskOfModel5984PortOneReadsTheEyeStoredOnPortZero) {
@@ -227,13 +232,15 @@ TEST_F(EyeMeasurementsTest, MaskOfModel5984PortOneReadsTheEyeStoredOnPortZero) {
   APIGetEye(kBoard, 1, a.x.data(), a.y.data(), a.ber.data());
   ASSERT_EQ(Board().eyeValid[0], 1);
   EXPECT_EQ(Board().eyeValid[1], 0);
+  for (const auto& chunk : Chunks()) ASSERT_EQ(chunk.bytes[2], 0);  // captured on port 0
   const double ui = Model().UnitIntervalPs(0);
   // Outer limits that take every boundary point once.
-  const int all = APICalculateMaskMeasurements(kBoard, 1, 0, 1, 2, 3, 0.5, 2.5, 0, -1, 1, 1e9,
-                                               1e9, -0.5, 0.5);
+  const int all =
+      APICalculateMaskMeasurements(kBoard, 1, 0, 1, 2, 3, 0.5, 2.5, 0, -1, 1, 1e9, 1e9, -0.5, 0.5);
   int expected = 0;
   for (int i = 0; i < kPam4Entries; ++i)
-    if (IsOpenEyePoint(Grid(0)[i]) && (kPam4EyeStride - i % kPam4EyeStride) * Board().timeStep[0] <= ui)
+    if (IsOpenEyePoint(Grid(0)[i]) &&
+        (kPam4EyeStride - i % kPam4EyeStride) * Board().timeStep[0] <= ui)
       ++expected;
   ASSERT_GT(expected, 0);
   EXPECT_EQ(all, expected);

@@ -10,9 +10,7 @@ namespace {
 using Reply = std::array<std::uint8_t, transport::kReplyCapacity>;
 
 std::uint32_t U16At(const Reply& r, int at) { return r[at] | (r[at + 1] << 8); }
-std::uint32_t U32At(const Reply& r, int at) {
-  return U16At(r, at) | (U16At(r, at + 2) << 16);
-}
+std::uint32_t U32At(const Reply& r, int at) { return U16At(r, at) | (U16At(r, at + 2) << 16); }
 
 class SignalModelEyeTest : public EyeTest {
  protected:
