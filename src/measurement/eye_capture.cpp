@@ -212,7 +212,7 @@ int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double
   const bool pam4 = IsPam4Model(boardModel);
   const int columns = pam4 ? kPam4ParallelColumns : kNrzParallelColumns;
   if (column < 0 || column >= columns) return 0;
-  if (column == 0) SetBERCounter(kEyeBerCounterLength);
+  const bool counterSet = column != 0 || SetBERCounter(kEyeBerCounterLength);
 
   std::uint16_t* staging = pam4 ? pam4EyeChunk : nrzEyeChunk;
   bool any = false;
@@ -229,7 +229,8 @@ int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double
     }
     any = true;
   }
-  if (!any) return 1;  // nothing asked, nothing sent
+  // No channel asked: only the counter length of column 0 went to the board.
+  if (!any) return counterSet ? 1 : 0;
 
   const int perChannel = pam4 ? kPam4EyeCounts : kNrzEyeCounts;
   const int stride = pam4 ? kPam4EyeStride : kEyeColumns;

@@ -318,6 +318,10 @@ TEST_F(EyeCaptureTest, ParallelColumnOutsideItsRangeOrFailedChunkWritesNothing) 
               0);
     if (!c.boardGone) {
       EXPECT_EQ(Requests(), 0u);
+    } else {
+      // Nothing enabled: the counter length of column 0 alone, and it did not arrive.
+      const std::int32_t none[4] = {0, 0, 0, 0};
+      EXPECT_EQ(APIGetEyeparallel(kBoard, none, 0, a.x.data(), a.y.data(), a.ber.data()), 0);
     }
     EXPECT_TRUE(a.Untouched());
     for (int k = 0; k < 4; ++k) EXPECT_EQ(Board().eyeValid[k], 0);
@@ -326,6 +330,12 @@ TEST_F(EyeCaptureTest, ParallelColumnOutsideItsRangeOrFailedChunkWritesNothing) 
   StartModelled(kModel5283);
   const std::int32_t enabled[4] = {1, 0, 0, 0};
   EyeArrays a;
+  // No channel enabled: column 0 sets the counter length and nothing else.
+  const std::int32_t none[4] = {0, 0, 0, 0};
+  EXPECT_EQ(APIGetEyeparallel(kBoard, none, 0, a.x.data(), a.y.data(), a.ber.data()), 1);
+  EXPECT_TRUE(Chunks().empty());
+  EXPECT_TRUE(a.Untouched());
+  Forget();
   EXPECT_EQ(APIGetEyeparallel(kBoard, nullptr, 0, a.x.data(), a.y.data(), a.ber.data()), 0);
   EXPECT_EQ(APIGetEyeparallel(kBoard, enabled, 0, a.x.data(), nullptr, a.ber.data()), 0);
   EXPECT_EQ(APIGetEyeparallel(32, enabled, 0, a.x.data(), a.y.data(), a.ber.data()), 0);
