@@ -2,16 +2,12 @@
 # The shared library exports the C interface only, every function the header declares, each
 # declared once; with a list of names, the library exports exactly the names of the list.
 #
-#   check_exports.sh LIBRARY HEADER [NAMES [--missing-skips]]
-#
-# With --missing-skips, a library that lacks names of the list but exports nothing else exits
-# with 77 (reported as skipped) after listing the missing names.
+#   check_exports.sh LIBRARY HEADER [NAMES]
 set -euo pipefail
 export LC_ALL=C
 library="$1"
 header="$2"
 names="${3:-}"
-missing_skips="${4:-}"
 exported=$(nm -D --defined-only "$library" | awk '{print $3}' | sort)
 others=$(grep -v -E '^(API|api)' <<<"$exported" || true)
 if [ -n "$others" ]; then
@@ -37,7 +33,6 @@ fi
 if [ -n "$missing" ]; then
   echo "$(wc -l <<<"$missing") of the $(wc -l <<<"$listed") names of the interface are missing:"
   echo "$missing"
-  [ "$missing_skips" = "--missing-skips" ] && exit 77
   exit 1
 fi
 echo "all $(wc -l <<<"$listed") names of the interface exported"

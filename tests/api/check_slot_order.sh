@@ -1,16 +1,12 @@
 #!/usr/bin/env bash
 # The board class declares its virtual operations in the order of their slots: the virtual
-# declarations of the header, in order, follow the slot list, each once.
+# declarations of the header are the slot list, in order, each once.
 #
-#   check_slot_order.sh HEADER SLOTS [--complete]
-#
-# Without --complete, operations still to be declared are only counted; with it, every slot
-# must be declared.
+#   check_slot_order.sh HEADER SLOTS
 set -euo pipefail
 export LC_ALL=C
 header="$1"
 slots="$2"
-complete="${3:-}"
 declared=$(grep -E '^[[:space:]]*virtual[[:space:]]' "$header" |
            awk '{ sub(/\(.*/, ""); print $NF }')
 status=0
@@ -26,12 +22,6 @@ if [ "$expected" != "$declared" ]; then
   diff <(echo "$expected") <(echo "$declared") || true
   exit 1
 fi
-declared_count=$(wc -l <<<"$declared")
-slot_count=$(grep -c . "$slots")
-echo "$declared_count of $slot_count virtual operations declared, in slot order"
-if [ "$declared_count" -ne "$slot_count" ]; then
-  missing=$(comm -23 <(sort -u "$slots") <(sort -u <<<"$declared"))
-  echo "not declared yet: $(tr '\n' ' ' <<<"$missing")"
-  [ "$complete" = "--complete" ] && exit 1
-fi
-exit 0
+missing=$(comm -23 <(sort -u "$slots") <(sort -u <<<"$declared"))
+if [ -n "$missing" ]; then echo "not declared:"; echo "$missing"; exit 1; fi
+echo "$(wc -l <<<"$declared") virtual operations, in slot order"
