@@ -112,7 +112,7 @@ TEST_F(ReplayOrderTest, GroupsAndBranchesByModel) {
       {kModel5217, 1, true, false},  {kModel5528, 1, true, false},
       {kModel5573, 1, false, false}, {kModel5984, 1, false, false},
       {kModel5797, 1, false, false}, {5000, 1, true, false},  // unknown, below 5550
-      {6000, 1, false, false},
+      {6000, 1, false, false},  // unknown, above
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
