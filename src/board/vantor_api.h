@@ -678,7 +678,7 @@ class Vantor_API {
   std::int32_t patternInvert[kChannels];  // as asked, before any per-model inversion
   std::int32_t patternOptionB[kChannels];
 
-  double phaseShift[kChannels];  // eye-centre phase shift, ps
+  double phaseShift[kChannels];  // vertical eye centre found by the centring, in steps
   std::int32_t berCounterLength;
   std::uint64_t errorCountScratch;
   std::uint32_t elapsedScratch;
