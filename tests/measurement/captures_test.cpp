@@ -437,17 +437,17 @@ TEST_F(CaptureTest, SamplerSettersWriteTheRemappedBlockAndTruncateTheCode) {
   EXPECT_EQ(APIBathTubVerticalOffset(kBoard, 1, 0x7E), 1);
   EXPECT_EQ(Board().BathTubHorizontalOffset(3, 0x55), 1);
   EXPECT_EQ(RegisterAccesses(sim->board()),
-            (std::vector<RegisterAccess>{Write(2, RegVerticalOffset, 66),
-                                         Write(1, RegVerticalOffset, 0x7E),
-                                         Write(2, RegSamplePhase, 0x55)}));
+            (std::vector<RegisterAccess>{Wrote(2, RegVerticalOffset, 66),
+                                         Wrote(1, RegVerticalOffset, 0x7E),
+                                         Wrote(2, RegSamplePhase, 0x55)}));
   Forget();
   Board().calibration.eyeVerticalScale = std::nan("");
   EXPECT_EQ(APIBathTubVerticalOffset_mv(kBoard, 0, 100), 1);
   Board().calibration.eyeVerticalScale = 1e-300;
   EXPECT_EQ(APIBathTubVerticalOffset_mv(kBoard, 0, 100), 1);
   EXPECT_EQ(RegisterAccesses(sim->board()),
-            (std::vector<RegisterAccess>{Write(0, RegVerticalOffset, 0),
-                                         Write(0, RegVerticalOffset, 0xFF)}))
+            (std::vector<RegisterAccess>{Wrote(0, RegVerticalOffset, 0),
+                                         Wrote(0, RegVerticalOffset, 0xFF)}))
       << "NaN truncates to 0; a huge code saturates before its low 8 bits are taken";
 }
 

@@ -36,8 +36,8 @@ TEST_F(ErrorDetectorTest, CounterLengthGoesHighWordFirstToBlocksZeroAndFour) {
   EXPECT_TRUE(APISetBERCounter(kBoard, 65536 + 7));
   EXPECT_EQ(
       RegisterAccesses(sim->board()),
-      (std::vector<RegisterAccess>{Write(0, RegBerCounterHigh, 1), Write(0, RegBerCounterLow, 7),
-                                   Write(4, RegBerCounterHigh, 1), Write(4, RegBerCounterLow, 7)}));
+      (std::vector<RegisterAccess>{Wrote(0, RegBerCounterHigh, 1), Wrote(0, RegBerCounterLow, 7),
+                                   Wrote(4, RegBerCounterHigh, 1), Wrote(4, RegBerCounterLow, 7)}));
   EXPECT_EQ(Board().berCounterLength, 65543);
   EXPECT_EQ(Board().berCounterSet, 1);
   sim->Stop();
@@ -49,7 +49,7 @@ TEST_F(ErrorDetectorTest, SamplingPointIsCachedAsAskedAndWrittenWithoutPhaseBitS
   Board().channel1OnPort0 = 1;
   EXPECT_EQ(APIChangeBERPhase(kBoard, 1, 200, 3), 1);
   EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
-            (std::vector<RegisterAccess>{Write(0, RegSamplePhase, 0x0348)}));
+            (std::vector<RegisterAccess>{Wrote(0, RegSamplePhase, 0x0348)}));
   EXPECT_EQ(
       testsupport::GetEepromDouble(sim->board(), StatusSlotAddress(kModel5984, 0, kStatusBerPhase)),
       200.0);
@@ -73,7 +73,7 @@ TEST_F(ErrorDetectorTest, ClearSelectorsFollowTheChannelNumber) {
     EXPECT_EQ(apiBERClearErrorCounters(kBoard, c.n), 1);
     EXPECT_EQ(
         RegisterAccesses(sim->board()),
-        (std::vector<RegisterAccess>{Write(kBerControlClearBlock, RegBerControl, c.selector)}));
+        (std::vector<RegisterAccess>{Wrote(kBerControlClearBlock, RegBerControl, c.selector)}));
   }
 }
 
@@ -87,14 +87,14 @@ TEST_F(ErrorDetectorTest, RealTimeStartAndStopTakeTheFormOfTheModel) {
       {"start, 8 channels, group form",
        kModel5467,
        1,
-       {Write(3, RegBerControl, 20), Write(0, RegBerControl, 1), Write(4, RegBerControl, 1)}},
-      {"stop, 4 channels", kModel5283, 0, {Write(0, RegBerControl, 2)}},
-      {"other code, no clear", kModel5283, 7, {Write(0, RegBerControl, 7)}},
+       {Wrote(3, RegBerControl, 20), Wrote(0, RegBerControl, 1), Wrote(4, RegBerControl, 1)}},
+      {"stop, 4 channels", kModel5283, 0, {Wrote(0, RegBerControl, 2)}},
+      {"other code, no clear", kModel5283, 7, {Wrote(0, RegBerControl, 7)}},
       {"start, one write for all",
        kModel5917,
        1,
-       {Write(3, RegBerControl, 20), Write(1, RegBerControl, 20)}},
-      {"stop, one write for all", kModel5654, 0, {Write(2, RegBerControl, 20)}},
+       {Wrote(3, RegBerControl, 20), Wrote(1, RegBerControl, 20)}},
+      {"stop, one write for all", kModel5654, 0, {Wrote(2, RegBerControl, 20)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,8 +108,8 @@ TEST_F(ErrorDetectorTest, RealTimeStartAndStopTakeTheFormOfTheModel) {
   EXPECT_EQ(apiRealTimeBEREnableByChannel(kBoard, 2, 1), 1);
   EXPECT_EQ(apiRealTimeBEREnableByQSFP(kBoard, 9, 0), 1);
   EXPECT_EQ(AccessesTo(sim->board(), RegBerControl),
-            (std::vector<RegisterAccess>{Write(3, RegBerControl, 6), Write(1, RegBerControl, 6),
-                                         Write(2, RegBerControl, 9)}));
+            (std::vector<RegisterAccess>{Wrote(3, RegBerControl, 6), Wrote(1, RegBerControl, 6),
+                                         Wrote(2, RegBerControl, 9)}));
   Forget();
   EXPECT_EQ(apiRealTimeBEREnableByQSFP(kBoard, 9, 16), 0) << "a code beyond the block field";
   sim->Stop();

@@ -190,7 +190,7 @@ TEST_F(JitterTest, SamplingPointInPicosecondsAndMillivoltsBecomesSteps) {
   StartModelled(kModel5283, 10.0);
   EXPECT_EQ(APIChangeBERPhaseAndOffset_pS_mV(kBoard, 1, 50, 30), 1);  // 64.5 steps, 20 codes
   EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
-            (std::vector<RegisterAccess>{Write(1, RegSamplePhase, (20 << 8) | 64)}));
+            (std::vector<RegisterAccess>{Wrote(1, RegSamplePhase, (20 << 8) | 64)}));
   APIDisconnect(kBoard);
 
   StartModelled(kModel5846, 10.0);
@@ -200,7 +200,7 @@ TEST_F(JitterTest, SamplingPointInPicosecondsAndMillivoltsBecomesSteps) {
   const int offset = static_cast<int>(20 / step) & 0xFF;
   EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
             (std::vector<RegisterAccess>{
-                Write(2, RegSamplePhase, static_cast<std::uint16_t>((offset << 8) | 44))}))
+                Wrote(2, RegSamplePhase, static_cast<std::uint16_t>((offset << 8) | 44))}))
       << "300 & 0xFF = 44";
 }
 

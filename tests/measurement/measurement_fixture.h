@@ -19,7 +19,6 @@ using testsupport::PutEepromDouble;
 using testsupport::RegisterAccess;
 using testsupport::RegisterAccesses;
 using testsupport::accesses::Read;
-using testsupport::accesses::Write;
 
 inline constexpr double kNrzRateGbps = 10.3125;
 inline constexpr double kPam4RateGbps = 10.0;
@@ -54,5 +53,11 @@ class MeasurementTest : public testsupport::BoardTest {
   }
   boardsim::SignalModel& Model() { return sim->Model(); }
 };
+
+// A register write the board saw, as a row for comparisons (the measurement tests' word for
+// the shared row factory).
+inline RegisterAccess Wrote(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
+  return testsupport::accesses::Write(block, address, value);
+}
 
 }  // namespace vantor::board
