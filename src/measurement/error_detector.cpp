@@ -68,11 +68,12 @@ std::uint16_t ChannelSelector(int n) {
   return static_cast<std::uint16_t>(n);
 }
 
-// The real-time code of an on argument: 2 stops, 1 starts (after a clear), others as given.
-std::uint16_t RealTimeCode(int on) {
+// The real-time code of an on argument: 2 stops, 1 starts (after a clear), others as given, at
+// their full width (where the code goes into the block field, 65538 is no stop code 2).
+int RealTimeCode(int on) {
   if (on == 0) return kRealTimeStop;
   if (on == 1) return kRealTimeStart;
-  return static_cast<std::uint16_t>(on);
+  return on;
 }
 
 // A bit count from a rate and seconds; a rate that is not a finite positive number gives 0.
@@ -202,17 +203,20 @@ std::uint8_t Vantor_API::BERClearErrorCounters(int n) {
 }
 
 std::uint8_t Vantor_API::RealTimeBEREnable(int on) {
-  const std::uint16_t code = RealTimeCode(on);
+  const int code = RealTimeCode(on);
+  const bool singleWrite = InList(kSingleWriteRealTimeModels, boardModel);
+  // There the code is the block field of the one write: nothing is sent for a code past it.
+  if (singleWrite && !IsHostChannel(code)) return 0;
   AllSucceeded status;
   if (on == 1) {
     status.Add(
         WriteBoardRegister(*this, kBerControlClearBlock, RegBerControl, kSelectorAllChannels));
   }
-  if (InList(kSingleWriteRealTimeModels, boardModel)) {
+  if (singleWrite) {
     status.Add(WriteBoardRegister(*this, code, RegBerControl, kSelectorAllChannels));
   } else {
     for (int i = 0; i < channelCount && i < kChannels; i += kRealTimeGroupChannels) {
-      status.Add(WriteBoardRegister(*this, i, RegBerControl, code));
+      status.Add(WriteBoardRegister(*this, i, RegBerControl, LowWord(code)));
     }
   }
   return status.Result() ? 1 : 0;

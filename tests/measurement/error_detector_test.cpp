@@ -116,6 +116,20 @@ TEST_F(ErrorDetectorTest, RealTimeStartAndStopTakeTheFormOfTheModel) {
   EXPECT_EQ(APIRealTimeBEREnable(kBoard, 0), 0) << "a board that is gone";
 }
 
+TEST_F(ErrorDetectorTest, CodeOfTheOneWriteFormIsABlockAtItsFullWidth) {
+  // Models that start and stop with one write put the code into the block field: 65538 must not
+  // become the stop code 2, nor 65537 the start code 1 without its clear.
+  StartModelled(kModel5917);
+  for (int on : {65538, 65537, 0x10000 + 7, 16, -1}) {
+    SCOPED_TRACE(on);
+    EXPECT_EQ(APIRealTimeBEREnable(kBoard, on), 0);
+  }
+  EXPECT_EQ(Requests(), 0u);
+  EXPECT_EQ(APIRealTimeBEREnable(kBoard, 15), 1);
+  EXPECT_EQ(AccessesTo(sim->board(), RegBerControl),
+            (std::vector<RegisterAccess>{Wrote(15, RegBerControl, 20)}));
+}
+
 TEST_F(ErrorDetectorTest, InstantRatiosMatchTheSamplerAboveTheThirtyTwoBitWrap) {
   const struct Case {
     const char* name;
