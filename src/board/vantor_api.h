@@ -801,7 +801,9 @@ class Vantor_API {
                       const double* y, int lines);
   // Crossing search of a stored curve at a BER over n steps; the opening in steps, or false.
   bool FindOpening(const double* curve, int n, double ber, double* opening);
-  double VerticalStepMv(int channel, int row);
+  // mV per step of a stored vertical curve; on PAM4 models with the cached output level, and
+  // `cacheRead` (when given) tells whether that read arrived.
+  double VerticalStepMv(int channel, int row, bool* cacheRead = nullptr);
   std::string lastResultTimestamp;  // of the last result file: one file per millisecond
 
   // --- Eye helpers
@@ -813,8 +815,9 @@ class Vantor_API {
   // Rows of the first and last open points of a PAM4 grid (rows of 64, columns 63 to 1) into
   // eyeStepLow / eyeStepHigh; then mvPerStep = level / attenuation / (high - low).
   void DerivePam4StepScale(int row, double levelMv);
-  // mV per vertical step of a PAM4 eye row: the calibration's, with the cached output level.
-  double Pam4RowScale(int row);
+  // mV per vertical step of a PAM4 eye row: the calibration's, with the cached output level;
+  // `cacheRead` (when given) tells whether that read arrived.
+  double Pam4RowScale(int row, bool* cacheRead = nullptr);
   void SaveEyeFile(int row);
 };
 

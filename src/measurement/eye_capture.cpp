@@ -54,9 +54,10 @@ int Vantor_API::EyeRow(int channel) const {
   return IsPam4Model(boardModel) ? RemapPort1To0(mapped) : mapped;
 }
 
-double Vantor_API::Pam4RowScale(int row) {
+double Vantor_API::Pam4RowScale(int row, bool* cacheRead) {
   double level = 0.0;
-  Monitor(row, kStatusOutputLevel, &level);
+  const bool read = Monitor(row, kStatusOutputLevel, &level) != 0;
+  if (cacheRead != nullptr) *cacheRead = read;
   return calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(row), level,
                                        channelLineRate[row]);
 }

@@ -113,7 +113,10 @@ int Vantor_API::GetEyeMeasurements(int channel, double threshold, double* first,
       rH = r;
       any = true;
     }
-  double heightScale = Pam4RowScale(row);
+  // The scale's cache read is the only board access: a board that is gone gives no edges.
+  bool cacheRead = false;
+  double heightScale = Pam4RowScale(row, &cacheRead);
+  if (!cacheRead) return 0;
   if (InList(kHalfHeightScaleModels, boardModel)) heightScale /= 2;
   const double positions = kPam4EdgeColumns + 1;
   *first = (kPam4EdgeColumns - cL) / positions / rate;

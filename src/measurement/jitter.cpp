@@ -71,10 +71,12 @@ bool Vantor_API::FindOpening(const double* curve, int n, double ber, double* ope
   return true;
 }
 
-double Vantor_API::VerticalStepMv(int channel, int row) {
+double Vantor_API::VerticalStepMv(int channel, int row, bool* cacheRead) {
+  if (cacheRead != nullptr) *cacheRead = true;
   if (!IsPam4Model(boardModel)) return calibration.eyeVerticalScale;
   double level = 0.0;
-  Monitor(channel, kStatusOutputLevel, &level);
+  const bool read = Monitor(channel, kStatusOutputLevel, &level) != 0;
+  if (cacheRead != nullptr) *cacheRead = read;
   return calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(row), level,
                                        channelLineRate[row]);
 }
@@ -173,7 +175,11 @@ int Vantor_API::CalculateVerticalJitter(int channel, double ber, double* vj) {
     *vj = kNotFound;
     return 0;
   }
-  *vj = verticalFit[row].maxRightX - opening * VerticalStepMv(channel, row);
+  // The step is the only board access: a board that is gone gives no figure.
+  bool cacheRead = false;
+  const double step = VerticalStepMv(channel, row, &cacheRead);
+  if (!cacheRead) return 0;
+  *vj = verticalFit[row].maxRightX - opening * step;
   return 1;
 }
 
@@ -189,7 +195,10 @@ int Vantor_API::CalculateDeep_eyeHeight(int channel, double ber, double* height)
     *height = kNotFound;
     return 0;
   }
-  *height = opening * VerticalStepMv(channel, row);
+  bool cacheRead = false;
+  const double step = VerticalStepMv(channel, row, &cacheRead);
+  if (!cacheRead) return 0;
+  *height = opening * step;
   return 1;
 }
 

@@ -78,6 +78,16 @@ TEST_F(EyeMeasurementsTest, Pam4EdgesFromTheCapturedGrid) {
   EXPECT_NEAR(e.high / scale, highCode, 2.0);
 }
 
+TEST_F(EyeMeasurementsTest, Pam4EdgesOfAGoneBoardAreNoSuccess) {
+  // The PAM4 height scale comes with the cached output level, the only board access of the
+  // measurement: once the board is gone the kept eye gives no edges.
+  CaptureAndMeasure(kModel5882);
+  sim->Stop();
+  double v[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
+  EXPECT_EQ(APIGetEyeMeasurements(kBoard, 0, kThreshold, &v[0], &v[1], &v[2], &v[3]), 0);
+  for (double d : v) EXPECT_EQ(d, kUntouched);
+}
+
 TEST_F(EyeMeasurementsTest, SearchesOnPlantedGrids) {
   const double rate = 10.0;  // Gb/s: one unit interval is 100 ps
   const struct Case {

@@ -141,6 +141,28 @@ TEST_F(JitterTest, VerticalCrossingsAreScaledByTheVerticalStep) {
   EXPECT_DOUBLE_EQ(vj, Board().verticalFit[1].maxRightX - 240.0);
 }
 
+TEST_F(JitterTest, Pam4VerticalFiguresOfAGoneBoardAreNoSuccess) {
+  // On PAM4 models the step comes with the cached output level: that read is the only board
+  // access of the crossing search, and a board that is gone must not look like a figure.
+  StartModelled(kModel5846);
+  double* v = Board().vBathtubBer[1];
+  for (int i = 0; i < kVerticalBathtubPoints; ++i) v[i] = i < 41 || i > 200 ? 0.01 : 0.0;
+  v[40] = 1.5e-3;
+  v[41] = 0.5e-3;
+  v[200] = 0.5e-3;
+  v[201] = 1.5e-3;
+  double height = 0, vj = 0;
+  EXPECT_EQ(APICalculateDeep_eyeHeight(kBoard, 1, 1e-3, &height), 1);
+  EXPECT_EQ(APICalculateVerticalJitter(kBoard, 1, 1e-3, &vj), 1);
+  EXPECT_GT(Requests(), 0u) << "the level is read from the cache";
+  sim->Stop();
+  height = vj = 5.0;
+  EXPECT_EQ(APICalculateDeep_eyeHeight(kBoard, 1, 1e-3, &height), 0);
+  EXPECT_EQ(APICalculateVerticalJitter(kBoard, 1, 1e-3, &vj), 0);
+  EXPECT_EQ(height, 5.0);
+  EXPECT_EQ(vj, 5.0);
+}
+
 TEST_F(JitterTest, LineThroughTwoPointsAtALevel) {
   Vantor_API& b = Board();
   EXPECT_DOUBLE_EQ(b.SolveLineAtLevel(10, 0.01, 11, 0.001, 0.0055), 10.5);
