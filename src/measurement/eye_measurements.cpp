@@ -50,7 +50,8 @@ int Vantor_API::GetEyeMeasurements(int channel, double threshold, double* first,
                                    double* third, double* fourth) {
   if (first == nullptr || second == nullptr || third == nullptr || fourth == nullptr) return 0;
   const int row = EyeRow(channel);
-  if (row < 0 || eyeValid[row] == 0) {
+  if (row < 0) return 0;  // no channel of the board: the outputs stay as the caller set them
+  if (eyeValid[row] == 0) {
     *first = *second = *third = *fourth = kNoEye;
     return 0;
   }

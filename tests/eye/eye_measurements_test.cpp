@@ -129,8 +129,14 @@ TEST_F(EyeMeasurementsTest, NoEyeGivesMinusOneEverywhere) {
   ASSERT_EQ(Board().eyeValid[0], 1);
   ASSERT_TRUE(ConnectBoard());
   EXPECT_EQ(APIGetEyeMeasurements(kBoard, 0, kThreshold, &v[0], &v[1], &v[2], &v[3]), 0);
-  EXPECT_EQ(APIGetEyeMeasurements(kBoard, 16, kThreshold, &v[0], &v[1], &v[2], &v[3]), 0);
   EXPECT_EQ(APIGetEyeMeasurements(kBoard, 0, kThreshold, nullptr, &v[1], &v[2], &v[3]), 0);
+  // A channel the board does not have is refused with the outputs left as they were.
+  for (int channel : {-1, 16, 65538}) {
+    SCOPED_TRACE(channel);
+    std::fill(std::begin(v), std::end(v), kUntouched);
+    EXPECT_EQ(APIGetEyeMeasurements(kBoard, channel, kThreshold, &v[0], &v[1], &v[2], &v[3]), 0);
+    for (double d : v) EXPECT_EQ(d, kUntouched);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
