@@ -201,7 +201,8 @@ std::uint32_t Vantor_API::LoadCalibrationValue() {
   const auto area = OutputLevelCalArea::Of(boardModel);
   if (area.layout == OutputLevelCalArea::Layout::Rows) {
     const RowSpan rows = ChannelRows(*this);
-    bool ok = true;
+    // A board never connected has no channels: no row read is no load.
+    bool ok = rows.first < rows.end;
     for (int r = rows.first; r < rows.end; ++r) {
       // One block holds the lower-rate row (doubles 0-4) and the higher-rate row (5-9).
       if (!hwLayer.ReadBlock(0, area.RowAddress(static_cast<std::uint32_t>(r), false),

@@ -449,6 +449,21 @@ TEST_F(StorageTest, AFailedLoadKeepsWhatTheTableHeldAndSaysSo) {
   EXPECT_TRUE(IsErased(Sim(), 0x5000, 0x500));
 }
 
+TEST_F(StorageTest, ABoardNeverConnectedLoadsAndSavesNothing) {
+  // A board object that never met a board has no model and no channels: nothing it could load,
+  // save or hand over may look like success.
+  constexpr std::uint8_t kNeverConnected = kBoard;  // reset by SetUp, never connected here
+  const std::vector<double> table(70, 1.0);
+  std::vector<double> out(320, -1.0);
+  EXPECT_EQ(APILoadCalibrationValue(kNeverConnected), 0u);
+  EXPECT_EQ(APIReadCalibrationValues(kNeverConnected, out.data()), 0u);
+  EXPECT_FALSE(APISaveCalibrationValues(kNeverConnected, 0, 1, table.data()));
+  EXPECT_FALSE(APISaveSJCalibrationValues(kNeverConnected, 0, 2.0, table.data()));
+  EXPECT_FALSE(APISavePMRJCalibrationValues(kNeverConnected, 0, 2.0, table.data()));
+  EXPECT_EQ(APIReadCalibrationValues(kNeverConnected, nullptr), 0u);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](double v) { return v == -1.0; }));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Neutral rows on request
 
