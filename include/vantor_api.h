@@ -680,7 +680,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIGetFullSweepBathTub(uint8_t board, int32_t 
                                                          uint64_t n, uint8_t a, uint8_t b,
                                                          double* x, double* ber);
 /* Channels 0-3 (enabled: 4 entries, 1 = on): one enabled channel writes entries 0-63 of x and
-   ber; several write 64 entries from entry 64 k for each enabled channel k (at most 256). */
+   ber; several write 64 entries from entry 64 k for each enabled channel k (at most 256). With
+   none enabled, and on model 5984 with port 1 on port 0, channel 0 fills entries 0-63 alone. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIGetBathTubparallel(uint8_t board, const int32_t* enabled,
                                                         double* x, double* ber);
 

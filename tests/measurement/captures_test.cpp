@@ -317,7 +317,11 @@ TEST_F(CaptureTest, ParallelCaptureChoosesItsSelectorAndFillsTheEnabledChannels)
   Board().channel1OnPort0 = 1;
   Model().ForceCaptureKind(CaptureKind::kParallelBathtub);
   const std::int32_t enabled[4] = {0, 0, 1, 1};
+  std::fill(std::begin(x), std::end(x), kUntouched);
+  std::fill(std::begin(ber), std::end(ber), kUntouched);
   EXPECT_EQ(APIGetBathTubparallel(kBoard, enabled, x, ber), 1);
+  EXPECT_FALSE(Untouched(0, 64));
+  EXPECT_TRUE(Untouched(64, 1024)) << "channel 0 alone, whatever is enabled";
   int captured = -1;
   for (const auto& r : sim->board().Log())
     if (r.kind == boardsim::RequestRecord::Kind::Capture) captured = r.bytes[2];
