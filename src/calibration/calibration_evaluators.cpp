@@ -116,7 +116,7 @@ std::int32_t LevelCode(const CalibrationTable& table, const Rows& rows, int setI
 bool EqlBucket(double t0, int* bucket) {
   if (!(t0 >= kEqlFirstT0 && t0 < kEqlEndT0)) return false;  // also a NaN
   // t0 - 0.5 is exact for t0 from 1.0 on, so the bucket edges fall exactly on b + 0.5.
-  *bucket = static_cast<int>(t0 - kEqlBucketShift);
+  *bucket = TruncateToCode(t0 - kEqlBucketShift);
   return true;
 }
 

@@ -428,7 +428,7 @@ TEST_F(TableTest, EqualiserBucketFollowsT0) {
     double result;  // bucket + 1, or 0 outside the buckets
   } cases[] = {{0.99, 0},  {1.0, 1},   {1.49, 1},  {1.5, 2},   {2.49, 2},
                {2.5, 3},   {5.0, 5},   {29.5, 30}, {30.49, 30}, {30.5, 0},
-               {-3.0, 0},  {kNaN, 0},  {kInf, 0}};
+               {-3.0, 0},  {kNaN, 0},  {kInf, 0},  {-kInf, 0}, {1e300, 0}, {-1e300, 0}};
   for (const auto& c : cases) EXPECT_EQ(t.EQLMvToStep(1, 300.0, c.t0), c.result) << c.t0;
 }
 
