@@ -33,6 +33,10 @@ extern "C" {
 #endif
 
 /*
+ * A board that does not answer within the receive time-out (100 s), or closes the connection,
+ * leaves its connection broken: every later call on that board fails at once, sending nothing,
+ * until the next APIConnect.
+ *
  * Conventions: the board index is the first argument (an unsigned byte: only its low byte
  * counts; APIMonitor takes a 32-bit index). An index of 32 or more, or a required pointer
  * that is NULL, is rejected with the function's failure value (0, false or 0.0).
@@ -43,7 +47,10 @@ extern "C" {
 /* The library revision number; needs no board. */
 VANTOR_EXPORT double VANTOR_CALL APIGetAPIRev(void);
 /* Opens the board at an IPv4 dotted-decimal address (port 6653) and sets it up: calibration,
-   model and channels, revision fields and cached line rates. 1 when the connection opened. */
+   model and channels, revision fields and cached line rates. 1 when the connection opened and
+   the peer answered the model read; 0 (socket closed, board unchanged) when nobody listens or
+   the peer closes or stays silent for the receive time-out. Once the board has answered, later
+   reads that fail do not make it 0. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIConnect(uint8_t board, const char* address);
 /* Closes the connection; 1 when a socket was closed without error. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIDisconnect(uint8_t board);
@@ -58,8 +65,11 @@ VANTOR_EXPORT bool VANTOR_CALL APIConfigureApplication(uint8_t board, const char
 /* The model number, or 0 when the read failed; sets the channel count and map. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIReadBoardID(uint8_t board);
 VANTOR_EXPORT int32_t VANTOR_CALL APIReadBoardSN(uint8_t board);
+/* The long (64-bit) or short (32-bit, sign-extended) serial number into *serial, and into
+   *isLong 1 or 0 for which it is. 1 only when every register read succeeded. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIReadSerialNumber(uint8_t board, uint64_t* serial,
                                                        uint32_t* isLong);
+/* Writes the 32-bit serial number (two 16-bit words); 1 only when both writes succeeded. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIWriteBoardSN(uint8_t board, int32_t serial);
 VANTOR_EXPORT double VANTOR_CALL APIReadFirmwareRevision(uint8_t board);
 

@@ -75,6 +75,40 @@ TEST_F(IdentityTest, WriteBoardSNWritesBothHalves) {
   EXPECT_EQ(APIReadBoardSN(kBoard), -2);
 }
 
+// The serial number is reported read or written only when every access of it succeeded.
+TEST_F(BoardTest, SerialNumberOnADeadConnectionReportsFailure) {
+  std::uint64_t serial = 0;
+  std::uint32_t isLong = 0;
+  EXPECT_EQ(APIReadSerialNumber(29, &serial, &isLong), 0u) << "never connected";
+  EXPECT_EQ(APIWriteBoardSN(29, 7), 0u) << "never connected";
+
+  testsupport::ShortReceiveTimeout shortTimeout(20);
+  // The board dies at the first, the third and the last access of the short-serial path
+  // (four words, the check word, then the two short words again), and at each of the writes.
+  struct Case {
+    const char* name;
+    int silentFrom;
+  } reads[] = {{"first word", 1}, {"third word", 3}, {"check word", 5}, {"short re-read", 7}};
+  for (const auto& c : reads) {
+    SCOPED_TRACE(c.name);
+    StartBoard(kModel5283);
+    sim->board().SetRegister(0, RegSerialCheck, 1);  // 1 / 5 != word 3 (set below): short
+    sim->board().SetRegister(0, RegSerialWord3, 9);
+    ASSERT_TRUE(ConnectBoard());
+    sim->board().SetFaults(boardsim::Faults{.noReplyFrom = c.silentFrom, .noReplyCount = 1 << 30});
+    EXPECT_EQ(APIReadSerialNumber(kBoard, &serial, &isLong), 0u);
+    EXPECT_EQ(APIDisconnect(kBoard), 1);
+  }
+  for (int silentFrom : {1, 2}) {
+    SCOPED_TRACE(silentFrom == 1 ? "low half" : "high half");
+    StartBoard(kModel5283);
+    ASSERT_TRUE(ConnectBoard());
+    sim->board().SetFaults(boardsim::Faults{.noReplyFrom = silentFrom, .noReplyCount = 1 << 30});
+    EXPECT_EQ(APIWriteBoardSN(kBoard, 0x12345678), 0u);
+    EXPECT_EQ(APIDisconnect(kBoard), 1);
+  }
+}
+
 TEST_F(IdentityTest, FirmwareRevisionIsInTenths) {
   Preset(RegFirmwareRevision, 23);
   EXPECT_DOUBLE_EQ(APIReadFirmwareRevision(kBoard), 2.3);

@@ -260,15 +260,18 @@ TEST_F(StorageTest, SaveReportsAnyFailedWrite) {
   testsupport::ShortReceiveTimeout shortTimeout(10);
   const double values[] = {1, 2, 3, 4, 5};
   std::vector<double> table(70, 1.0);
-  // Request 2 is the data byte of the first value's first byte; all later writes succeed.
+  // Request 2 is the data byte of the first value's first byte; the board answers every later
+  // request, but the connection broke at the missing reply and the later writes fail too.
   Sim().SetFaults(boardsim::Faults{.noReplyFrom = 2});
   EXPECT_FALSE(APISaveCalibrationValues(kBoard, 0, 1, values));
-  EXPECT_EQ(Board().lastStatus, 1) << "the last write itself succeeded";
+  EXPECT_EQ(Board().lastStatus, 0);
   for (const auto& area : kJitterAreas) {
+    Connect();
     Sim().SetFaults(boardsim::Faults{.noReplyFrom = 2});
     EXPECT_FALSE(area.save(kBoard, 0, 2.0, table.data())) << area.name;
   }
   Sim().SetFaults(boardsim::Faults{});
+  Connect();
   EXPECT_TRUE(APISaveCalibrationValues(kBoard, 0, 1, values));
   EXPECT_TRUE(APISaveSJCalibrationValues(kBoard, 0, 2.0, table.data()));
 }
@@ -422,13 +425,15 @@ TEST_F(StorageTest, AFailedLoadKeepsWhatTheTableHeldAndSaysSo) {
   Connect();
   const double before = 5.0;
   Table().outputLevelRows[1][0] = before;
+  Table().outputLevelRows[2][0] = before + 1;
   for (int r = 0; r < 4; ++r) PutEepromDouble(Sim(), 0x300 + 0x700 * r + 40, 77.0);
   testsupport::ShortReceiveTimeout shortTimeout(10);
   Sim().SetFaults(boardsim::Faults{.noReplyFrom = 2});  // the block of row 1
   EXPECT_EQ(APILoadCalibrationValue(kBoard), 0u);
   EXPECT_EQ(Table().outputLevelRows[0][0], 77.0);
   EXPECT_EQ(Table().outputLevelRows[1][0], before);
-  EXPECT_EQ(Table().outputLevelRows[2][0], 77.0);
+  // The connection broke at the missing block: row 2 is not read either.
+  EXPECT_EQ(Table().outputLevelRows[2][0], before + 1);
   APIDisconnect(kBoard);
 
   // Without the hardware variant the form of the sets is unknown: nothing is loaded, saved,
