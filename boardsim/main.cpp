@@ -1,6 +1,10 @@
 // vantor-boardsim: a simulated board on a TCP port, for host programs and tests.
 //
 //   vantor-boardsim [--address 127.0.0.1] [--port 6653] [--model 5283] [--eeprom FILE]
+//                   [--log-limit N]
+//
+// The board keeps the latest N requests in its log (default 1024; nobody reads the log of a
+// stand-alone board, so it stays small).
 //
 // Runs until SIGINT or SIGTERM.
 #include <cerrno>
@@ -17,9 +21,13 @@
 
 namespace {
 
+constexpr unsigned long kStandaloneLogLimit = 1024;
+constexpr unsigned long kMaxLogLimit = 100000000;
+
 int Usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s [--address A.B.C.D] [--port N] [--model N] [--eeprom FILE]\n"
+               "usage: %s [--address A.B.C.D] [--port N] [--model N] [--eeprom FILE]"
+               " [--log-limit N]\n"
                "known models:",
                program);
   for (const auto& p : vantor::boardsim::Profiles()) std::fprintf(stderr, " %u", p.model);
@@ -43,6 +51,7 @@ int main(int argc, char** argv) {
   unsigned long port = vantor::transport::kBoardPort;
   unsigned long model = 5283;
   std::string eepromFile;
+  unsigned long logLimit = kStandaloneLogLimit;
 
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
@@ -54,6 +63,8 @@ int main(int argc, char** argv) {
       if (!ParseNumber(argv[++i], 65535, &model)) return Usage(argv[0]);
     } else if (std::strcmp(argv[i], "--eeprom") == 0 && hasValue) {
       eepromFile = argv[++i];
+    } else if (std::strcmp(argv[i], "--log-limit") == 0 && hasValue) {
+      if (!ParseNumber(argv[++i], kMaxLogLimit, &logLimit)) return Usage(argv[0]);
     } else {
       return Usage(argv[0]);
     }
@@ -62,6 +73,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "note: model %lu has no profile; only its model register is set\n", model);
 
   vantor::boardsim::SimBoard board(static_cast<std::uint16_t>(model));
+  board.SetLogLimit(logLimit);
   if (!eepromFile.empty() && !board.AttachEepromFile(eepromFile)) {
     std::fprintf(stderr, "cannot open EEPROM file %s\n", eepromFile.c_str());
     return 1;

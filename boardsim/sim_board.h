@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -22,6 +23,8 @@ inline constexpr int kBlocks = 16;
 inline constexpr int kRegistersPerBlock = 2048;
 inline constexpr int kDeviceRegisters = 256;
 inline constexpr int kModuleMemoryBytes = 256;
+// Requests the log keeps unless told otherwise (about 10 MB of records).
+inline constexpr std::size_t kDefaultLogLimit = 65536;
 
 // One request as the board understood it.
 struct RequestRecord {
@@ -87,8 +90,13 @@ class SimBoard {
   std::uint16_t DeviceRegister(int port, int address) const;
   void SetDeviceRegister(int port, int address, std::uint16_t value);
   std::vector<std::uint8_t> ModuleMemory(std::uint8_t first, std::uint8_t second) const;
+  // The request log keeps the latest requests, at most the limit (0 keeps none), and counts
+  // those it dropped, so that a board that runs for long does not grow without bound.
   std::vector<RequestRecord> Log() const;
-  void ClearLog();
+  void ClearLog();  // also clears the dropped count
+  void SetLogLimit(std::size_t limit);
+  std::size_t LogLimit() const;
+  std::uint64_t DroppedLogRecords() const;
 
   // --- Serving: what to do with one request
   struct Response {
@@ -107,6 +115,7 @@ class SimBoard {
   std::vector<std::uint8_t> HandleCapture(const std::uint8_t* request, RequestRecord& record);
   std::vector<std::uint8_t> HandleModule(const std::uint8_t* request, RequestRecord& record);
   void StoreEeprom(std::uint32_t address, std::uint8_t value);
+  void Record(const RequestRecord& record);
   std::uint32_t SelectedEepromAddress(int block) const;
 
   mutable std::mutex mutex_;
@@ -119,7 +128,9 @@ class SimBoard {
   std::map<std::pair<std::uint8_t, std::uint8_t>, std::vector<std::uint8_t>> modules_;
   std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>, CaptureReply> scripted_;
   CaptureSource captureSource_;
-  std::vector<RequestRecord> log_;
+  std::deque<RequestRecord> log_;
+  std::size_t logLimit_ = kDefaultLogLimit;
+  std::uint64_t droppedLogRecords_ = 0;
   Faults faults_;
   int requestCount_ = 0;
 };

@@ -2,12 +2,22 @@
 // byte registers, EEPROM persistence across a power cycle, devices behind the ports, profiles.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "board/registers.h"
 #include "boardsim/profiles.h"
+#include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
 
@@ -134,6 +144,97 @@ TEST_F(SimBoardTest, RequestLogDecodesEveryRequestKind) {
   EXPECT_EQ(log[5].subOperation, 6);
   sim.board().ClearLog();
   EXPECT_TRUE(sim.board().Log().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A board that runs for long: bounded log, accept errors, connections it cannot serve
+
+TEST_F(SimBoardTest, FullLogKeepsTheLatestRequestsAndCountsTheDropped) {
+  SimulatedBoard sim;
+  sim.board().SetLogLimit(5);
+  Connect(sim);
+  for (std::uint16_t k = 0; k < 20; ++k) Write(0, static_cast<std::uint16_t>(0x100 + k), k);
+  EXPECT_EQ(Read(0, 0x113), 19) << "a board with a full log keeps answering";
+  const auto log = sim.board().Log();
+  ASSERT_EQ(log.size(), 5u);
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(log[k].address, 0x110 + k) << "record " << k;
+  EXPECT_FALSE(log[4].write);
+  EXPECT_EQ(sim.board().DroppedLogRecords(), 16u);
+
+  sim.board().SetLogLimit(2);  // a lower limit drops the oldest at once
+  EXPECT_EQ(sim.board().Log().size(), 2u);
+  EXPECT_EQ(sim.board().DroppedLogRecords(), 19u);
+  sim.board().SetLogLimit(0);
+  Write(0, 0x100, 1);
+  EXPECT_EQ(Read(0, 0x100), 1);
+  EXPECT_TRUE(sim.board().Log().empty()) << "limit 0 keeps none";
+  sim.board().ClearLog();
+  EXPECT_EQ(sim.board().DroppedLogRecords(), 0u);
+  EXPECT_EQ(SimBoard().LogLimit(), kDefaultLogLimit);
+}
+
+int HighestOpenDescriptor() {
+  int highest = 2;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (const dirent* e = readdir(d)) highest = std::max(highest, std::atoi(e->d_name));
+    closedir(d);
+  }
+  return highest;
+}
+
+// The process runs out of descriptors while a host connects: the board's accept fails, and
+// once descriptors are free again the board takes the waiting connection and serves it.
+TEST_F(SimBoardTest, AcceptErrorCostsAPauseNotTheBoard) {
+  SimulatedBoard sim;
+  sim.board().SetRegister(0, 0x100, 0x2468);
+  testsupport::ShortReceiveTimeout timeout(5000);
+  rlimit original{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
+  // A low limit keeps the filling short.
+  rlimit low = original;
+  low.rlim_cur = std::min<rlim_t>(original.rlim_cur, HighestOpenDescriptor() + 64);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  ::testing::internal::CaptureStderr();
+
+  std::vector<int> fillers;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) fillers.push_back(fd);
+  ASSERT_FALSE(fillers.empty());
+  ::close(fillers.back());  // one descriptor left: the host's socket
+  fillers.pop_back();
+  const bool connected = hw.ConnectSocket(sim.address().c_str(), sim.port());
+  // The board's accept now fails for want of a descriptor; it retries after a pause.
+  std::this_thread::sleep_for(std::chrono::milliseconds(4 * kAcceptBackoffMs));
+  for (int fd : fillers) ::close(fd);
+  setrlimit(RLIMIT_NOFILE, &original);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(connected);
+  EXPECT_EQ(Read(0, 0x100), 0x2468);
+  EXPECT_NE(log.find("accept failed"), std::string::npos) << log;
+  EXPECT_EQ(log.find("accept failed"), log.rfind("accept failed")) << "one line per run: " << log;
+  // And it goes on accepting.
+  HwLayer second;
+  ASSERT_TRUE(second.ConnectSocket(sim.address().c_str(), sim.port()));
+  std::uint16_t value = 0;
+  EXPECT_TRUE(second.AccessRegister(0, 0, 0x100, &value));
+  EXPECT_EQ(value, 0x2468);
+}
+
+TEST_F(SimBoardTest, ConnectionWithoutAServingThreadIsClosedAndTheBoardGoesOn) {
+  SimulatedBoard sim;
+  sim.board().SetRegister(0, 0x100, 0x1357);
+  sim.server().SetFaults(ServerFaults{.threadStartFailures = 1});
+  ::testing::internal::CaptureStderr();
+  Connect(sim);
+  std::uint16_t value = 0;
+  EXPECT_FALSE(hw.AccessRegister(0, 0, 0x100, &value)) << "the board closed the connection";
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("cannot serve a connection"), std::string::npos) << log;
+  EXPECT_EQ(sim.SettledConnections(0), 0);
+
+  Connect(sim);
+  EXPECT_EQ(Read(0, 0x100), 0x1357);
+  EXPECT_EQ(sim.SettledConnections(1), 1);
 }
 
 }  // namespace
