@@ -1,6 +1,7 @@
 // Eye-centre search: grid shape, region labels, the chosen and merged regions, the weighted
 // centre, the wall-column status, and the grids that give no centre.
 #include "analysis/eye_region_map.h"
+#include "support/case_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,7 @@ TEST(EyeRegionStatus, WallColumnsOfTheChosenRegion) {
       {"no bars", 0, 0, 20, kNoEyeCentre},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     auto map = NewMap();
     double centre = kUntouched;
     EXPECT_EQ(Ring(c.left, c.right, c.rightBottom).Search(*map, &centre), c.status) << c.name;

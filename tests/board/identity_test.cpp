@@ -1,6 +1,7 @@
 // Identity, channel map, hardware revision checks and the device probe.
 #include "board/models.h"
 #include "board_fixture.h"
+#include "support/case_trace.h"
 
 namespace vantor::board {
 namespace {
@@ -55,6 +56,7 @@ TEST_F(IdentityTest, SerialNumberIsLongWhenTheCheckWordSaysSo) {
       {{0x0001, 0x8000, 0, 1}, 0, 0, 0xFFFFFFFF80000001ull},  // short: sign-extended
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     for (int k = 0; k < 4; ++k) Preset(static_cast<std::uint16_t>(RegSerialWord0 + k), c.words[k]);
     Preset(RegSerialCheck, c.check);
     std::uint64_t serial = 99;
@@ -153,6 +155,7 @@ TEST_F(RevisionCheckTest, SingleValueChecks) {
       {"EQL raw", APICheckEQLRevision, {{RegRevisionId1, 0x1234}}, 0x1234},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     Markers({});
     for (const auto& m : c.markers) Preset(m.address, m.value);
     std::uint32_t out = 77;
@@ -176,6 +179,7 @@ TEST_F(RevisionCheckTest, VrqCheck) {
       {{{RegRevisionId2, 0xAA}, {RegOptionCode, 13}, {RegRevisionId3, 0xBADA}}, 2, 0, 0, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     Markers({});
     for (const auto& m : c.markers) Preset(m.address, m.value);
     std::uint32_t r = 9, o = 9, o12 = 9, missing = 9;
@@ -261,6 +265,7 @@ TEST_F(BoardTest, ConnectRunsTheRevisionCheckOfItsModel) {
        }},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     StartBoard(static_cast<std::uint16_t>(c.model));
     for (const auto& m : c.markers) sim->board().SetRegister(0, m.address, m.value);
     ASSERT_TRUE(ConnectBoard());
@@ -308,6 +313,7 @@ TEST_F(IdentityTest, PortRulesOfTheRemappedModels) {
       {kModel5283, 1, 1, 3, 3}, {kModel5283, 1, 1, 1, 1},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     b.boardModel = c.model;
     b.channel3OnPort2 = c.on2;
     b.channel1OnPort0 = c.on0;

@@ -8,6 +8,7 @@
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board_fixture.h"
+#include "support/case_trace.h"
 
 namespace vantor::board {
 namespace {
@@ -65,6 +66,7 @@ TEST_F(BoardTest, NullPointersFromTheHostAreRejected) {
 // What Connect leaves in the board object, model by model.
 TEST_F(BoardTest, ConnectSetsUpChannelsAndPhaseStepsOfEveryModel) {
   for (const ModelInfo& m : ModelTable()) {
+    SCOPED_TRACE(m.model);
     StartBoard(static_cast<std::uint16_t>(m.model));
     const double rate = 10.3125;
     const bool single = HasSingleLineRate(m.model);
@@ -160,6 +162,7 @@ TEST_F(BoardTest, ConfigureApplicationSetsFoldersAndSwitches) {
     bool csv, eye;
   } cases[] = {{1, 0, true, false}, {2, 0, true, false}, {0, -1, false, true}, {0, 0, false, false}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     EXPECT_TRUE(APIConfigureApplication(kBoard, "clk/", "csv/", "eye/", c.saveCsv, c.saveEye));
     EXPECT_EQ(Board().saveCsvFiles, c.csv);
     EXPECT_EQ(Board().saveEyeFiles, c.eye);

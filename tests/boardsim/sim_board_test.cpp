@@ -20,6 +20,7 @@
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
+#include "support/case_trace.h"
 
 namespace vantor::boardsim {
 namespace {
@@ -55,6 +56,7 @@ TEST_F(SimBoardTest, EepromIsErasedAndReachedThroughTheByteRegistersOfBothBlocks
   } cases[] = {{0, 0x0000, 0x00000, 0x11}, {0, 0xFFFF, 0x0FFFF, 0x22},
                {1, 0x0000, 0x10000, 0x33}, {1, 0x0FCE, 0x10FCE, 0x44}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     Write(c.block, RegEepromAddress, c.address);
     Write(c.block, RegEepromData, static_cast<std::uint16_t>(0xAB00 | c.value));  // bits 0-7 only
     EXPECT_EQ(sim.board().EepromByte(c.eepromAddress), c.value);
@@ -107,6 +109,7 @@ TEST_F(SimBoardTest, DeviceBehindAPortAnswersItsFixedIdentity) {
 
 TEST_F(SimBoardTest, EveryProfileShowsItsIdentity) {
   for (const auto& profile : Profiles()) {
+    SCOPED_TRACE(profile.model);
     SimBoard board(profile.model);
     EXPECT_EQ(board.Register(0, RegBoardId), profile.model);
     EXPECT_EQ(board.Register(0, RegFirmwareRevision), profile.firmwareTenths);

@@ -6,6 +6,7 @@
 
 #include "board/models.h"
 #include "calibration_fixture.h"
+#include "support/case_trace.h"
 
 namespace vantor::calibration {
 namespace {
@@ -35,6 +36,7 @@ TEST_F(StorageTest, ConnectLoadsEachRowFromItsRecord) {
       {kModel5528, 0x5000, 12}, {kModel5917, 0x5000, 16},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(static_cast<std::uint16_t>(c.model));
     std::vector<std::uint32_t> expectedReads;
@@ -75,6 +77,7 @@ TEST_F(StorageTest, ConnectLoadsEachChannelsSetsInTheFormOfTheVariant) {
       {kModel5953, 3, 0x5000, 4, 48}, {kModel5953, 0, 0x5000, 4, 40},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(static_cast<std::uint16_t>(c.model));
     SetVariant(c.variant);
@@ -100,6 +103,7 @@ TEST_F(StorageTest, ConnectLoadsEachChannelsSetsInTheFormOfTheVariant) {
 // defined code (0) and nothing may crash, on every model.
 TEST_F(StorageTest, ConnectOnAnErasedEepromLoadsNaNAndEvaluatesToZero) {
   for (const ModelInfo& m : ModelTable()) {
+    SCOPED_TRACE(m.model);
     SetUp();
     StartBoard(static_cast<std::uint16_t>(m.model));
     SetVariant(3);
@@ -157,6 +161,7 @@ TEST_F(StorageTest, SaveWritesTheRowOrSetAtItsAddress) {
   };
   const double values[] = {1.5, -2.5, 3.25, 4e-9, 512.0, 6.75};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(static_cast<std::uint16_t>(c.model));
     SetVariant(c.variant);
@@ -197,6 +202,7 @@ TEST_F(StorageTest, SaveRejectsKindsAndChannelsOutsideTheArea) {
   };
   const double values[] = {1, 2, 3, 4, 5, 6};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(static_cast<std::uint16_t>(c.model));
     SetVariant(3);
@@ -225,6 +231,7 @@ TEST_F(StorageTest, JitterTablesAreStoredRowByRow) {
   std::vector<double> table(70);
   for (int k = 0; k < 70; ++k) table[k] = k + 0.5;
   for (const auto& area : kJitterAreas) {
+    SCOPED_TRACE(area.name);
     for (std::uint32_t ch : {3u, 15u}) {
       SetUp();
       StartBoard(kModel5846);
@@ -266,6 +273,7 @@ TEST_F(StorageTest, SaveReportsAnyFailedWrite) {
   EXPECT_FALSE(APISaveCalibrationValues(kBoard, 0, 1, values));
   EXPECT_EQ(Board().lastStatus, 0);
   for (const auto& area : kJitterAreas) {
+    SCOPED_TRACE(area.name);
     Connect();
     Sim().SetFaults(boardsim::Faults{.noReplyFrom = 2});
     EXPECT_FALSE(area.save(kBoard, 0, 2.0, table.data())) << area.name;
@@ -320,6 +328,7 @@ TEST_F(StorageTest, SetsSurviveAPowerCycleAndReadBackInOrder) {
     int perSet;
   } cases[] = {{kModel5306, 3, 4, 6}, {kModel5467, 0, 8, 5}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(static_cast<std::uint16_t>(c.model), /*persistent=*/true);
     SetVariant(c.variant);
@@ -468,6 +477,7 @@ TEST_F(StorageTest, NeutralRowsOfModel5882FitTheFormOfItsRevision) {
     int revision;
   } cases[] = {{5, 0, 0, 0}, {5, 0, kNewerMarker, 1}, {0, 0, 0, 2}, {0, kNewerMarker, 0, 3}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(kModel5882);
     Sim().SetRegister(0, RegRevisionId0, c.id0);
@@ -537,6 +547,7 @@ TEST_F(StorageTest, NeutralSetsFollowTheHardwareVariant) {
   } cases[] = {{kModel5306, 3, 4, true},  {kModel5306, 0, 4, false}, {kModel5953, 3, 4, true},
                {kModel5467, 3, 8, false}, {kModel5217, 3, 2, false}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(static_cast<std::uint16_t>(c.model));
     SetVariant(c.variant);

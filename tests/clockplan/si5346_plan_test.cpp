@@ -1,4 +1,5 @@
 #include "clockplan/si5346_api.h"
+#include "support/case_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -363,6 +364,7 @@ TEST(FractionFromDouble, KeepsNineDecimalsAsAPowerOfTen) {
   };
   const SI5346_API api;
   for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     double den = 0;
     EXPECT_EQ(api.FractionFromDouble(c.x, &den), c.numerator) << c.x;
     EXPECT_EQ(den, c.denominator) << c.x;

@@ -15,6 +15,7 @@
 #include "board/registers.h"
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
+#include "support/case_trace.h"
 
 namespace vantor::transport {
 namespace {
@@ -81,6 +82,7 @@ TEST_F(HwLayerTest, RegisterWordCarriesAddressBlockAndDirection) {
       {1, 15, 0x7FF, 0xFF, 0xFF}, {0, 1, 0x00B, 0x0B, 0x08}, {1, 3, 0x20E, 0x0E, 0x9A},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     sim.board().ClearLog();
     std::uint16_t value = 7;
     ASSERT_TRUE(hw.AccessRegister(c.write, c.block, c.address, &value));
@@ -108,6 +110,7 @@ TEST_F(HwLayerTest, OutOfRangeAddressOrBlockIsRejectedWithoutSending) {
     std::uint16_t block, address;
   } cases[] = {{0, 0x800}, {0, 0xFFFF}, {16, 0x014}, {0xFFFF, 0}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     for (std::uint16_t write : {0, 1}) {
       std::uint16_t value = 0xBEEF;
       EXPECT_FALSE(hw.AccessRegister(write, c.block, c.address, &value));
@@ -184,6 +187,7 @@ TEST_F(HwLayerTest, SingleSweepAndVerticalCapturesNameTheirBytes) {
       {[&] { hw.ReadVerticalCapture(1, 200, out.data()); }, {0xF1, 0x04, 0x01, 200, 0x7F}},
   };
   for (auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     sim.board().ClearLog();
     c.call();
     EXPECT_EQ(Head(OnlyRequest(), 5), c.head);
