@@ -7,6 +7,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <system_error>
 #include <unistd.h>
@@ -104,6 +105,28 @@ void SimServer::SetFaults(const ServerFaults& faults) {
   faults_ = faults;
 }
 
+bool SimServer::TakeInjectedAcceptError(int* error) {
+  std::lock_guard lock(connectionsMutex_);
+  if (faults_.acceptErrors <= 0) return false;
+  --faults_.acceptErrors;
+  *error = EMFILE;
+  return true;
+}
+
+// Waits for a connection and takes it; -1 with the reason in `error` when that fails.
+int SimServer::AcceptOne(int listener, int* error) {
+  pollfd ready{listener, POLLIN, 0};
+  if (::poll(&ready, 1, -1) < 0) {
+    *error = errno;
+    return -1;
+  }
+  // An injected error fails like a real one: the connection stays waiting in the backlog.
+  if (TakeInjectedAcceptError(error)) return -1;
+  const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  *error = errno;
+  return fd;
+}
+
 void SimServer::WaitUnlessStopped(int ms) {
   std::unique_lock lock(stopMutex_);
   stopped_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !running_; });
@@ -112,9 +135,9 @@ void SimServer::WaitUnlessStopped(int ms) {
 void SimServer::AcceptLoop(int listener) {
   bool failing = false;  // one line on stderr per run of accept errors
   while (running_) {
-    int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    int error = 0;
+    const int fd = AcceptOne(listener, &error);
     if (fd < 0) {
-      const int error = errno;
       if (error == EINTR) continue;
       if (!running_) return;  // Stop shut the listener down
       // Out of descriptors or memory, or a connection that went away before it was taken:
@@ -151,11 +174,11 @@ void SimServer::StartWorker(int fd) {
     w.thread = std::thread([this, fd, &w] { Serve(fd, w.done); });
   } catch (const std::system_error& e) {
     // Without a thread nobody would serve the connection: close it, and go on.
+    std::fprintf(stderr, "simulated board %s:%u: cannot serve a connection (%s); closed it\n",
+                 address_.c_str(), port_, e.what());
     workers_.pop_back();
     connections_.pop_back();
     ::close(fd);
-    std::fprintf(stderr, "simulated board %s:%u: cannot serve a connection (%s); closed it\n",
-                 address_.c_str(), port_, e.what());
   }
 }
 

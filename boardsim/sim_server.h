@@ -16,6 +16,9 @@ namespace vantor::boardsim {
 
 // Misbehaviour of the server itself, for tests.
 struct ServerFaults {
+  // The next n accepts of a waiting connection fail as when the process is out of
+  // descriptors (EMFILE); the connection keeps waiting meanwhile.
+  int acceptErrors = 0;
   // The next n connections get no serving thread, as when the system cannot start one.
   int threadStartFailures = 0;
 };
@@ -45,6 +48,8 @@ class SimServer {
   // Serves the listener until Stop: an accept error costs a pause, not the board.
   void AcceptLoop(int listener);
   void StartWorker(int connection);
+  bool TakeInjectedAcceptError(int* error);
+  int AcceptOne(int listener, int* error);
   // Waits up to `ms`; returns early when Stop is called.
   void WaitUnlessStopped(int ms);
   void Serve(int connection, std::atomic<bool>& done);

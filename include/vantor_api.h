@@ -39,7 +39,9 @@ extern "C" {
  *
  * Conventions: the board index is the first argument (an unsigned byte: only its low byte
  * counts; APIMonitor takes a 32-bit index). An index of 32 or more, or a required pointer
- * that is NULL, is rejected with the function's failure value (0, false or 0.0).
+ * that is NULL, is rejected with the function's failure value (0, false or 0.0). A function
+ * that fills or reads a caller's array says how many elements it touches at most; a pointer
+ * to a single value receives one value.
  */
 
 /* --- Session and application settings ------------------------------------------------ */
@@ -115,12 +117,20 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIReadEEPROMAddress(uint8_t board, uint32_t a
 /* --- Calibration ---------------------------------------------------------------------- */
 
 VANTOR_EXPORT uint32_t VANTOR_CALL APILoadDefaultCalibration(uint8_t board);
+/* Store a channel's (0-15) SJ or PM RJ calibration table in the EEPROM: reads 70 doubles
+   from `table` (10 rows of 7). */
 VANTOR_EXPORT bool VANTOR_CALL APISaveSJCalibrationValues(uint8_t board, uint32_t channel,
                                                           double header, const double* table);
 VANTOR_EXPORT bool VANTOR_CALL APISavePMRJCalibrationValues(uint8_t board, uint32_t channel,
                                                             double header, const double* table);
+/* Store one output-level polynomial of a channel in the EEPROM: reads 5 doubles from
+   `values`, 6 on models 5306 and 5953 with cubic calibration sets (at most 6). */
 VANTOR_EXPORT bool VANTOR_CALL APISaveCalibrationValues(uint8_t board, uint32_t channel,
                                                         uint32_t kind, const double* values);
+/* The output-level calibration of every channel into `out`: writes at most 320 doubles.
+   10 per channel (two polynomials of 5) on most models, up to 160 on the 16-channel model
+   5917; 40 per channel on models 5217, 5306, 5467 and 5953 (48 on 5306 and 5953 with cubic
+   sets), so 320 on the 8-channel model 5467. Pass an array of 320. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIReadCalibrationValues(uint8_t board, double* out);
 VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 

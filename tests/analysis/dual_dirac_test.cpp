@@ -1,7 +1,6 @@
 // Dual-Dirac fit: the planted jitter of a Gaussian bathtub comes back, the output curve has
 // its fixed layout, and every curve the fit cannot handle fails without touching the arrays.
 #include "analysis/dual_dirac.h"
-#include "support/case_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/case_trace.h"
 
 namespace vantor::analysis {
 namespace {

@@ -1,7 +1,6 @@
 // Eye-mask hits: the outer limits, the central box and the slanted outline, points counted
 // twice, the x window, masks out of order, and the margin search.
 #include "analysis/eye_mask.h"
-#include "support/case_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "support/case_trace.h"
 
 namespace vantor::analysis {
 namespace {

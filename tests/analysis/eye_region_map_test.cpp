@@ -1,7 +1,6 @@
 // Eye-centre search: grid shape, region labels, the chosen and merged regions, the weighted
 // centre, the wall-column status, and the grids that give no centre.
 #include "analysis/eye_region_map.h"
-#include "support/case_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,8 @@
 #include <queue>
 #include <random>
 #include <vector>
+
+#include "support/case_trace.h"
 
 namespace vantor::analysis {
 namespace {

@@ -2,25 +2,17 @@
 // byte registers, EEPROM persistence across a power cycle, devices behind the ports, profiles.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <thread>
-#include <vector>
 
 #include "board/registers.h"
 #include "boardsim/profiles.h"
+#include "support/case_trace.h"
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
-#include "support/case_trace.h"
 
 namespace vantor::boardsim {
 namespace {
@@ -176,51 +168,30 @@ TEST_F(SimBoardTest, FullLogKeepsTheLatestRequestsAndCountsTheDropped) {
   EXPECT_EQ(SimBoard().LogLimit(), kDefaultLogLimit);
 }
 
-int HighestOpenDescriptor() {
-  int highest = 2;
-  if (DIR* d = opendir("/proc/self/fd")) {
-    while (const dirent* e = readdir(d)) highest = std::max(highest, std::atoi(e->d_name));
-    closedir(d);
-  }
-  return highest;
-}
-
-// The process runs out of descriptors while a host connects: the board's accept fails, and
-// once descriptors are free again the board takes the waiting connection and serves it.
-TEST_F(SimBoardTest, AcceptErrorCostsAPauseNotTheBoard) {
+// Accept errors (the process out of descriptors, say) cost a pause each, not the board: the
+// waiting connection is taken once accepting works again, and later ones too.
+TEST_F(SimBoardTest, AcceptErrorsCostAPauseNotTheBoard) {
   SimulatedBoard sim;
   sim.board().SetRegister(0, 0x100, 0x2468);
-  testsupport::ShortReceiveTimeout timeout(5000);
-  rlimit original{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
-  // A low limit keeps the filling short.
-  rlimit low = original;
-  low.rlim_cur = std::min<rlim_t>(original.rlim_cur, HighestOpenDescriptor() + 64);
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  constexpr int kErrors = 3;
+  sim.server().SetFaults(ServerFaults{.acceptErrors = kErrors});
+  testsupport::ShortReceiveTimeout timeout(5000);  // a board that stopped accepting fails fast
   ::testing::internal::CaptureStderr();
-
-  std::vector<int> fillers;
-  for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) fillers.push_back(fd);
-  ASSERT_FALSE(fillers.empty());
-  ::close(fillers.back());  // one descriptor left: the host's socket
-  fillers.pop_back();
-  const bool connected = hw.ConnectSocket(sim.address().c_str(), sim.port());
-  // The board's accept now fails for want of a descriptor; it retries after a pause.
-  std::this_thread::sleep_for(std::chrono::milliseconds(4 * kAcceptBackoffMs));
-  for (int fd : fillers) ::close(fd);
-  setrlimit(RLIMIT_NOFILE, &original);
-  const std::string log = ::testing::internal::GetCapturedStderr();
-
-  ASSERT_TRUE(connected);
+  const auto start = std::chrono::steady_clock::now();
+  Connect(sim);
   EXPECT_EQ(Read(0, 0x100), 0x2468);
-  EXPECT_NE(log.find("accept failed"), std::string::npos) << log;
+  const auto waited = std::chrono::steady_clock::now() - start;
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_GE(waited, std::chrono::milliseconds(kErrors * kAcceptBackoffMs)) << "a pause per error";
+  EXPECT_NE(log.find("accept failed: Too many open files"), std::string::npos) << log;
   EXPECT_EQ(log.find("accept failed"), log.rfind("accept failed")) << "one line per run: " << log;
-  // And it goes on accepting.
+
   HwLayer second;
   ASSERT_TRUE(second.ConnectSocket(sim.address().c_str(), sim.port()));
   std::uint16_t value = 0;
   EXPECT_TRUE(second.AccessRegister(0, 0, 0x100, &value));
   EXPECT_EQ(value, 0x2468);
+  EXPECT_EQ(sim.SettledConnections(2), 2);
 }
 
 TEST_F(SimBoardTest, ConnectionWithoutAServingThreadIsClosedAndTheBoardGoesOn) {

@@ -1,5 +1,4 @@
 #include "clockplan/decimal.h"
-#include "support/case_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,8 @@
 #include <limits>
 #include <sstream>
 #include <string>
+
+#include "support/case_trace.h"
 
 namespace vantor::clockplan {
 namespace {

@@ -1,5 +1,4 @@
 #include "clockplan/si5346_api.h"
-#include "support/case_trace.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+#include "support/case_trace.h"
 
 namespace vantor::clockplan {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "board/registers.h"
+#include "support/case_trace.h"
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
-#include "support/case_trace.h"
 
 namespace vantor::transport {
 namespace {
