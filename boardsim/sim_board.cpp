@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/registers.h"
+#include "signal/line_rate_registers.h"
 
 namespace vantor::boardsim {
 
@@ -149,6 +150,21 @@ std::vector<std::uint8_t> SimBoard::ModuleMemory(std::uint8_t first, std::uint8_
   return it == modules_.end() ? std::vector<std::uint8_t>(kModuleMemoryBytes, 0) : it->second;
 }
 
+void SimBoard::FitSfpModule(int cage, bool sfp) {
+  std::lock_guard lock(mutex_);
+  cages_.FitSfp(cage, sfp);
+}
+
+std::uint8_t SimBoard::ModuleByte(const ModuleSlot& slot, std::uint8_t address) const {
+  std::lock_guard lock(mutex_);
+  return cages_.Byte(slot, address);
+}
+
+void SimBoard::SetModuleByte(const ModuleSlot& slot, std::uint8_t address, std::uint8_t value) {
+  std::lock_guard lock(mutex_);
+  cages_.SetByte(slot, address, value);
+}
+
 std::vector<RequestRecord> SimBoard::Log() const {
   std::lock_guard lock(mutex_);
   return {log_.begin(), log_.end()};
@@ -190,6 +206,21 @@ void SimBoard::Record(const RequestRecord& record) {
     ++droppedLogRecords_;
   }
   log_.push_back(record);
+}
+
+std::vector<SynthWrite> SimBoard::SynthStream(int block) const {
+  std::lock_guard lock(mutex_);
+  return synth_.Stream(block % kBlocks);
+}
+
+std::uint16_t SimBoard::SynthRegister(int block, std::uint16_t address) const {
+  std::lock_guard lock(mutex_);
+  return synth_.Register(block % kBlocks, address);
+}
+
+void SimBoard::ClearSynthStreams() {
+  std::lock_guard lock(mutex_);
+  synth_.ClearStreams();
 }
 
 void SimBoard::StoreEeprom(std::uint32_t address, std::uint8_t value) {
@@ -281,6 +312,14 @@ std::vector<std::uint8_t> SimBoard::HandleRegister(const std::uint8_t* request,
     return RegisterReply(devicePresent_[blk] ? devices_[blk][reg] : 0);
   }
   if (address == RegDeviceAddress && write) deviceSelect_[blk] = value;
+  const auto plain = [this](int b, int a) { return registers_[b * kRegistersPerBlock + a]; };
+  if (auto byte = cages_.Access(registers_[RegBoardId], blk, address, write, value, plain))
+    return RegisterReply(*byte);
+  if (address == signal::RegClockSynthAddress && write) synth_.Latch(blk, value);
+  if (address == signal::RegClockSynthData) {
+    if (write) synth_.Write(blk, value);
+    return RegisterReply(synth_.Read(blk));
+  }
   if (write) cell = value;
   return RegisterReply(cell);
 }

@@ -14,7 +14,9 @@
 #include <tuple>
 #include <vector>
 
+#include "boardsim/modules.h"
 #include "boardsim/profiles.h"
+#include "boardsim/synth.h"
 #include "transport/packets.h"
 
 namespace vantor::boardsim {
@@ -90,6 +92,10 @@ class SimBoard {
   std::uint16_t DeviceRegister(int port, int address) const;
   void SetDeviceRegister(int port, int address, std::uint16_t value);
   std::vector<std::uint8_t> ModuleMemory(std::uint8_t first, std::uint8_t second) const;
+  // Module memories behind the cages' address and data registers (boardsim/modules.h).
+  void FitSfpModule(int cage, bool sfp = true);
+  std::uint8_t ModuleByte(const ModuleSlot& slot, std::uint8_t address) const;
+  void SetModuleByte(const ModuleSlot& slot, std::uint8_t address, std::uint8_t value);
   // The request log keeps the latest requests, at most the limit (0 keeps none), and counts
   // those it dropped, so that a board that runs for long does not grow without bound.
   std::vector<RequestRecord> Log() const;
@@ -97,6 +103,10 @@ class SimBoard {
   void SetLogLimit(std::size_t limit);
   std::size_t LogLimit() const;
   std::uint64_t DroppedLogRecords() const;
+  // The clock synthesiser behind RegClockSynthAddress and RegClockSynthData of each block.
+  std::vector<SynthWrite> SynthStream(int block) const;
+  std::uint16_t SynthRegister(int block, std::uint16_t address) const;
+  void ClearSynthStreams();
 
   // --- Serving: what to do with one request
   struct Response {
@@ -126,11 +136,13 @@ class SimBoard {
   std::array<bool, kBlocks> devicePresent_{};
   std::array<std::uint16_t, kBlocks> deviceSelect_{};
   std::map<std::pair<std::uint8_t, std::uint8_t>, std::vector<std::uint8_t>> modules_;
+  ModuleMemories cages_;
   std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>, CaptureReply> scripted_;
   CaptureSource captureSource_;
   std::deque<RequestRecord> log_;
   std::size_t logLimit_ = kDefaultLogLimit;
   std::uint64_t droppedLogRecords_ = 0;
+  Synthesiser synth_;
   Faults faults_;
   int requestCount_ = 0;
 };

@@ -117,20 +117,21 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIReadEEPROMAddress(uint8_t board, uint32_t a
 /* --- Calibration ---------------------------------------------------------------------- */
 
 VANTOR_EXPORT uint32_t VANTOR_CALL APILoadDefaultCalibration(uint8_t board);
-/* Store a channel's (0-15) SJ or PM RJ calibration table in the EEPROM: reads 70 doubles
-   from `table` (10 rows of 7). */
+/* Store a channel's (0-15) SJ or PM RJ calibration table in the EEPROM. Both read 70 doubles
+   from `table`: ten frequency bands of seven values. */
 VANTOR_EXPORT bool VANTOR_CALL APISaveSJCalibrationValues(uint8_t board, uint32_t channel,
                                                           double header, const double* table);
 VANTOR_EXPORT bool VANTOR_CALL APISavePMRJCalibrationValues(uint8_t board, uint32_t channel,
                                                             double header, const double* table);
 /* Store one output-level polynomial of a channel in the EEPROM: reads 5 doubles from
-   `values`, 6 on models 5306 and 5953 with cubic calibration sets (at most 6). */
+   `values` (a row, or a quadratic set), or 6 (a cubic set, models 5306 and 5953). */
 VANTOR_EXPORT bool VANTOR_CALL APISaveCalibrationValues(uint8_t board, uint32_t channel,
                                                         uint32_t kind, const double* values);
 /* The output-level calibration of every channel into `out`: writes at most 320 doubles.
-   10 per channel (two polynomials of 5) on most models, up to 160 on the 16-channel model
-   5917; 40 per channel on models 5217, 5306, 5467 and 5953 (48 on 5306 and 5953 with cubic
-   sets), so 320 on the 8-channel model 5467. Pass an array of 320. */
+   10 per channel (lower-rate row, then higher-rate row; at most 160, on the 16-channel model
+   5917), or 40 per channel on the models calibrated per driver setting, 5217, 5306, 5467 and
+   5953 (48 on 5306 and 5953 with cubic sets), so 320 on the 8-channel model 5467. Pass an
+   array of 320. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIReadCalibrationValues(uint8_t board, double* out);
 VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
@@ -138,7 +139,46 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
 /* --- Line rates from clock files ------------------------------------------------------ */
 
+/* Line rates are in Gb/s; clock sources 0 to 15 (else 0, nothing sent). Each method loads its
+   clock-register file from the clock folder (APIConfigureApplication) and streams it to the
+   synthesiser, then writes the rate registers and caches the rate. Result: 0 when the file is
+   missing or not a whole register set, else the result of the last rate-register write. */
+
+/* Every model: one rate for all channels; caches channels 0-7, restores the DFE value cached
+   for the rate's range (below or from 15 Gb/s). */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration(uint8_t board, double rate,
+                                                           int32_t clockSource);
+/* The whole Gb/s of the rate in a channel's (0-15) saved-rate registers. */
+VANTOR_EXPORT bool VANTOR_CALL APISaveLineRatetoFW(uint8_t board, uint16_t channel, double rate);
+/* A rate change while the VCO is calibrated; the rate code goes to `block` (0-15). */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_VCOCalibration(uint8_t board,
+                                                                          double rate,
+                                                                          uint16_t block);
+/* Model 5491: channels 0-3 at rateA, 4-7 at rateB, from the file "rateA_rateB.clk". */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_5491(uint8_t board, double rateA,
+                                                                double rateB);
+/* Model 5917: from a counted clock file (a first line, then up to 500 pairs). */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_5917(uint8_t board, double rate);
+
 /* --- Line rates of multi-rate and mode-bit models ------------------------------------- */
+
+/* Model 5412: on the evaluation board one of its ten rates from its clock file (0 for any
+   other rate, after the file is programmed); on other boards the rate's position in the list of
+   ten rates as the rate code, without a file. */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration12EVB(uint8_t board, double rate,
+                                                                int32_t clockSource);
+/* A counted clock file and eight option bits (a to g, each 0 or 1) in the rate-mode word. */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_17(uint8_t board, double rate,
+                                                              int32_t a, int32_t b, int32_t c,
+                                                              int32_t d, int32_t clockSource,
+                                                              int32_t e, int32_t f, int32_t g);
+/* One channel pair (group 0: channels 0 and 1, group 1: 2 and 3; any other group: 0) with its
+   own rates and rate codes, from the file "rateA_rateB.clk" on the group's block. */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12B(uint8_t board, int32_t group,
+                                                                  double rateA, double rateB,
+                                                                  int32_t clockSource,
+                                                                  uint16_t codeA,
+                                                                  uint16_t codeB);
 
 /* --- Planned line rates --------------------------------------------------------------- */
 
@@ -160,19 +200,252 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
 /* --- Equaliser register window and DFE ------------------------------------------------ */
 
+/* Switches the DFE of a channel (0-15, through the channel map) on (1) or off (0); switching it
+   off caches 15 as the channel's DFE value. 1 when the switch register took the setting. */
+VANTOR_EXPORT int32_t VANTOR_CALL apiDFEEnable(uint8_t board, int32_t channel, int32_t enable);
+/* Sets and caches the DFE value of a channel (0-15, through the channel map). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIDFESetValue(uint8_t board, int32_t channel, int32_t value);
+/* Writes one equaliser register through the window of a register block (0-15, not mapped).
+   1 when at least one of the two accesses succeeded. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIWriteEqualizerRegister(uint8_t board, uint16_t block,
+                                                            uint16_t address, uint16_t value);
+/* Reads one equaliser register of a register block (0-15, not mapped) into *value (one word).
+   1 only when the register was addressed and read. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIReadEqualizerRegister(uint8_t board, uint16_t channel,
+                                                           uint16_t address, uint16_t* value);
+
 /* --- VCO and frequency modulation ----------------------------------------------------- */
+
+/* The FM variant is a model 5619 board of variant 12 option 1; it alone has an FM amplitude. */
+/* Programs the VCO (word = frequency x 100000) and the clock path around it; 1 when at least
+   one access succeeded. On the FM variant also caches the line rates of channels 0-7. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISetVCOFrequency(uint8_t board, double frequency);
+/* FM switch (low 16 bits of enable); the result of the write. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIEnable_DisableFM(uint8_t board, int32_t enable);
+/* FM frequency word = frequency x 1000000 (keep it below 2^31), also cached. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISetFMFrequency(uint8_t board, double frequency);
+/* FM amplitude, calibrated by the band of the last FM frequency when the calibration is on.
+   Other boards than the FM variant: nothing written, 0. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISetFMAmplitude(uint8_t board, int32_t amplitude);
+/* Neutral FM calibration (code = amplitude, limits 0 and 4095); always 1. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockSource_LoadDefaultCalibration(uint8_t board);
+/* Stores the header and 49 values (7 bands of 7, row by row) in the board EEPROM; 1 only
+   when every write succeeded. Does not change the calibration in use. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISaveFMCalibrationValues(uint8_t board, double header,
+                                                             const double* table);
+/* Loads the FM calibration from the board EEPROM and writes 14 doubles into limits (lower and
+   upper limit of bands 0-6). Returns the stored header as an integer when 0 < header < 10 and
+   every read succeeded, else -1; a header of 1 turns the calibrated amplitude on. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIEnableFMFrequencyCalibration(uint8_t board,
+                                                                  double* limits);
+/* Turns the calibrated amplitude off; always 1. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIDisableFMFrequencyCalibration(uint8_t board);
+/* Writes the board's last VCO scratch word to the VCO lock register; the write's result. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadVCOLock(uint8_t board);
+/* VCO input value (truncated to 32 bits); 1 when at least one of its two writes succeeded. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APISetVCOFrequencyIn(uint8_t board, double value);
 
 /* --- Retimer tuning ------------------------------------------------------------------- */
 
+/* Records whether the receiver of a channel (0-15) is connected, for the eye capture; sends
+   nothing; another channel is ignored. */
+VANTOR_EXPORT void VANTOR_CALL APISetAvagoRxConnectionStatus(uint8_t board, int32_t channel,
+                                                             uint8_t connected);
+/* Loads the retimer CTLE command script for a value (1-15, 16-26, 27-29, 30 add their words)
+   on a port (block 0-15); the result of the last device write. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISetAvagoCTLEvalue(uint8_t board, int32_t block,
+                                                       double ctleValue);
+/* Adaptation mode of the retimer on a port (block 0-15); the result of the data write. */
+VANTOR_EXPORT int32_t VANTOR_CALL APICoarseTuning(uint8_t board, int32_t block);
+VANTOR_EXPORT int32_t VANTOR_CALL APIHaltTuning(uint8_t board, int32_t block);
+VANTOR_EXPORT int32_t VANTOR_CALL APIFineTuning(uint8_t board, int32_t block);
+VANTOR_EXPORT int32_t VANTOR_CALL APIContinuousTuning(uint8_t board, int32_t block);
+
 /* --- Pattern memory and quick settings ------------------------------------------------ */
+
+/* FPGA pattern memory of a block (0-15); values pass through unchanged. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Write_PatternLength(uint8_t board, int32_t block,
+                                                              uint16_t length);
+/* Sets *length to 0, then reads the length into it. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Read_PatternLength(uint8_t board, int32_t block,
+                                                             uint16_t* length);
+/* write nonzero: writes *data in four 16-bit pieces (1 when one went out); 0: reads the four
+   pieces into *data (1 only when all four were read). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Pattern_Data(uint8_t board, int32_t block,
+                                                       int32_t write, uint64_t* data);
+/* write nonzero: writes *value to the FPGA clock-output divider; 0: reads it into *value. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Clk_Output_Divider(uint8_t board, int32_t block,
+                                                             int32_t write, uint16_t* value);
+/* Sends fifteen quick settings in one request; the board index is a 32-bit integer. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIQuickSettings(int32_t board, uint8_t value1,
+                                                   uint8_t value2, uint8_t value3,
+                                                   uint8_t value4, uint8_t value5,
+                                                   uint8_t value6, uint8_t value7,
+                                                   uint8_t value8, uint8_t value9,
+                                                   uint8_t value10, uint16_t value11,
+                                                   uint8_t value12, uint8_t value13,
+                                                   uint8_t value14, uint8_t value15);
 
 /* --- Pluggable modules: QSFP ---------------------------------------------------------- */
 
+/* The cage (0-15) is the register block. Monitors read in their units (value / 256); true
+   when every access of the call succeeded. */
+/* One byte of module memory: address, then data. */
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_SetRegister(uint8_t board, uint16_t cage,
+                                                   uint16_t address, uint16_t value);
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_GetRegister(uint8_t board, uint16_t cage,
+                                                   uint16_t address, uint16_t* value);
+/* 3.3 V supply current monitor. */
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_P3V3_Current_Monitor(uint8_t board, uint16_t cage,
+                                                            double* value);
+/* Module-present pin: *present 1 when the pin reads nonzero. */
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_MODPRS(uint8_t board, uint16_t cage, uint8_t* present);
+/* Pins written 1 when on is 1, else 0. */
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_LPMODE(uint8_t board, uint16_t cage, uint8_t on);
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_RESET(uint8_t board, uint16_t cage, uint8_t on);
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_MODSEL(uint8_t board, uint16_t cage, uint8_t on);
+/* Interrupt pin: *state 1 when the pin reads nonzero. */
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_IntL(uint8_t board, uint16_t cage, uint8_t* state);
+/* Supply monitors, V. */
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_GetVCC(uint8_t board, uint16_t cage, double* value);
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_VCCTX(uint8_t board, uint16_t cage, double* value);
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_VCCRX(uint8_t board, uint16_t cage, double* value);
+/* Module temperature from module memory bytes 22-23, degrees Celsius, read unsigned (0 to
+   255.996). */
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_temperature(uint8_t board, uint16_t cage,
+                                                       double* value);
+/* TX and RX current monitors. */
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_TX_Current(uint8_t board, uint16_t cage,
+                                                      double* value);
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_RX_Current(uint8_t board, uint16_t cage,
+                                                      double* value);
+/* Cage power switch. */
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_SetPower(uint8_t board, uint16_t cage, uint16_t value);
+/* Module memory block of count bytes (at most 119; more: false, nothing sent) from data. */
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Block_Write(uint8_t board, uint8_t firstSelector,
+                                                   uint8_t count, uint8_t secondSelector,
+                                                   const uint8_t* data);
+/* Reads count bytes of module memory; writes count elements into destination. */
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Block_Read(uint8_t board, uint8_t firstSelector,
+                                                  uint8_t count, uint8_t secondSelector,
+                                                  uint8_t* destination);
+/* external nonzero: the modules' two-wire bus is driven from outside the board. */
+VANTOR_EXPORT bool VANTOR_CALL apiSetQsfpI2cControlExternal(uint8_t board, uint8_t external);
+
 /* --- Pluggable modules: SFP ----------------------------------------------------------- */
+
+/* Ports 0-15; model 5984 has one SFP register set of its own. Note the argument orders: the
+   pin setters take the value first, the sense readers the output first. The names without
+   the inner underscores reach port 0 (and the memory accesses slave address 0xA2). */
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Read_SlaveAddress(uint8_t board, uint32_t* value,
+                                                        uint16_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_ReadSlaveAddress(uint8_t board, uint32_t* value);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Set_SlaveAddress(uint8_t board, uint16_t value,
+                                                       uint16_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_SetSlaveAddress(uint8_t board, uint16_t value);
+/* One byte of module memory: slave address, address, data; true when all three succeeded. */
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Set_Register(uint8_t board, uint16_t port,
+                                                   uint16_t address, uint16_t slaveAddress,
+                                                   uint16_t value);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_SetRegister(uint8_t board, uint16_t address,
+                                                  uint16_t value);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Register(uint8_t board, uint16_t port,
+                                                   uint16_t address, uint16_t slaveAddress,
+                                                   uint16_t* value);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_GetRegister(uint8_t board, uint16_t address,
+                                                  uint16_t* value);
+/* Pin states (not success flags): TX fault and RX loss of signal true when the pin reads
+   nonzero. */
+VANTOR_EXPORT bool VANTOR_CALL APISFP_TX_FaultStatus(uint8_t board, uint16_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_TXFaultStatus(uint8_t board);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_RX_LOSStatus(uint8_t board, uint16_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_RXLOSStatus(uint8_t board);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_TX_Disable(uint8_t board, uint16_t value, uint16_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_TXDisable(uint8_t board, uint16_t value);
+/* true when the TX disable pin reads other than 1. */
+VANTOR_EXPORT bool VANTOR_CALL APISFP_TX_DisableStatus(uint8_t board, uint16_t port);
+/* true when the (active-low) present pin reads other than 1. */
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Module_Present(uint8_t board, uint16_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_ModulePresent(uint8_t board);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_RS0_RateSelect(uint8_t board, uint16_t value,
+                                                     uint16_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_RS0RateSelect(uint8_t board, uint16_t value);
+/* true when the rate-select pin reads nonzero. */
+VANTOR_EXPORT bool VANTOR_CALL APISFP_RS0_RateStatus(uint8_t board, uint16_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_RS1_RateSelect(uint8_t board, uint16_t value,
+                                                     uint16_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_RS1RateSelect(uint8_t board, uint16_t value);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_RS1_RateStatus(uint8_t board, uint16_t port);
+/* Model 5984 only (false elsewhere; the port is not used): temperature in degrees Celsius
+   (value / 256) and supply voltage (the monitor's high byte). */
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Temperature(uint8_t board, uint32_t port,
+                                                      double* value);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_GetTemperature(uint8_t board, double* value);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Volt_sens(uint8_t board, double* value,
+                                                    uint32_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_GetVolt_sens(uint8_t board, double* value);
+/* Current monitor: its high byte. */
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Current_sens(uint8_t board, double* value,
+                                                       uint16_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_GetCurrent_sens(uint8_t board, double* value);
 
 /* --- Pluggable modules: XFP ----------------------------------------------------------- */
 
+/* One byte of module memory: address, then data; true when both accesses succeeded. */
+VANTOR_EXPORT bool VANTOR_CALL APIXFP_SetRegister(uint8_t board, uint16_t address,
+                                                  uint16_t value);
+VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetRegister(uint8_t board, uint16_t address,
+                                                  uint16_t* value);
+/* Reads the interrupt pin; returns whether the read succeeded (the pin level is not passed
+   back). */
+VANTOR_EXPORT bool VANTOR_CALL APIXFP_Interrupt(uint8_t board, uint16_t value);
+/* Pin words as read. */
+VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_RXLOSStatus(uint8_t board);
+VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_TXFaultStatus(uint8_t board);
+VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_ModulePresent(uint8_t board);
+VANTOR_EXPORT bool VANTOR_CALL APIXFP_TXDisable(uint8_t board, uint16_t value);
+/* 1 when written, else 0. */
+VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_ModuleSelection(uint8_t board, uint16_t value);
+VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_PowerDown(uint8_t board, uint16_t value);
+/* *supply 1.8 or 5.0 (V): writes port to that supply's sense register; any other supply
+   writes nothing and returns the result flag of the previous module operation. */
+VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetVolt_sens(uint8_t board, uint16_t port,
+                                                   double* supply);
+
 /* --- Power-supply channel and CDR bandwidth ------------------------------------------- */
+
+/* Supply channel g (0-15) serves channels 4g to 4g+3; a board has channel count / 4. */
+/* source 0: every supply on, else off; true when every switch succeeded (a board of fewer
+   than four channels switches none and returns true). */
+VANTOR_EXPORT bool VANTOR_CALL apiPower_SetSource(uint8_t board, uint8_t source);
+/* Setpoint 3.1 V to 3.6 V in 10 mV steps (truncated); outside: false, nothing written. */
+VANTOR_EXPORT bool VANTOR_CALL apiPower_SetVoltage(uint8_t board, uint16_t channel,
+                                                   double volts);
+/* Supply current reading (value / 256). */
+VANTOR_EXPORT bool VANTOR_CALL apiPower_ReadCurrent(uint8_t board, uint32_t channel,
+                                                    double* current);
+/* Supply voltage (V) and the VCC TX and VCC RX monitors of the cage of the same number. */
+VANTOR_EXPORT bool VANTOR_CALL apiPower_ReadVoltage(uint8_t board, uint32_t channel,
+                                                    double* voltage, double* vccTx,
+                                                    double* vccRx);
+/* Supply noise: frequency truncated to 32 bits, amplitude; 1 when all three writes
+   succeeded. */
+VANTOR_EXPORT uint32_t VANTOR_CALL apiPower_SetNoiseFrequency_Amplitude(uint8_t board,
+                                                                        double frequency,
+                                                                        uint8_t amplitude);
+/* on 1: the noise filtering capacitor in. */
+VANTOR_EXPORT bool VANTOR_CALL apiPower_EnableNoiseFilteringCapacitor(uint8_t board,
+                                                                      uint8_t on);
+VANTOR_EXPORT bool VANTOR_CALL apiPower_SetEnabled(uint8_t board, uint16_t channel,
+                                                   uint8_t enable);
+/* *enabled 1 when the supply is on. */
+VANTOR_EXPORT bool VANTOR_CALL apiPower_GetEnabled(uint8_t board, uint16_t channel,
+                                                   uint8_t* enabled);
+/* CDR loop bandwidth (limited to 31) of the four lanes of a group (0-3). */
+VANTOR_EXPORT bool VANTOR_CALL apiCDR_SetLBW(uint8_t board, uint32_t group, uint16_t bandwidth);
+/* Reads lane 0 of a group. */
+VANTOR_EXPORT bool VANTOR_CALL apiCDR_GetLBW(uint8_t board, uint32_t group,
+                                             uint16_t* bandwidth);
 
 /* --- Error detector and bit error ratio ----------------------------------------------- */
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/numbers.h"
+
 namespace vantor::analysis {
 namespace {
 
@@ -17,7 +19,6 @@ constexpr DualDirac::KValue kKRows[] = {
 constexpr double kSamplingCeiling = 1e-3;  // levels are sampled below the top of the K table
 constexpr double kLowestModelBer = 1e-15;  // the bottom of the K table
 constexpr double kModelStepDecades = 0.5;  // model points sit half a decade apart
-constexpr double kPsPerNs = 1000.0;        // UI in ps = 1000 / rate in Gb/s
 
 // x on the straight line through (b0, x0) and (b1, x1) at BER b. Two points of equal BER span
 // no line in BER (the division would give 0/0 or infinity); the first point's x stands.
@@ -57,7 +58,7 @@ std::uint8_t DualDirac::CalculateBathtub(bool vertical, double lineRate, int n, 
   if (!vertical) {
     // A rate of 0 (never configured) or a value that is no rate at all has no unit interval.
     if (!(lineRate > 0.0) || !std::isfinite(lineRate)) return 0;
-    uiScale = 1.0 / lineRate * kPsPerNs;
+    uiScale = 1.0 / lineRate * platform::kPicosecondsPerUnitIntervalGbps;
   }
   const bool split = SplitBathtub(x, ber, n);
   BuildKTable();

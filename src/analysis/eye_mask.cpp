@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/numbers.h"
+
 namespace vantor::analysis {
 namespace {
 
@@ -57,7 +59,7 @@ EyeMask::~EyeMask() = default;
 int EyeMask::EdgeIndex(double x, double start, double step) {
   const double quotient = (x - start) / step;
   // The int range, written as the doubles just outside it.
-  if (!(quotient > -2147483649.0 && quotient < 2147483648.0)) return -1;
+  if (!(quotient > platform::kInt32BelowMin && quotient < platform::kInt32AboveMax)) return -1;
   return static_cast<int>(quotient);
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/models.h"
+
 namespace vantor::analysis {
 
 // Grid steps: 25 rows; 75 columns, or fewer on the models listed here (the narrower PAM4 eye).
@@ -15,7 +17,7 @@ struct EyeGridColumns {
   int columnSteps;
 };
 inline constexpr EyeGridColumns kNarrowEyeGrids[] = {
-    {5846, 35},
+    {board::kModel5846, 35},
 };
 inline constexpr int kDefaultColumnSteps = 75;
 inline constexpr int kRowSteps = 25;

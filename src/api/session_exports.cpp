@@ -155,44 +155,4 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIReadEEPROMAddress(uint8_t board, uint32_t a
   return Forward(board, 0, [&](Vantor_API& b) { return b.ReadEEPROMAddress(address, value); });
 }
 
-// --- Calibration
-
-VANTOR_EXPORT uint32_t VANTOR_CALL APILoadDefaultCalibration(uint8_t board) {
-  return Forward(board, 0u, [](Vantor_API& b) { return b.LoadDefaultCalibration(); });
-}
-
-VANTOR_EXPORT bool VANTOR_CALL APISaveSJCalibrationValues(uint8_t board, uint32_t channel,
-                                                          double header, const double* table) {
-  if (table == nullptr) return false;
-  return Forward(board, false, [&](Vantor_API& b) {
-    return b.SaveSJCalibrationValues(channel, header, table) != 0;
-  });
-}
-
-VANTOR_EXPORT bool VANTOR_CALL APISavePMRJCalibrationValues(uint8_t board, uint32_t channel,
-                                                            double header,
-                                                            const double* table) {
-  if (table == nullptr) return false;
-  return Forward(board, false, [&](Vantor_API& b) {
-    return b.SavePMRJCalibrationValues(channel, header, table) != 0;
-  });
-}
-
-VANTOR_EXPORT bool VANTOR_CALL APISaveCalibrationValues(uint8_t board, uint32_t channel,
-                                                        uint32_t kind, const double* values) {
-  if (values == nullptr) return false;
-  return Forward(board, false, [&](Vantor_API& b) {
-    return b.SaveCalibrationValues(channel, kind, values) != 0;
-  });
-}
-
-VANTOR_EXPORT uint32_t VANTOR_CALL APIReadCalibrationValues(uint8_t board, double* out) {
-  if (out == nullptr) return 0;
-  return Forward(board, 0u, [&](Vantor_API& b) { return b.ReadCalibrationValues(out); });
-}
-
-VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board) {
-  return Forward(board, 0u, [](Vantor_API& b) { return b.LoadCalibrationValue(); });
-}
-
 }  // extern "C"

@@ -11,8 +11,8 @@
 namespace vantor::board {
 namespace {
 
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
+using transport::kRead;
+using transport::kWrite;
 constexpr int kDoubleBytes = 8;
 constexpr std::uint16_t kByteMask = 0xFF;
 
@@ -99,7 +99,8 @@ std::uint8_t Vantor_API::ReadStatusFromEEProm(std::uint32_t block, std::uint32_t
 }
 
 int Vantor_API::Monitor(int channel, std::uint8_t index, double* value) {
-  if (boardModel == kModel5765 && channel == 3 && channel3OnPort2 == 1) channel = 2;
+  // The cache follows the port rule of model 5765 only; model 5984 reads its port 1 as asked.
+  channel = RemapPort3To2(channel);
   // These models keep one line rate, in block 0.
   if (index == kStatusLineRate && HasSingleLineRate(boardModel)) channel = 0;
   lastStatus = ReadStatusFromEEProm(static_cast<std::uint32_t>(channel), index, value);

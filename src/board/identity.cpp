@@ -6,8 +6,8 @@
 namespace vantor::board {
 namespace {
 
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
+using transport::kRead;
+using transport::kWrite;
 constexpr int kSerialCheckDivisor = 5;  // long serial when check / 5 == word 3
 constexpr double kFirmwareTenths = 10.0;
 
@@ -89,9 +89,20 @@ int Vantor_API::ConfigureChannels(int model) {
 bool Vantor_API::HasAllBits(int value, std::uint8_t mask) { return (mask & value) == mask; }
 
 int Vantor_API::RemapPort(int port) const {
-  if (boardModel == kModel5765 && port == 3 && channel3OnPort2 == 1) return 2;
-  if (boardModel == kModel5984 && port == 1 && channel1OnPort0 == 1) return 0;
-  return port;
+  return ModelFacts(boardModel).portRule == PortRule::kPort1OnPort0 ? RemapPort1To0(port)
+                                                                     : RemapPort3To2(port);
+}
+
+int Vantor_API::RemapPort3To2(int port) const {
+  const bool remapped = ModelFacts(boardModel).portRule == PortRule::kPort3OnPort2 &&
+                        port == 3 && channel3OnPort2 == 1;
+  return remapped ? 2 : port;
+}
+
+int Vantor_API::RemapPort1To0(int port) const {
+  const bool remapped = ModelFacts(boardModel).portRule == PortRule::kPort1OnPort0 &&
+                        port == 1 && channel1OnPort0 == 1;
+  return remapped ? 0 : port;
 }
 
 int Vantor_API::MappedPort(int channel) const {

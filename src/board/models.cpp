@@ -3,42 +3,57 @@
 #include <algorithm>
 #include <array>
 
+#include "board/status_cache.h"
+#include "calibration/eeprom_areas.h"
+
 namespace vantor::board {
 namespace {
 
-// Columns: model, channel count, map entries set. Four models set map entries beyond their
+constexpr auto NRZ = Modulation::kNrz;
+constexpr auto PAM4 = Modulation::kPam4;
+constexpr bool kOneRate = true;   // one line rate for all channels
+constexpr bool kPerChannel = false;
+constexpr std::uint32_t kCacheLow = kStatusAreaBase;
+constexpr std::uint32_t kCacheHigh = kStatusAreaBaseHigh;
+constexpr auto kNoRule = PortRule::kNone;
+constexpr auto kPort3On2 = PortRule::kPort3OnPort2;
+constexpr auto kPort1On0 = PortRule::kPort1OnPort0;
+constexpr auto kRows = OutputLevelLayout::kRows;
+constexpr auto kSets = OutputLevelLayout::kSets;
+constexpr std::uint32_t kLevelAt0300 = calibration::kOutputLevelBaseDefault;
+constexpr std::uint32_t kLevelAt1000 = calibration::kOutputLevelBaseLow;
+constexpr std::uint32_t kLevelAt5000 = calibration::kOutputLevelBaseHigh;
+
+// Columns: model, channel count, map entries set, modulation, line rates, settings-cache base,
+// port rule, output-level layout and its base. Four models set map entries beyond their
 // channel count; loops over channels stop at the count, the further entries are the identity.
 constexpr std::array<ModelInfo, 21> kModels{{
-    {kModel5217, 2, 8},
-    {kModel5283, 4, 4},
-    {kModel5306, 4, 8},
-    {kModel5342, 4, 4},
-    {kModel5378, 4, 4},
-    {kModel5412, 4, 4},
-    {kModel5467, 8, 8},
-    {kModel5491, 8, 8},
-    {kModel5528, 12, 12},
-    {kModel5573, 4, 4},
-    {kModel5619, 4, 4},
-    {kModel5654, 3, 3},
-    {kModel5731, 4, 4},
-    {kModel5765, 4, 4},
-    {kModel5797, 4, 8},
-    {kModel5823, 4, 4},
-    {kModel5846, 4, 4},
-    {kModel5882, 4, 4},
-    {kModel5917, 16, 16},
-    {kModel5953, 4, 8},
-    {kModel5984, 4, 4},
+    {kModel5217, 2, 8, NRZ, kPerChannel, kCacheLow, kNoRule, kSets, kLevelAt1000},
+    {kModel5283, 4, 4, NRZ, kPerChannel, kCacheLow, kNoRule, kRows, kLevelAt0300},
+    {kModel5306, 4, 8, NRZ, kPerChannel, kCacheLow, kNoRule, kSets, kLevelAt5000},
+    {kModel5342, 4, 4, NRZ, kPerChannel, kCacheLow, kNoRule, kRows, kLevelAt0300},
+    {kModel5378, 4, 4, NRZ, kPerChannel, kCacheLow, kNoRule, kRows, kLevelAt0300},
+    {kModel5412, 4, 4, NRZ, kPerChannel, kCacheLow, kNoRule, kRows, kLevelAt0300},
+    {kModel5467, 8, 8, NRZ, kPerChannel, kCacheLow, kNoRule, kSets, kLevelAt5000},
+    {kModel5491, 8, 8, NRZ, kPerChannel, kCacheHigh, kNoRule, kRows, kLevelAt0300},
+    {kModel5528, 12, 12, NRZ, kOneRate, kCacheLow, kNoRule, kRows, kLevelAt5000},
+    {kModel5573, 4, 4, NRZ, kPerChannel, kCacheLow, kNoRule, kRows, kLevelAt0300},
+    {kModel5619, 4, 4, NRZ, kPerChannel, kCacheLow, kNoRule, kRows, kLevelAt0300},
+    {kModel5654, 3, 3, NRZ, kOneRate, kCacheLow, kNoRule, kRows, kLevelAt5000},
+    {kModel5731, 4, 4, NRZ, kPerChannel, kCacheLow, kNoRule, kRows, kLevelAt0300},
+    {kModel5765, 4, 4, NRZ, kPerChannel, kCacheLow, kPort3On2, kRows, kLevelAt0300},
+    {kModel5797, 4, 8, NRZ, kPerChannel, kCacheHigh, kNoRule, kRows, kLevelAt0300},
+    {kModel5823, 4, 4, NRZ, kPerChannel, kCacheLow, kNoRule, kRows, kLevelAt0300},
+    {kModel5846, 4, 4, PAM4, kPerChannel, kCacheLow, kNoRule, kRows, kLevelAt0300},
+    {kModel5882, 4, 4, PAM4, kPerChannel, kCacheLow, kNoRule, kRows, kLevelAt0300},
+    {kModel5917, 16, 16, NRZ, kOneRate, kCacheLow, kNoRule, kRows, kLevelAt5000},
+    {kModel5953, 4, 8, NRZ, kPerChannel, kCacheLow, kNoRule, kSets, kLevelAt5000},
+    {kModel5984, 4, 4, PAM4, kPerChannel, kCacheLow, kPort1On0, kRows, kLevelAt0300},
 }};
 
-constexpr std::array kPam4Models{kModel5846, kModel5882, kModel5984};
-constexpr std::array kSingleLineRateModels{kModel5917, kModel5528, kModel5654};
-
-template <typename List>
-bool Contains(const List& list, int model) {
-  return std::find(list.begin(), list.end(), model) != list.end();
-}
+// What a model the table does not list is taken for.
+constexpr ModelInfo kUnknownModel{0,        kDefaultChannelCount, 0,     NRZ,         kPerChannel,
+                                  kCacheLow, kNoRule,              kRows, kLevelAt0300};
 
 }  // namespace
 
@@ -50,7 +65,12 @@ const ModelInfo* FindModel(int model) {
   return it == kModels.end() ? nullptr : &*it;
 }
 
-bool IsPam4Model(int model) { return Contains(kPam4Models, model); }
-bool HasSingleLineRate(int model) { return Contains(kSingleLineRateModels, model); }
+const ModelInfo& ModelFacts(int model) {
+  const ModelInfo* info = FindModel(model);
+  return info != nullptr ? *info : kUnknownModel;
+}
+
+bool IsPam4Model(int model) { return ModelFacts(model).modulation == Modulation::kPam4; }
+bool HasSingleLineRate(int model) { return ModelFacts(model).singleLineRate; }
 
 }  // namespace vantor::board

@@ -23,6 +23,22 @@ inline constexpr std::uint16_t RegOptionCode = 0x021;
 inline constexpr std::uint16_t RegRevisionId3 = 0x026;
 inline constexpr std::uint16_t RegRevisionBits = 0x039;
 
+// Values the revision registers hold.
+inline constexpr std::uint16_t kNewerRevisionMarker = 0xAA;
+inline constexpr std::uint16_t kAteJitterBoardMarker = 0xCAFE;
+inline constexpr std::uint16_t kEvaluationBoardMarker = 1;
+inline constexpr std::uint16_t kOldHardwareMarker = 0xBADA;
+inline constexpr std::uint16_t kVrqOption12 = 12;  // RegOptionCode of model 5765
+inline constexpr std::uint16_t kVrqOption11 = 11;
+inline constexpr std::uint16_t kFmVariantCode = 12;   // RegOptionCode of a model 5619 FM variant
+inline constexpr std::uint16_t kFmVariantOption = 1;  // its RegRevisionId0
+
+// RegRevisionBits of model 5984.
+inline constexpr std::uint16_t kRevisionBitsRevisionMask = 0x3;
+inline constexpr int kRevisionBitsPort3 = 2;
+inline constexpr int kRevisionBitsPort1On0 = 6;
+inline constexpr int kRevisionBitsBit7 = 7;
+
 // --- EEPROM byte access: block 0 below 0x10000, block 1 from 0x10000
 inline constexpr std::uint16_t RegEepromAddress = 0x00A;  // low 16 bits of the byte address
 inline constexpr std::uint16_t RegEepromData = 0x00B;     // data byte in bits 0-7

@@ -10,22 +10,8 @@
 namespace vantor::board {
 namespace {
 
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
-
-// Marker values of the revision registers.
-constexpr std::uint16_t kNewerRevisionMarker = 0xAA;
-constexpr std::uint16_t kAteJitterBoardMarker = 0xCAFE;
-constexpr std::uint16_t kEvaluationBoardMarker = 1;
-constexpr std::uint16_t kOldHardwareMarker = 0xBADA;
-constexpr std::uint16_t kVrqOption12 = 12;
-constexpr std::uint16_t kVrqOption11 = 11;
-
-// RegRevisionBits of model 5984.
-constexpr std::uint16_t kRevisionBitsRevisionMask = 0x3;
-constexpr int kRevisionBitsPort3 = 2;
-constexpr int kRevisionBitsPort1On0 = 6;
-constexpr int kRevisionBitsBit7 = 7;
+using transport::kRead;
+using transport::kWrite;
 
 // The device needs 50 ms to answer its identity.
 constexpr std::uint32_t kDeviceProbePauseMs = 50;

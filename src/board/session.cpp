@@ -5,6 +5,7 @@
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
+#include "platform/numbers.h"
 
 namespace vantor::board {
 namespace {
@@ -14,7 +15,6 @@ constexpr const char* kRevisionKeyword = "$Revision: 6348 $";
 // Sampling-phase steps per unit interval on NRZ models; PAM4 models step a fixed 1.5625 ps.
 constexpr double kPhaseStepsPerUnitInterval = 129.0;
 constexpr double kPam4TimeStepPs = 1.5625;
-constexpr double kPicosecondsPerGbpsUnitInterval = 1000.0;  // UI in ps = 1000 / rate (Gb/s)
 
 }  // namespace
 
@@ -55,7 +55,7 @@ std::uint32_t Vantor_API::Connect(std::string address) {
     Monitor(ch, kStatusLineRate, &channelLineRate[ch]);
     // A rate of 0 gives an infinite step, as the division does.
     timeStep[ch] = pam4 ? kPam4TimeStepPs
-                        : kPicosecondsPerGbpsUnitInterval /
+                        : platform::kPicosecondsPerUnitIntervalGbps /
                               (kPhaseStepsPerUnitInterval * channelLineRate[ch]);
   }
   for (int ch = 0; ch < channelCount; ++ch) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <span>
 #include <string>
 
 #include "analysis/dual_dirac.h"
@@ -19,6 +20,11 @@
 #include "clockplan/si5346_api.h"
 #include "platform/clock.h"
 #include "transport/hw_layer.h"
+
+namespace vantor::signal {
+struct ClockFileContent;
+enum class FirstLine : std::uint8_t;
+}
 
 namespace vantor::board {
 
@@ -71,18 +77,32 @@ class Vantor_API {
   // --- Divider calibration values: ReadAvagoDividerCalibration
 
   // --- Line-rate configuration from clock files: LineRateConfiguration
+  // Rates in Gb/s; clock sources 0-15. Each returns 0 when its clock file is missing, else the
+  // result of its last rate-register write.
+  virtual int LineRateConfiguration(double rate, int clockSource);
 
   // --- Planned line rates: LineRateConfigurationPPM to LineRateConfiguration_5528
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration12EVB
+  virtual int LineRateConfiguration12EVB(double rate, int clockSource);
 
   // --- Line-rate configuration from clock files: SaveLineRatetoFW to LineRateConfiguration_VCOCalibration
+  // The whole Gb/s of the rate in the channel's two saved-rate registers (channel 0-15).
+  virtual bool SaveLineRatetoFW(std::uint16_t channel, double rate);
+  virtual int LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block);
 
   // --- Line rates with divider calibration: LineRateConfigurationBert6B to VRQLineRateConfigurationBert6B
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration_17 to LineRateConfigurationBert12B
+  virtual int LineRateConfiguration_17(double rate, int a, int b, int c, int d, int clockSource,
+                                       int e, int f, int g);
+  // Group 0 is channels 0 and 1, group 1 channels 2 and 3; any other group configures nothing.
+  virtual int LineRateConfigurationBert12B(int group, double rateA, double rateB, int clockSource,
+                                           std::uint16_t codeA, std::uint16_t codeB);
 
   // --- Line-rate configuration from clock files: LineRateConfiguration_5491 to LineRateConfiguration_5917
+  virtual int LineRateConfiguration_5491(double rateA, double rateB);
+  virtual int LineRateConfiguration_5917(double rate);
 
   // --- Line rate of model 5412 variant B rev 2: LineRateConfigurationBert12Brv2
 
@@ -112,6 +132,9 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: PreEmphasis to PostEmphasis
 
   // --- Equaliser register window and DFE: DFEEnable to DFESetValue
+  // Channel 0-15 through its channelMap entry; the cache (index 17) is kept by that port.
+  virtual int DFEEnable(int channel, int enable);
+  virtual int DFESetValue(int channel, int value);
 
   // --- Signal conditioning, enables and loopbacks: PhaseSkew to GetSkewOptimizedValue
 
@@ -139,6 +162,11 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: EnableInternalLoopbcak
 
   // --- Equaliser register window and DFE: WriteEqualizerRegister to ReadEqualizerRegister
+  // The block (0-15) is used as given, without the channel map.
+  virtual std::uint8_t WriteEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                              std::uint16_t value);
+  virtual std::uint8_t ReadEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                             std::uint16_t* value);
 
   // --- Skew and equaliser-amplitude calibration: SkewCalibration to TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step
 
@@ -174,8 +202,68 @@ class Vantor_API {
   virtual bool CheckDeviceId(std::uint16_t port);
 
   // --- Pluggable modules: QSFP_SetRegister to XFP_GetVolt_sens
+  // QSFP cages (block = cage, 0-15). Monitors are value / 256; transferOk carries the result.
+  virtual bool QSFP_SetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t value);
+  virtual bool QSFP_GetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t* value);
+  virtual bool QSFP_P3V3_Current_Monitor(std::uint16_t cage, double* value);
+  virtual bool QSFP_MODPRS(std::uint16_t cage, std::uint8_t* present);
+  virtual bool QSFP_LPMODE(std::uint16_t cage, std::uint8_t on);
+  virtual bool QSFP_RESET(std::uint16_t cage, std::uint8_t on);
+  virtual bool QSFP_MODSEL(std::uint16_t cage, std::uint8_t on);
+  virtual bool QSFP_IntL(std::uint16_t cage, std::uint8_t* state);
+  virtual bool QSFP_GetVCC(std::uint16_t cage, double* value);
+  virtual bool QSFP_Get_VCCTX(std::uint16_t cage, double* value);
+  virtual bool QSFP_Get_VCCRX(std::uint16_t cage, double* value);
+  virtual bool QSFP_Get_temperature(std::uint16_t cage, double* value);  // degrees Celsius
+  virtual bool QSFP_Get_TX_Current(std::uint16_t cage, double* value);
+  virtual bool QSFP_Get_RX_Current(std::uint16_t cage, double* value);
+  virtual bool QSFP_SetPower(std::uint16_t cage, std::uint16_t value);
+  // Module memory blocks of at most 119 bytes.
+  virtual bool QSFP_Block_Write(std::uint8_t firstSelector, std::uint8_t count,
+                                std::uint8_t secondSelector, const std::uint8_t* data);
+  virtual bool QSFP_Block_Read(std::uint8_t firstSelector, std::uint8_t count,
+                               std::uint8_t secondSelector, std::uint8_t* destination);
+  // SFP ports (0-15). Model 5984 has its own register set on block 0.
+  virtual bool SFP_Read_SlaveAddress(std::uint32_t* value, std::uint16_t port);
+  virtual bool SFP_Set_SlaveAddress(std::uint16_t value, std::uint16_t port);
+  virtual bool SFP_Set_Register(std::uint16_t port, std::uint16_t address,
+                                std::uint16_t slaveAddress, std::uint16_t value);
+  virtual bool SFP_Get_Register(std::uint16_t port, std::uint16_t address,
+                                std::uint16_t slaveAddress, std::uint16_t* value);
+  virtual bool SFP_TX_FaultStatus(std::uint16_t port);  // the pin: true on a fault
+  virtual bool SFP_RX_LOSStatus(std::uint16_t port);    // the pin: true on loss of signal
+  virtual bool SFP_TX_Disable(std::uint16_t value, std::uint16_t port);
+  virtual bool SFP_Module_Present(std::uint16_t port);  // true when the pin reads other than 1
+  virtual bool SFP_RS0_RateSelect(std::uint16_t value, std::uint16_t port);
+  virtual bool SFP_RS1_RateSelect(std::uint16_t value, std::uint16_t port);
+  virtual bool SFP_Get_Temperature(std::uint32_t port, double* value);   // model 5984 only
+  virtual bool SFP_Get_Volt_sens(double* value, std::uint32_t port);     // model 5984 only
+  virtual bool SFP_Get_Current_sens(double* value, std::uint16_t port);
+  // XFP port (block 0).
+  virtual bool XFP_SetRegister(std::uint16_t address, std::uint16_t value);
+  virtual bool XFP_GetRegister(std::uint16_t address, std::uint16_t* value);
+  virtual bool XFP_Interrupt(std::uint16_t value);
+  virtual std::uint32_t XFP_RXLOSStatus();    // the pin word
+  virtual std::uint32_t XFP_TXFaultStatus();  // the pin word
+  virtual std::uint32_t XFP_ModulePresent();  // the pin word
+  virtual bool XFP_TXDisable(std::uint16_t value);
+  virtual std::uint32_t XFP_ModuleSelection(std::uint16_t value);  // 1 written, 0 failed
+  virtual std::uint32_t XFP_PowerDown(std::uint16_t value);        // 1 written, 0 failed
+  virtual bool XFP_GetVolt_sens(std::uint16_t port, double* supply);  // supply 1.8 or 5.0 V
+
 
   // --- VCO and frequency modulation: SetVCOFrequency to DisableFMFrequencyCalibration
+  virtual std::int32_t SetVCOFrequency(double frequency);
+  virtual std::int32_t Enable_DisableFM(int enable);
+  virtual std::int32_t SetFMFrequency(double frequency);
+  virtual std::int32_t SetFMAmplitude(int amplitude);
+  virtual std::int32_t ClockSource_LoadDefaultCalibration();
+  // header, then 49 values (7 bands of 7), row by row.
+  virtual std::int32_t SaveFMCalibrationValues(double header, const double* table);
+  // Writes 14 limits (lower, upper per band); returns the accepted header or -1.
+  virtual std::int32_t EnableFMFrequencyCalibration(double* limits);
+  virtual std::int32_t DisableFMFrequencyCalibration();
+
 
   // --- Divider calibration values: SaveAvagoCalibrationSpecificRates to ReadAvagoCalibrationSpecificRates
 
@@ -184,26 +272,67 @@ class Vantor_API {
   // --- Bounded uncorrelated jitter and dynamic stressors: EnableBUJ to SetBUJamplitude
 
   // --- VCO and frequency modulation: ReadVCOLock
+  virtual std::int32_t ReadVCOLock();
+
 
   // --- Bounded uncorrelated jitter and dynamic stressors: OptimizedBUJ to SaveBUJCalibrationValues
 
   // --- Retimer tuning: SetAvagoRxConnectionStatus to ContinuousTuning
+  virtual void SetAvagoRxConnectionStatus(int channel, std::uint8_t connected);
+  virtual std::int32_t SetAvagoCTLEvalue(int block, double ctleValue);
+  virtual std::int32_t CoarseTuning(int block);
+  virtual std::int32_t HaltTuning(int block);
+  virtual std::int32_t FineTuning(int block);
+  virtual std::int32_t ContinuousTuning(int block);
+
 
   // --- Pattern memory and quick settings: FPGA_Write_PatternLength to FPGA_Clk_Output_Divider
+  virtual std::int32_t FPGA_Write_PatternLength(int block, std::uint16_t length);
+  virtual std::int32_t FPGA_Read_PatternLength(int block, std::uint16_t* length);
+  virtual std::int32_t FPGA_Pattern_Data(int block, int write, std::uint64_t* data);
+  virtual std::int32_t FPGA_Clk_Output_Divider(int block, int write, std::uint16_t* value);
+
 
   // --- Signal conditioning, enables and loopbacks: Enable_Deep_System_Loopback_GB2 to Disable_Deep_System_Loopback_GB2
 
   // --- Device registers and PAM4 user pattern: SetPAM4UserDefinedPattern
 
   // --- VCO and frequency modulation: SetVCOFrequencyIn
+  virtual std::uint8_t SetVCOFrequencyIn(double value);
+
 
   // --- Pattern memory and quick settings: QuickSettings
+  virtual std::int32_t QuickSettings(std::uint8_t value1, std::uint8_t value2,
+                                     std::uint8_t value3, std::uint8_t value4,
+                                     std::uint8_t value5, std::uint8_t value6,
+                                     std::uint8_t value7, std::uint8_t value8,
+                                     std::uint8_t value9, std::uint8_t value10,
+                                     std::uint16_t value11, std::uint8_t value12,
+                                     std::uint8_t value13, std::uint8_t value14,
+                                     std::uint8_t value15);
+
 
   // --- Power-supply channel and CDR bandwidth: Power_SetSource to Power_GetEnabled
+  // Supply channel g serves channels 4g to 4g+3. Results are transferOk.
+  virtual bool Power_SetSource(std::uint8_t source);  // 0: every supply on, else off
+  virtual bool Power_SetVoltage(std::uint16_t channel, double volts);  // 3.1 V to 3.6 V
+  virtual bool Power_ReadCurrent(std::uint32_t channel, double* current);
+  virtual bool Power_ReadVoltage(std::uint32_t channel, double* voltage, double* vccTx,
+                                 double* vccRx);
+  virtual bool Power_SetNoiseFrequency_Amplitude(double frequency, std::uint8_t amplitude);
+  virtual bool Power_EnableNoiseFilteringCapacitor(std::uint8_t on);
+  virtual bool Power_SetEnabled(std::uint16_t channel, std::uint8_t enable);
+  virtual bool Power_GetEnabled(std::uint16_t channel, std::uint8_t* enabled);
+
 
   // --- Pluggable modules: SetQsfpI2cControlExternal
+  virtual bool SetQsfpI2cControlExternal(std::uint8_t external);
+
 
   // --- Power-supply channel and CDR bandwidth: CDR_SetLBW to CDR_GetLBW
+  virtual bool CDR_SetLBW(std::uint32_t group, std::uint16_t bandwidth);  // groups 0-3, 0-31
+  virtual bool CDR_GetLBW(std::uint32_t group, std::uint16_t* bandwidth);
+
 
   // --- Bathtub and histogram capture with result files: MakeTimestampText
 
@@ -213,10 +342,21 @@ class Vantor_API {
   virtual int ConfigureChannels(int model);
 
   // --- Clock-register files: LoadClkFileDualRate to LoadClkFileCounted
+  // Each streams the file's (address, value) pairs to the synthesiser and pauses 20 ms: 1, or 0
+  // when the file cannot be opened or is not a whole register set (nothing is then written).
+  virtual int LoadClkFileDualRate(std::string folder, double rateA, double rateB);
+  virtual int LoadClkFileWithInputSelect(std::string folder, double rate);
+  virtual int LoadClkFileCounted(std::string folder, double rate);
 
   // --- Clock-register file writer: WriteClkFile
 
   // --- Clock-register files: LoadClkFileCounted2 to LoadClkFileDualRateOnBlock
+  virtual int LoadClkFileCounted2(std::string folder, double rate);
+  virtual int LoadSmallClkFile(std::string folder, double rate);
+  virtual int LoadSmallClkFileDualRate(std::string folder, std::uint16_t block, double rateA,
+                                       double rateB);
+  virtual int LoadClkFileDualRateOnBlock(std::string folder, std::uint16_t block, double rateA,
+                                         double rateB);
 
   // --- Jitter and deep eye from bathtubs: SolveLineAtLevel
 
@@ -226,6 +366,8 @@ class Vantor_API {
   virtual bool HasAllBits(int value, std::uint8_t mask);
 
   // --- Pluggable modules: ReadQsfp3V3Current
+  virtual bool ReadQsfp3V3Current(std::uint16_t cage, double* value);
+
 
   // --- Line rates with divider calibration: ReapplyBlockGroupRate to ApplyRateUpdate
 
@@ -240,8 +382,17 @@ class Vantor_API {
   // port 2 while channel3OnPort2 is set; model 5984 sends port 1 to port 0 while
   // channel1OnPort0 is set.
   int RemapPort(int port) const;
+  // Each port rule alone, for the methods that apply one of them only (the settings cache and
+  // the stress generators follow model 5765's rule alone).
+  int RemapPort3To2(int port) const;
+  int RemapPort1To0(int port) const;
   // The register block of a logical channel: its channelMap entry, then the port rules.
   int MappedPort(int channel) const;
+
+  // --- Pluggable modules: SFP pin read-backs (ordinary methods; transferOk untouched)
+  bool SFP_TX_DisableStatus(std::uint16_t port);  // true when the pin reads other than 1
+  bool SFP_RS0_RateStatus(std::uint16_t port);    // true when the pin reads nonzero
+  bool SFP_RS1_RateStatus(std::uint16_t port);
 
   // --- Bathtub shape of the stored curves (ordinary methods)
   // 1 when the channel's stored curve of n points looks like a bathtub, else 0.
@@ -364,6 +515,32 @@ class Vantor_API {
   bool ReadRevisionRegister(std::uint16_t address);
   bool WriteEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t byte);
   bool ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte);
+
+  // --- Line rates and clock-register files (private helpers)
+  // Streams synthesiser registers on `block`: each address to RegClockSynthAddress, then its
+  // value to RegClockSynthData. Unchecked, no pause: the caller settles the synthesiser.
+  void StreamSynthRegisters(std::uint16_t block, std::span<const std::uint16_t> addresses,
+                            std::span<const std::uint16_t> values);
+  // Reads a clock file whole and programs it on `block` (0-15): 1, or 0 with nothing written.
+  int LoadClockFile(const std::string& path, signal::FirstLine first, int dataLines,
+                    std::uint16_t block);
+  // Streams a register set read from a clock file, pauses 20 ms and returns 1.
+  int ProgramClockFile(std::uint16_t block, const signal::ClockFileContent& content);
+  // One rate register write; lastStatus = its result.
+  bool WriteRateRegister(std::uint16_t block, std::uint16_t address, std::uint16_t value);
+  // Caches a channel's line rate (Gb/s) and clock-source code, block = the channel itself.
+  void CacheLineRate(int channel, double rate, double clockSourceCode);
+  // timeStep of channels first to last: one unit interval of the channel's rate in steps.
+  void SetTimeSteps(int first, int last, double stepsPerUnitInterval);
+  // Channels 0 to channels - 1 take the DFE value cached for the rate's range when it lies in
+  // 0-15; lastStatus keeps the rate-register result.
+  void RestoreDfeFromCache(int channels, double rate);
+  // Channels 0 to channels - 1: cache each channel's rate with the clock-source code, then its
+  // saved-rate registers get savedRate.
+  void CacheAndSaveRates(int channels, double clockSourceCode, double savedRate);
+  // The steps after the cache of the generic methods: sampling steps, DFE restore, clock-source
+  // argument, vertical eye scale. Returns lastStatus, the rate-register result.
+  int CompleteRateChange(int channels, double rate, int clockSourceCode);
 };
 
 }  // namespace vantor::board

@@ -49,12 +49,6 @@ constexpr Row kOutputLevelRowsHigh[kDefaultRows]{
      816.084293375162},
 };
 
-// mV per vertical eye step as a polynomial of the line rate in Gb/s, constant term first.
-constexpr double kStepMvPolynomial[kStepMvTerms]{
-    6.495886904, 4.609947052, -3.130113801, 0.777132962, -0.095490271,
-    0.006382248, -0.000235087, 4.47347e-06, -3.42852e-08,
-};
-
 // Skew quintics (x^5 first). Each group of four: code to ps below 18 Gb/s, code to ps from
 // 18 Gb/s, ps to code below 18 Gb/s, ps to code from 18 Gb/s. The ps-to-code rows of model
 // 5846 invert its code-to-ps rows to within 0.1 code over 0-100 ps (codes 0-21000).
@@ -107,7 +101,7 @@ void CalibrationTable::LoadDefaults() {
   FillRows(quarticRowsB, kQuarticRowB);
   CopyRows(outputLevelRows, kOutputLevelRows);
   CopyRows(outputLevelRowsHigh, kOutputLevelRowsHigh);
-  CopyArray(stepMvPolynomial, kStepMvPolynomial);
+  CopyArray(stepMvPolynomial, kEyeScalePolynomial);
   std::fill_n(mvPerStep, kDefaultChannels, kDefaultMvPerStep);
   std::fill_n(attenuation, kDefaultChannels, kDefaultAttenuation);
   std::fill_n(rxConnected, kDefaultChannels, kDefaultRxConnected);

@@ -10,6 +10,7 @@
 #include "board/models.h"
 #include "calibration/calibration_table.h"
 #include "calibration/output_level_forms.h"
+#include "platform/numbers.h"
 
 namespace vantor::calibration {
 namespace {
@@ -32,7 +33,6 @@ constexpr std::int32_t kLowerRateSetsMode = 1;  // rate option that keeps the lo
 
 // --- Skew
 constexpr double kSkewRateSplitGbps = 18.0;
-constexpr double kPicosecondsPerUnitIntervalGbps = 1000.0;  // UI in ps = 1000 / rate (Gb/s)
 // Row groups: every model but 5846, then 5846 with variant 0, then 5846 with variant 1.
 constexpr int kSkewGroupOtherModels = 0;
 constexpr int kSkewGroup5846Variant0 = 4;
@@ -51,13 +51,6 @@ constexpr double kEqlMaxStep = 63.0;
 
 // --- Step to mV
 constexpr std::array kFixedStepModels{kModel5882, kModel5984};  // keep a stored mV per step
-
-template <typename List>
-bool Contains(const List& list, std::int32_t model) {
-  for (auto m : list)
-    if (m == model) return true;
-  return false;
-}
 
 // c[0] x^(n-1) + c[1] x^(n-2) + ... + c[n-1], summed from the highest power.
 double HighestFirst(const double* c, int terms, double x) {
@@ -183,11 +176,9 @@ double IntegerPower(double x, unsigned n) {
 }
 
 std::int32_t TruncateToCode(double value) {
-  constexpr double kAboveMax = 2147483648.0;   // 2^31: the first value that does not fit
-  constexpr double kBelowMin = -2147483649.0;  // everything above it truncates to >= -2^31
   if (std::isnan(value)) return 0;
-  if (value >= kAboveMax) return std::numeric_limits<std::int32_t>::max();
-  if (value <= kBelowMin) return std::numeric_limits<std::int32_t>::min();
+  if (value >= platform::kInt32AboveMax) return std::numeric_limits<std::int32_t>::max();
+  if (value <= platform::kInt32BelowMin) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(value);
 }
 
@@ -232,7 +223,7 @@ double CalibrationTable::EvaluateQuarticB(std::uint32_t row, double x) const {
 double CalibrationTable::MillivoltsPerStep(std::int32_t model, std::uint32_t channel,
                                            double /*outputLevelMv*/,
                                            double lineRateGbps) const {
-  if (Contains(kFixedStepModels, model))
+  if (board::InList(kFixedStepModels, model))
     return channel < kTableChannels ? mvPerStep[channel] : 0.0;
   double sum = 0.0;
   for (int k = 0; k < kStepMvTerms; ++k)
@@ -254,7 +245,7 @@ double CalibrationTable::ConvertSkew(std::int32_t model, std::uint8_t variant,
                                 : kSkewGroup5846Variant1;
   if (direction != 0) row += kSkewTimeToCodeRows;
   if (fromSplit) row += kSkewFromSplitRow;
-  const double unitInterval = kPicosecondsPerUnitIntervalGbps / lineRateGbps;  // ps
+  const double unitInterval = platform::kPicosecondsPerUnitIntervalGbps / lineRateGbps;  // ps
   const double* s = skewPolynomials[row];
   if (direction != 0) return HighestFirst(s, kQuinticTerms, unitInterval * value);
   return HighestFirst(s, kQuinticTerms, value) / unitInterval;

@@ -18,41 +18,10 @@
 #include "calibration/registers.h"
 
 namespace vantor::calibration {
-namespace {
-
-using board::kModel5217;
-using board::kModel5306;
-using board::kModel5467;
-using board::kModel5528;
-using board::kModel5654;
-using board::kModel5882;
-using board::kModel5917;
-using board::kModel5953;
-using board::kModel5984;
-
-// Columns: model, base of its output-level area. Models not listed keep theirs at 0x300.
-struct AreaBase {
-  std::int32_t model;
-  std::uint32_t base;
-};
-constexpr std::uint32_t kDefaultOutputLevelBase = 0x300;
-constexpr std::array<AreaBase, 7> kOutputLevelBases{{
-    {kModel5917, 0x5000},
-    {kModel5528, 0x5000},
-    {kModel5654, 0x5000},
-    {kModel5217, 0x1000},  // per-driver sets from here on
-    {kModel5306, 0x5000},
-    {kModel5467, 0x5000},
-    {kModel5953, 0x5000},
-}};
-
-}  // namespace
 
 OutputLevelCalArea OutputLevelCalArea::Of(std::int32_t model) {
-  const Layout layout = HasOutputLevelSets(model) ? Layout::Sets : Layout::Rows;
-  for (const auto& a : kOutputLevelBases)
-    if (a.model == model) return {layout, a.base};
-  return {layout, kDefaultOutputLevelBase};
+  const board::ModelInfo& facts = board::ModelFacts(model);
+  return {HasOutputLevelSets(model) ? Layout::Sets : Layout::Rows, facts.outputLevelBase};
 }
 
 }  // namespace vantor::calibration
@@ -64,7 +33,7 @@ using calibration::JitterCalArea;
 using calibration::kDoubleBytes;
 using calibration::OutputLevelCalArea;
 
-constexpr std::uint16_t kRead = 0;
+using transport::kRead;
 constexpr int kTableRows = calibration::kTableChannels;
 constexpr int kQuarticTerms = calibration::kQuarticTerms;
 

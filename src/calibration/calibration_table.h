@@ -27,6 +27,13 @@ inline constexpr int kCubicTerms = 4;           // x^3 first
 inline constexpr int kFmBands = 7;
 inline constexpr int kFmRowValues = 7;          // quartic (x^4 first), lower and upper limit
 
+// mV per vertical eye step as a polynomial of the line rate in Gb/s, constant term first: the
+// built-in stepMvPolynomial and the board's eye-scale polynomial both start as this one.
+inline constexpr double kEyeScalePolynomial[kStepMvTerms]{
+    6.495886904, 4.609947052, -3.130113801, 0.777132962, -0.095490271,
+    0.006382248, -0.000235087, 4.47347e-06, -3.42852e-08,
+};
+
 // x^n by square-and-multiply on doubles; x^0 is 1.
 double IntegerPower(double x, unsigned n);
 

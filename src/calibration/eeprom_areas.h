@@ -19,6 +19,11 @@ inline constexpr std::uint32_t kDoubleBytes = 8;
 // channel + 4 for the upper rows of model 5797, holding the lower-rate row and then the
 // higher-rate row. Sets layout (models 5217, 5306, 5467, 5953): a record per channel holding
 // its eight sets back to back, five or six doubles each. Record bytes 0-39 are not ours.
+// Bases of the area, one per board model in the model table: 0x300 unless stated there.
+inline constexpr std::uint32_t kOutputLevelBaseDefault = 0x300;
+inline constexpr std::uint32_t kOutputLevelBaseLow = 0x1000;   // model 5217
+inline constexpr std::uint32_t kOutputLevelBaseHigh = 0x5000;  // shares addresses with SjCalArea
+
 struct OutputLevelCalArea {
   enum class Layout { Rows, Sets };
 
@@ -27,7 +32,7 @@ struct OutputLevelCalArea {
   static constexpr std::uint32_t kValuesOffset = 40;    // first value of a record
   static constexpr std::uint32_t kHigherRateOffset = 80;  // higher-rate row of a rows record
 
-  // The area of a board model.
+  // The area of a board model (layout and base from the model table).
   static OutputLevelCalArea Of(std::int32_t model);
 
   std::uint32_t Record(std::uint32_t index) const {

@@ -8,31 +8,23 @@
 namespace vantor::calibration {
 namespace {
 
-using board::kModel5217;
 using board::kModel5306;
-using board::kModel5467;
 using board::kModel5797;
 using board::kModel5882;
 using board::kModel5953;
 using board::kModel5984;
 
-template <typename List>
-bool Contains(const List& list, std::int32_t value) {
-  for (auto v : list)
-    if (v == value) return true;
-  return false;
-}
+using board::InList;
 
 }  // namespace
 
 bool HasOutputLevelSets(std::int32_t model) {
-  constexpr std::array kModels{kModel5217, kModel5306, kModel5467, kModel5953};
-  return Contains(kModels, model);
+  return board::ModelFacts(model).outputLevelLayout == board::OutputLevelLayout::kSets;
 }
 
 bool UsesCubicOutputLevelSets(std::int32_t model, std::int32_t hardwareVariant) {
   constexpr std::array kModels{kModel5306, kModel5953};
-  return Contains(kModels, model) && hardwareVariant == kCubicSetsVariant;
+  return InList(kModels, model) && hardwareVariant == kCubicSetsVariant;
 }
 
 int OutputLevelSetsValues(std::int32_t model, std::int32_t hardwareVariant) {
@@ -43,7 +35,7 @@ int OutputLevelSetsValues(std::int32_t model, std::int32_t hardwareVariant) {
 bool UsesQuadraticOutputRows(std::int32_t model, std::int32_t revision12Brv2) {
   constexpr std::array kQuadratic5882Revisions{0, 2, 3};
   if (model == kModel5984) return true;
-  return model == kModel5882 && Contains(kQuadratic5882Revisions, revision12Brv2);
+  return model == kModel5882 && InList(kQuadratic5882Revisions, revision12Brv2);
 }
 
 std::uint32_t FirstOutputLevelRow(std::int32_t model, std::int32_t boardRevision) {

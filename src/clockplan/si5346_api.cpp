@@ -6,6 +6,9 @@
 #include <limits>
 #include <string>
 
+#include "board/models.h"
+#include "platform/numbers.h"
+
 namespace vantor::clockplan {
 
 namespace {
@@ -13,7 +16,7 @@ namespace {
 // --- Plan constants (MHz unless stated)
 constexpr int kMultisynthMHz = 14200;      // N = 14200 / Fdco
 constexpr int kReferenceMHz = 50;          // mode 0: DSPLL A's fixed input
-constexpr int kModelWithOwnInputA = 5917;  // mode 0 keeps finA as given on this model
+constexpr int kModelWithOwnInputA = board::kModel5917;  // mode 0 keeps finA as given
 constexpr int kFdcoMinMHz = 710;
 constexpr int kFdcoMaxMHz = 1420;
 // Phase-detector window: at most 2 MHz (fin / 2 <= P), at least 8 kHz (fin * 1000 / 8 >= P).
@@ -244,7 +247,8 @@ double ReadDouble(const std::string& text) {
 double TruncateTowardZero(double x) { return x > 0 ? std::floor(x) : std::ceil(x); }
 
 double SI5346_API::FractionFromDouble(double x, double* den) const {
-  constexpr double kIntLimit = 2147483648.0;  // 2^31: the integer part must fit an int
+  // The integer part must fit an int.
+  constexpr double kIntLimit = platform::kInt32AboveMax;
   double unused = 0.0;
   if (den == nullptr) den = &unused;
   *den = 1.0;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "board/models.h"
 #include "clockplan/registers.h"
 
 namespace vantor::clockplan {
@@ -535,8 +536,8 @@ constexpr Placement kPlacements[] = {
     {Field::MDenominatorB, RegMBDenominator, kDenominatorBytes, 0xFF, kAllTemplates},
 };
 
-// Template 0 sends the frequency monitor to IN0 on these board models, else to XA/XB.
-constexpr int kModelsWithOofOnIn0[] = {5917, 5528, 5654};
+// Template 0 sends the frequency monitor to IN0 on the board models that keep one line rate
+// for all channels (5917, 5528, 5654), else to XA/XB.
 constexpr std::uint8_t kOofOnIn0 = 0;
 constexpr std::uint8_t kOofOnXaXb = 4;
 
@@ -578,10 +579,7 @@ constexpr auto kFixedImages = [] {
 }();
 
 std::uint8_t OofReferenceFor(int boardId) {
-  for (int model : kModelsWithOofOnIn0) {
-    if (model == boardId) return kOofOnIn0;
-  }
-  return kOofOnXaXb;
+  return board::HasSingleLineRate(boardId) ? kOofOnIn0 : kOofOnXaXb;
 }
 
 std::uint64_t ValueOf(Field field, int boardId, const ImageFields& fields) {

@@ -23,6 +23,9 @@ inline constexpr std::uint16_t kRegisterWriteBit = 0x8000;
 inline constexpr std::uint16_t kRegisterReadMask = 0x7FFF;
 inline constexpr std::uint16_t kRegisterAddressMask = 0x07FF;
 
+// Direction of a register access: the `write` argument of HwLayer::AccessRegister.
+enum RegisterDirection : std::uint16_t { kRead = 0, kWrite = 1 };
+
 constexpr std::uint16_t MakeRegisterWord(bool write, std::uint16_t block, std::uint16_t address) {
   const auto word = static_cast<std::uint16_t>(address | (block << kRegisterBlockShift));
   return write ? static_cast<std::uint16_t>(word | kRegisterWriteBit)

@@ -11,6 +11,7 @@
 #include "api/board_table.h"
 #include "board/registers.h"
 #include "board/vantor_api.h"
+#include "support/board_reset.h"
 #include "support/eeprom_values.h"
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
@@ -42,6 +43,8 @@ class BoardTest : public ::testing::Test {
  protected:
   static constexpr std::uint8_t kBoard = 5;
 
+  // The shared board starts each test as the library loads it.
+  void SetUp() override { ResetBoardObject(Board()); }
   void StartBoard(std::uint16_t model, std::string eepromFile = "") {
     sim = std::make_unique<SimulatedBoard>(model, std::move(eepromFile));
   }

@@ -122,18 +122,21 @@ TEST_F(EepromTest, MonitorReadsTheSlotBackByteByByte) {
 TEST_F(EepromTest, MonitorAppliesThePerModelChannelRules) {
   struct Case {
     int model;
-    int on2;
+    int on2, on0;  // channel3OnPort2, channel1OnPort0
     int channel, index, block;
   } cases[] = {
-      {kModel5528, 0, 3, kStatusLineRate, 0},     {kModel5528, 0, 3, kStatusOutputLevel, 3},
-      {kModel5917, 0, 15, kStatusLineRate, 0},    {kModel5654, 0, 2, kStatusLineRate, 0},
-      {kModel5765, 1, 3, kStatusOutputLevel, 2},  {kModel5765, 0, 3, kStatusOutputLevel, 3},
-      {kModel5283, 0, 3, kStatusLineRate, 3},
+      {kModel5528, 0, 0, 3, kStatusLineRate, 0},    {kModel5528, 0, 0, 3, kStatusOutputLevel, 3},
+      {kModel5917, 0, 0, 15, kStatusLineRate, 0},   {kModel5654, 0, 0, 2, kStatusLineRate, 0},
+      {kModel5765, 1, 0, 3, kStatusOutputLevel, 2}, {kModel5765, 0, 0, 3, kStatusOutputLevel, 3},
+      {kModel5283, 0, 0, 3, kStatusLineRate, 3},
+      // The cache follows model 5765's port rule only: model 5984 reads its port 1 as asked.
+      {kModel5984, 0, 1, 1, kStatusOutputLevel, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     Open(c.model);
     Board().channel3OnPort2 = c.on2;
+    Board().channel1OnPort0 = c.on0;
     for (int blk = 0; blk < 16; ++blk)
       PutEepromDouble(sim->board(), StatusSlotAddress(c.model, blk, c.index), 100.0 + blk);
     double value = 0;

@@ -10,9 +10,14 @@ using testsupport::BoardTest;
 using testsupport::RegisterAccess;
 using testsupport::RegisterAccesses;
 
+// The library's marker values, short for the tables below.
+constexpr std::uint16_t kNewer = kNewerRevisionMarker;
+constexpr std::uint16_t kOldHardware = kOldHardwareMarker;
+
 class IdentityTest : public BoardTest {
  protected:
   void SetUp() override {
+    BoardTest::SetUp();
     StartBoard(kModel5283);
     ASSERT_TRUE(ConnectBoard());
   }
@@ -142,15 +147,15 @@ TEST_F(RevisionCheckTest, SingleValueChecks) {
     std::uint32_t expected;
   } cases[] = {
       {"12B revision word set", APICheck12B_EQLHVRevision, {{RegRevisionId0, 4}}, 2},
-      {"12B newer", APICheck12B_EQLHVRevision, {{RegRevisionId1, 0xAA}}, 1},
+      {"12B newer", APICheck12B_EQLHVRevision, {{RegRevisionId1, kNewer}}, 1},
       {"12B oldest", APICheck12B_EQLHVRevision, {}, 0},
-      {"12A newer", APICheck12A_CleanJitRevision, {{RegRevisionId1, 0xAA}}, 2},
-      {"12A second marker", APICheck12A_CleanJitRevision, {{RegRevisionId2, 0xAA}}, 1},
+      {"12A newer", APICheck12A_CleanJitRevision, {{RegRevisionId1, kNewer}}, 2},
+      {"12A second marker", APICheck12A_CleanJitRevision, {{RegRevisionId2, kNewer}}, 1},
       {"12A oldest", APICheck12A_CleanJitRevision, {{RegRevisionId1, 0x55}}, 0},
-      {"12Brv2 newest", APICheck12Brv2_CleanJitRevision, {{RegRevisionId1, 0xAA}}, 3},
+      {"12Brv2 newest", APICheck12Brv2_CleanJitRevision, {{RegRevisionId1, kNewer}}, 3},
       {"12Brv2 word 0", APICheck12Brv2_CleanJitRevision, {}, 2},
       {"12Brv2 word set, marker", APICheck12Brv2_CleanJitRevision,
-       {{RegRevisionId0, 5}, {RegRevisionId2, 0xAA}}, 1},
+       {{RegRevisionId0, 5}, {RegRevisionId2, kNewer}}, 1},
       {"12Brv2 word set", APICheck12Brv2_CleanJitRevision, {{RegRevisionId0, 5}}, 0},
       {"EQL raw", APICheckEQLRevision, {{RegRevisionId1, 0x1234}}, 0x1234},
   };
@@ -162,7 +167,7 @@ TEST_F(RevisionCheckTest, SingleValueChecks) {
     EXPECT_TRUE(c.check(kBoard, &out)) << c.name;
     EXPECT_EQ(out, c.expected) << c.name;
   }
-  Markers({{RegRevisionId1, 0xAA}});
+  Markers({{RegRevisionId1, kNewer}});
   std::uint32_t out = 0;
   APICheck12B_EQLHVRevision(kBoard, &out);
   EXPECT_EQ(Board().revision12B, 1) << "the 12B check also keeps its value in the board";
@@ -173,10 +178,13 @@ TEST_F(RevisionCheckTest, VrqCheck) {
     std::vector<Marker> markers;
     std::uint32_t revision, option, option12, missing;
   } cases[] = {
-      {{{RegRevisionId1, 0xAA}, {RegRevisionId2, 0x55}, {RegOptionCode, 11}, {RegRevisionId3, 0xBADA}},
+      {{{RegRevisionId1, kNewer}, {RegRevisionId2, 0x55}, {RegOptionCode, kVrqOption11},
+        {RegRevisionId3, kOldHardware}},
        1, 1, 0, 0},
-      {{{RegRevisionId1, 0xAA}, {RegRevisionId2, 0xAA}, {RegOptionCode, 12}}, 3, 1, 1, 1},
-      {{{RegRevisionId2, 0xAA}, {RegOptionCode, 13}, {RegRevisionId3, 0xBADA}}, 2, 0, 0, 0},
+      {{{RegRevisionId1, kNewer}, {RegRevisionId2, kNewer}, {RegOptionCode, kVrqOption12}},
+       3, 1, 1, 1},
+      {{{RegRevisionId2, kNewer}, {RegOptionCode, 13}, {RegRevisionId3, kOldHardware}},
+       2, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
@@ -203,21 +211,20 @@ TEST_F(RevisionCheckTest, RevisionBitsOf6B) {
 
 TEST_F(RevisionCheckTest, EvaluationBoardAndAteMarkers) {
   Markers({{RegRevisionId1, 2}, {RegRevisionId2, 9}});
-  Board().evbMode = 0;
   std::uint32_t out = 77;
   EXPECT_EQ(APICheck5412EVBRev(kBoard, &out), 2);
   EXPECT_EQ(out, 77u);
   EXPECT_EQ(Board().evbMode, 0);
-  Markers({{RegRevisionId1, 1}, {RegRevisionId2, 9}});
+  Markers({{RegRevisionId1, kEvaluationBoardMarker}, {RegRevisionId2, 9}});
   EXPECT_EQ(APICheck5412EVBRev(kBoard, &out), 1);
   EXPECT_EQ(out, 9u);
   EXPECT_EQ(Board().evbMode, 9);
 
   EXPECT_EQ(APICheckBertJitisATE(kBoard), 0u);
-  Markers({{RegRevisionId1, 0xCAFE}});
+  Markers({{RegRevisionId1, kAteJitterBoardMarker}});
   EXPECT_EQ(APICheckBertJitisATE(kBoard), 1u);
 
-  Markers({{RegOptionCode, 12}, {RegRevisionId0, 1}});
+  Markers({{RegOptionCode, kFmVariantCode}, {RegRevisionId0, kFmVariantOption}});
   std::uint32_t variant = 0, option = 0;
   EXPECT_TRUE(APICheck5412Jit_Revision(kBoard, &variant, &option));
   EXPECT_EQ(variant, 12u);
@@ -240,11 +247,13 @@ TEST_F(BoardTest, ConnectRunsTheRevisionCheckOfItsModel) {
     std::vector<Marker> markers;
     std::function<void(const Vantor_API&)> expect;
   } cases[] = {
-      {kModel5846, {{RegRevisionId1, 0xAA}}, [](const Vantor_API& b) { EXPECT_EQ(b.revision12B, 1); }},
-      {kModel5797, {{RegRevisionId1, 0xAA}}, [](const Vantor_API& b) { EXPECT_EQ(b.boardRevision, 2); }},
-      {kModel5882, {{RegRevisionId0, 5}, {RegRevisionId2, 0xAA}},
+      {kModel5846, {{RegRevisionId1, kNewer}}, [](const Vantor_API& b) { EXPECT_EQ(b.revision12B, 1); }},
+      {kModel5797, {{RegRevisionId1, kNewer}}, [](const Vantor_API& b) { EXPECT_EQ(b.boardRevision, 2); }},
+      {kModel5882, {{RegRevisionId0, 5}, {RegRevisionId2, kNewer}},
        [](const Vantor_API& b) { EXPECT_EQ(b.revision12Brv2, 1); }},
-      {kModel5765, {{RegRevisionId1, 0xAA}, {RegRevisionId2, 0x55}, {RegOptionCode, 11}, {RegRevisionId3, 0xBADA}},
+      {kModel5765,
+       {{RegRevisionId1, kNewer}, {RegRevisionId2, 0x55}, {RegOptionCode, kVrqOption11},
+        {RegRevisionId3, kOldHardware}},
        [](const Vantor_API& b) {
          EXPECT_EQ(b.boardRevision, 1);
          EXPECT_EQ(b.channel3OnPort2, 1);
@@ -258,7 +267,7 @@ TEST_F(BoardTest, ConnectRunsTheRevisionCheckOfItsModel) {
          EXPECT_EQ(b.channel1OnPort0, 1);
          EXPECT_EQ(b.revision6BBit7, 1);
        }},
-      {kModel5619, {{RegOptionCode, 12}, {RegRevisionId0, 1}},
+      {kModel5619, {{RegOptionCode, kFmVariantCode}, {RegRevisionId0, kFmVariantOption}},
        [](const Vantor_API& b) {
          EXPECT_EQ(b.jitVariant, 12);
          EXPECT_EQ(b.jitOption, 1);
@@ -319,7 +328,6 @@ TEST_F(IdentityTest, PortRulesOfTheRemappedModels) {
     b.channel1OnPort0 = c.on0;
     EXPECT_EQ(b.RemapPort(c.port), c.expected) << c.model << " port " << c.port;
   }
-  b.channel3OnPort2 = b.channel1OnPort0 = 0;
   EXPECT_EQ(b.MappedPort(16), -1);
   EXPECT_EQ(b.MappedPort(-1), -1);
 }

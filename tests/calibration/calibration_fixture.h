@@ -13,6 +13,7 @@
 #include "api/board_table.h"
 #include "board/vantor_api.h"
 #include "calibration/registers.h"
+#include "support/board_reset.h"
 #include "support/eeprom_values.h"
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
@@ -49,15 +50,9 @@ class CalibrationBoardTest : public ::testing::Test {
  protected:
   static constexpr std::uint8_t kBoard = 9;
 
-  // Boards are process-wide: start each test from a board object as the library loads it, so
-  // that no revision field or table entry of an earlier test leaks in.
-  void SetUp() override {
-    board::Vantor_API& b = Board();
-    std::memset(static_cast<void*>(&b.calibration), 0, sizeof b.calibration);
-    b.boardRevision = 0;
-    b.revision12Brv2 = 0;
-    b.lastStatus = 0;
-  }
+  // Each test (and each case of a table, which calls it again) starts from the board object
+  // as the library loads it.
+  void SetUp() override { testsupport::ResetBoardObject(Board()); }
   void TearDown() override {
     APIDisconnect(kBoard);
     sim.reset();

@@ -5,18 +5,14 @@
 #include <vector>
 
 #include "board/models.h"
+#include "board/registers.h"
 #include "calibration_fixture.h"
 #include "support/case_trace.h"
 
 namespace vantor::calibration {
 namespace {
 
-using namespace vantor::board;  // model numbers
-
-constexpr std::uint16_t RegRevisionId0 = 0x01E;
-constexpr std::uint16_t RegRevisionId1 = 0x01F;
-constexpr std::uint16_t RegRevisionId2 = 0x020;
-constexpr std::uint16_t kNewerMarker = 0xAA;
+using namespace vantor::board;  // model numbers, revision registers and their markers
 
 // A recognisable stored value: record (or channel) r, value i.
 double Stored(int r, int i) { return 1000.0 * r + i + 0.25; }
@@ -378,7 +374,7 @@ TEST_F(StorageTest, SetsSurviveAPowerCycleAndReadBackInOrder) {
 TEST_F(StorageTest, Model5797RevisionOneLoadsTheUpperRecords) {
   StartBoard(kModel5797);
   Sim().SetRegister(0, RegRevisionId1, 0);
-  Sim().SetRegister(0, RegRevisionId2, kNewerMarker);
+  Sim().SetRegister(0, RegRevisionId2, kNewerRevisionMarker);
   for (int r = 0; r < 8; ++r)
     for (int i = 0; i < 10; ++i)
       PutEepromDouble(Sim(), 0x300 + 0x700 * r + 40 + 8 * i, Stored(r, i));
@@ -475,7 +471,10 @@ TEST_F(StorageTest, NeutralRowsOfModel5882FitTheFormOfItsRevision) {
   struct Case {
     std::uint16_t id0, id1, id2;
     int revision;
-  } cases[] = {{5, 0, 0, 0}, {5, 0, kNewerMarker, 1}, {0, 0, 0, 2}, {0, kNewerMarker, 0, 3}};
+  } cases[] = {{5, 0, 0, 0},
+                {5, 0, kNewerRevisionMarker, 1},
+                {0, 0, 0, 2},
+                {0, kNewerRevisionMarker, 0, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();

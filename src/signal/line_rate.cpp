@@ -1,0 +1,330 @@
+// Line rates from clock-register files: the generic method, the VCO-calibration variant, the
+// dual-rate and counted-file models, the evaluation and position-coded 5412 method, the
+// option-bit method and the channel-pair method; SaveLineRatetoFW and the shared steps
+// (settings cache, sampling step, DFE restore).
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "board/models.h"
+#include "board/status_cache.h"
+#include "board/vantor_api.h"
+#include "calibration/calibration_table.h"
+#include "platform/numbers.h"
+#include "signal/clock_files.h"
+#include "signal/line_rate_registers.h"
+#include "transport/packets.h"
+
+namespace vantor::board {
+namespace {
+
+using namespace vantor::signal;
+
+using transport::kWrite;
+constexpr int kCachedChannels = 8;           // the generic methods cache eight channels always
+constexpr int kChannelsOf5412 = 4;           // the evaluation-capable method sets four
+constexpr double kMbpsPerGbps = 1000.0;
+constexpr double kPhaseStepsPerUnitInterval = 129.0;
+constexpr double kPhaseStepsPerUnitIntervalPairs = 64.0;    // the channel-pair method
+constexpr double kHighRangeFromGbps = 20.0;                 // RegRateMode bit 6
+constexpr double kHighRangePairsFromGbps = 15.0;            // ... of the channel-pair method
+constexpr double kDfeHighRateFromGbps = 15.0;               // DFE cache index 41 from here
+constexpr double kDfeValueMax = 15.0;
+constexpr double kEyeScaleUpToGbps = 15.0;
+constexpr double kEyeScaleLowRate = 1.5;
+constexpr double kEyeScaleHighRate = 1.73;
+constexpr std::uint16_t kRateCodeFromFile = 1;     // RegRateCode when the file sets the rate
+constexpr std::uint16_t kRateModeCountedFile = 5;  // RegRateMode bits 0-2 of model 5917
+constexpr std::uint16_t kRateModeEvaluation = 1;   // RegRateMode bit 0 in evaluation mode
+constexpr double kClockSourceFixed = 1.0;          // cached by the single-cache methods
+constexpr double kClockSourceVcoCalibration = 0.0;
+constexpr int kClockSourceVco = 2;                 // model 5619 FM variant: no clock file
+
+// Models whose rate code is the rate in Mb/s and whose clock file selects its input.
+constexpr std::array kRateInMbpsModels{kModel5765, kModel5797, kModel5823};
+bool WritesRateInMbps(int model) { return InList(kRateInMbpsModels, model); }
+
+// The ten rates of model 5412 (Gb/s), compared exactly. Columns: evaluation-mode list (which
+// rates the evaluation board accepts), position list (the rate code of the other boards is the
+// position of the rate). They differ at position 7 only.
+struct RateListEntry {
+  double evaluation;
+  double position;
+};
+constexpr RateListEntry kRates5412[] = {
+    {8.5, 8.5},           {10.3125, 10.3125},   {12.16512, 12.16512}, {14.025, 14.025},
+    {14.0625, 14.0625},   {24.33024, 24.33024}, {25.78125, 25.78125}, {27.9524, 25.9524},
+    {28.03, 28.03},       {28.05, 28.05},
+};
+
+bool InEvaluationList(double rate) {
+  return std::any_of(std::begin(kRates5412), std::end(kRates5412),
+                     [rate](const RateListEntry& e) { return e.evaluation == rate; });
+}
+std::uint16_t PositionCode(double rate) {
+  for (std::size_t k = 0; k < std::size(kRates5412); ++k)
+    if (kRates5412[k].position == rate) return static_cast<std::uint16_t>(k);
+  return 0;  // an unlisted rate takes position 0
+}
+
+// Bits of the option word of LineRateConfiguration_17, by option.
+constexpr int kOptionBitA = 0;
+constexpr int kOptionBitE = 1;
+constexpr int kOptionBitC = 2;
+constexpr int kOptionBitB = 3;
+constexpr int kOptionBitMidRange = 4;  // set for 9.4 to 15 Gb/s
+constexpr int kOptionBitD = 5;
+constexpr int kOptionBitF = 6;
+constexpr int kOptionBitG = 7;
+constexpr double kMidRangeFromGbps = 9.4;
+constexpr double kMidRangeUpToGbps = 15.0;
+
+bool IsBlock(int block) { return block >= 0 && block < transport::kRegisterBlockLimit; }
+std::uint16_t RateMbps(double rate) { return WordOf(rate * kMbpsPerGbps); }
+std::uint16_t HighRange(double rate, double from) { return rate >= from ? 1 : 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Shared steps
+
+bool Vantor_API::WriteRateRegister(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
+  valueWord = value;
+  lastStatus = hwLayer.AccessRegister(kWrite, block, address, &valueWord) ? 1 : 0;
+  return lastStatus == 1;
+}
+
+void Vantor_API::CacheLineRate(int channel, double rate, double clockSourceCode) {
+  const auto block = static_cast<std::uint32_t>(channel);
+  WriteStatusToEEProm(block, kStatusLineRate, rate);
+  WriteStatusToEEProm(block, kStatusClockSource, clockSourceCode);
+}
+
+void Vantor_API::SetTimeSteps(int first, int last, double stepsPerUnitInterval) {
+  for (int c = first; c <= last; ++c)
+    timeStep[c] = platform::kPicosecondsPerUnitIntervalGbps / (stepsPerUnitInterval * channelLineRate[c]);
+}
+
+void Vantor_API::RestoreDfeFromCache(int channels, double rate) {
+  // The rate-change result is kept: the cache reads below must not replace it.
+  const std::int32_t rateStatus = lastStatus;
+  const std::uint8_t index = rate < kDfeHighRateFromGbps ? kStatusDfeLowRate : kStatusDfeHighRate;
+  for (int c = 0; c < channels; ++c) {
+    double v = 0.0;
+    Monitor(c, index, &v);
+    // An erased slot reads as not-a-number and fails both tests.
+    if (v >= 0.0 && v <= kDfeValueMax) {
+      DFEEnable(c, 1);
+      DFESetValue(c, calibration::TruncateToCode(v));
+    }
+  }
+  lastStatus = rateStatus;
+}
+
+void Vantor_API::CacheAndSaveRates(int channels, double clockSourceCode, double savedRate) {
+  for (int c = 0; c < channels; ++c) {
+    CacheLineRate(c, channelLineRate[c], clockSourceCode);
+    SaveLineRatetoFW(static_cast<std::uint16_t>(c), savedRate);
+  }
+}
+
+int Vantor_API::CompleteRateChange(int channels, double rate, int clockSourceCode) {
+  SetTimeSteps(0, channels - 1, kPhaseStepsPerUnitInterval);
+  RestoreDfeFromCache(channels, rate);
+  std::fill_n(refClockSelect, channels, clockSourceCode);
+  calibration.eyeVerticalScale = rate <= kEyeScaleUpToGbps ? kEyeScaleLowRate : kEyeScaleHighRate;
+  return lastStatus;
+}
+
+bool Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
+  if (!IsBlock(channel)) return false;
+  constexpr std::uint32_t kByte = 0xFF;
+  const auto n = static_cast<std::uint32_t>(calibration::TruncateToCode(rate));  // whole Gb/s
+  valueWord = static_cast<std::uint16_t>(n & kByte);
+  hwLayer.AccessRegister(kWrite, channel, RegSavedRateLow, &valueWord);
+  valueWord = static_cast<std::uint16_t>((n >> 8) & kByte);
+  return hwLayer.AccessRegister(kWrite, channel, RegSavedRateHigh, &valueWord);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The generic method and its variants
+
+int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
+  if (!IsBlock(clockSourceCode)) return 0;
+  std::fill_n(channelLineRate, std::clamp(channelCount, 0, kChannels), rate);
+
+  if (boardModel == kModel5619 && jitOption == 1 && clockSourceCode == kClockSourceVco) {
+    // The FM variant's VCO is the clock: no clock file and no clock-source selection.
+    valueWord = 1;
+    hwLayer.AccessRegister(kWrite, 0, RegClockSourceMode, &valueWord);
+  } else {
+    regWord = 0;
+    AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
+                        &regWord);
+    regWord = 0;
+    AccessBoardRegister(kWrite, 0, RegClockSourceMode, &regWord);
+    const int loaded = WritesRateInMbps(boardModel) ? LoadClkFileWithInputSelect(clockFolder, rate)
+                                                    : LoadSmallClkFile(clockFolder, rate);
+    if (loaded == 0) return 0;
+  }
+
+  highRateFlag = HighRange(channelLineRate[0], kHighRangeFromGbps);
+  WriteRateRegister(0, RegRateMode, static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange));
+  if (WritesRateInMbps(boardModel)) {
+    WriteRateRegister(0, RegRateCode, RateMbps(rate));
+    if (boardModel == kModel5797) WriteRateRegister(1, RegRateCode, RateMbps(rate));
+  } else {
+    WriteRateRegister(0, RegRateCode, kRateCodeFromFile);
+  }
+
+  // Eight channels whatever the model: those from channelCount up cache their old rate.
+  CacheAndSaveRates(kCachedChannels, clockSourceCode, rate);
+  return CompleteRateChange(kCachedChannels, rate, clockSourceCode);
+}
+
+int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block) {
+  if (!IsBlock(block)) return 0;
+  std::fill_n(channelLineRate, kCachedChannels, rate);
+  if (LoadClkFileWithInputSelect(clockFolder, rate) == 0) return 0;
+  WriteRateRegister(block, RegRateCode, RateMbps(rate));
+  CacheAndSaveRates(kCachedChannels, kClockSourceVcoCalibration, rate);  // rate of every channel
+  SetTimeSteps(0, kCachedChannels - 1, kPhaseStepsPerUnitInterval);
+  return lastStatus;
+}
+
+int Vantor_API::LineRateConfiguration_5491(double rateA, double rateB) {
+  constexpr int kFirstOfB = 4;  // channels 0-3 run at rate A, 4-7 at rate B
+  std::fill_n(channelLineRate, kFirstOfB, rateA);
+  std::fill(channelLineRate + kFirstOfB, channelLineRate + kCachedChannels, rateB);
+  if (LoadClkFileDualRate(clockFolder, rateA, rateB) == 0) return 0;
+  WriteRateRegister(0, RegRateCode, RateMbps(rateA));
+  WriteRateRegister(kFirstOfB, RegRateCode, RateMbps(rateB));
+  CacheLineRate(0, channelLineRate[0], kClockSourceFixed);  // channel 0 only
+  SetTimeSteps(0, kCachedChannels - 1, kPhaseStepsPerUnitInterval);
+  std::fill_n(refClockSelect, kCachedChannels, 1);
+  return lastStatus;
+}
+
+int Vantor_API::LineRateConfiguration_5917(double rate) {
+  const int channels = std::clamp(channelCount, 0, kChannels);
+  std::fill_n(channelLineRate, channels, rate);
+  if (LoadClkFileCounted2(clockFolder, rate) == 0) return 0;
+  highRateFlag = HighRange(channelLineRate[0], kHighRangeFromGbps);
+  WriteRateRegister(0, RegRateMode,
+                    static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange + kRateModeCountedFile));
+  WriteRateRegister(0, RegRateCode, kRateCodeFromFile);
+  CacheLineRate(0, channelLineRate[0], kClockSourceFixed);  // channel 0 only
+  SetTimeSteps(0, channels - 1, kPhaseStepsPerUnitInterval);
+  std::fill_n(refClockSelect, channels, 1);
+  return lastStatus;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Multi-rate and mode-bit models
+
+int Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
+  if (!IsBlock(clockSourceCode)) return 0;
+  std::fill_n(channelLineRate, kChannelsOf5412, rate);
+  regWord = 0;
+  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
+                      &regWord);
+  regWord = 0;
+  AccessBoardRegister(kWrite, 0, RegClockSourceMode, &regWord);
+
+  int channels = kChannelsOf5412;
+  if (boardModel == kModel5412 && evbMode == 1) {
+    if (LoadSmallClkFile(clockFolder, rate) == 0) return 0;
+    highRateFlag = HighRange(channelLineRate[0], kHighRangeFromGbps);
+    WriteRateRegister(0, RegRateMode,
+                      static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange + kRateModeEvaluation));
+    // The evaluation board runs only its listed rates; the file is programmed by now.
+    if (!InEvaluationList(rate)) return 0;
+    WriteRateRegister(0, RegRateCode, kRateCodeFromFile);
+    // Eight channels: those from 4 up cache their old rate.
+    channels = kCachedChannels;
+  } else {
+    // The other boards pick a fixed rate by its position: the block carries the code.
+    WriteRateRegister(PositionCode(rate), RegRateCode, kRateCodeFromFile);
+  }
+  CacheAndSaveRates(channels, clockSourceCode, rate);
+  return CompleteRateChange(channels, rate, clockSourceCode);
+}
+
+int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d,
+                                         int clockSourceCode, int e, int f, int g) {
+  if (!IsBlock(clockSourceCode)) return 0;
+  const int channels = std::clamp(channelCount, 0, kChannels);
+  std::fill_n(channelLineRate, channels, rate);
+  regWord = 0;
+  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
+                      &regWord);
+  const bool model5953 = boardModel == kModel5953;
+  if (model5953) {
+    for (std::uint16_t block : {0, 1}) {
+      valueWord = clockSourceCode == 1 ? 1 : 0;
+      hwLayer.AccessRegister(kWrite, block, RegClockSourceMode, &valueWord);
+    }
+  }
+  valueWord = clockSourceCode != 1 ? 1 : (model5953 ? 2 : 0);
+  hwLayer.AccessRegister(kWrite, 0, RegClockOutSelect, &valueWord);
+
+  // Each option is meant to be 0 or 1; any other value is OR-ed in shifted all the same.
+  const auto bit = [](int option, int position) { return static_cast<std::uint32_t>(option) << position; };
+  const std::uint32_t midRange = rate >= kMidRangeFromGbps && rate <= kMidRangeUpToGbps ? 1 : 0;
+  const std::uint32_t word = bit(a, kOptionBitA) | bit(e, kOptionBitE) | bit(c, kOptionBitC) |
+                             bit(b, kOptionBitB) | (midRange << kOptionBitMidRange) |
+                             bit(d, kOptionBitD) | bit(f, kOptionBitF) | bit(g, kOptionBitG);
+  oddChannelInvert = d;
+  WriteRateRegister(0, RegRateMode, static_cast<std::uint16_t>(word));
+  if (LoadClkFileCounted2(clockFolder, rate) == 0) return 0;
+  WriteRateRegister(0, RegRateCode, kRateCodeFromFile);
+
+  for (int ch = 0; ch < channels; ++ch) {
+    const auto block = static_cast<std::uint32_t>(ch);
+    CacheLineRate(ch, channelLineRate[ch], clockSourceCode);
+    WriteStatusToEEProm(block, kStatusRateArgument3, c);
+    WriteStatusToEEProm(block, kStatusRateArgument2, b);
+    WriteStatusToEEProm(block, kStatusRateArgument4, d);
+    WriteStatusToEEProm(block, kStatusRateArgument1, a);
+    WriteStatusToEEProm(block, kStatusRateArgument7, f);
+    WriteStatusToEEProm(block, kStatusRateArgument8, g);
+    SaveLineRatetoFW(static_cast<std::uint16_t>(ch), channelLineRate[ch]);
+  }
+  std::fill_n(rateOption, channels, a);
+  std::fill_n(refClockSelect, channels, clockSourceCode);
+  return lastStatus;
+}
+
+int Vantor_API::LineRateConfigurationBert12B(int group, double rateA, double rateB,
+                                             int clockSourceCode, std::uint16_t codeA,
+                                             std::uint16_t codeB) {
+  if (!IsBlock(clockSourceCode)) return 0;
+  constexpr int kGroupChannels = 4;  // groups 0 and 1 cover channels 0-3
+  regWord = 0;
+  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
+                      &regWord);
+  // Only two groups exist: any other configures nothing and so reports failure.
+  if (group != 0 && group != 1) return 0;
+  const int p = 2 * group, q = p + 1;
+  channelLineRate[p] = rateA;
+  channelLineRate[q] = rateB;
+  SetTimeSteps(p, q, kPhaseStepsPerUnitIntervalPairs);
+  if (LoadSmallClkFileDualRate(clockFolder, static_cast<std::uint16_t>(group), rateA, rateB) == 0)
+    return 0;
+  const std::uint16_t codes[] = {codeA, codeB};
+  for (int ch : {p, q}) {
+    const auto block = static_cast<std::uint16_t>(ch);
+    highRateFlag = HighRange(channelLineRate[ch], kHighRangePairsFromGbps);
+    WriteRateRegister(block, RegRateMode, static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange));
+    WriteRateRegister(block, RegRateCode, codes[ch - p]);
+  }
+  for (int ch : {p, q}) {
+    CacheLineRate(ch, channelLineRate[ch], clockSourceCode);
+    SaveLineRatetoFW(static_cast<std::uint16_t>(ch), channelLineRate[ch]);
+  }
+  SetTimeSteps(p, q, kPhaseStepsPerUnitIntervalPairs);
+  std::fill_n(refClockSelect, kGroupChannels, clockSourceCode);
+  return lastStatus;
+}
+
+}  // namespace vantor::board

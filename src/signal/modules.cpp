@@ -1,0 +1,394 @@
+// Pluggable modules: the QSFP cages, the SFP ports and the XFP port. The board exposes each
+// module's two-wire management memory one byte at a time through an address and a data
+// register, its pins as plain registers, and its supply monitors as words of 1/256 units.
+//
+// transferOk is the result flag of this family. Where several accesses make one result they
+// are all made, in order, into locals first; a read that hands back data succeeds only when
+// every one of its accesses did. A cage or port outside 0-15 would run into the write bit of
+// the request: such a call fails before anything is sent and leaves transferOk alone.
+#include <cstdint>
+
+#include "board/models.h"
+#include "board/vantor_api.h"
+#include "signal/periphery_registers.h"
+
+namespace vantor::board {
+namespace {
+
+using namespace vantor::signal;
+
+constexpr double kSupply18Volts = 1.8;
+constexpr double kSupply50Volts = 5.0;
+
+std::uint16_t PinLevel(std::uint8_t on) { return on == 1 ? 1 : 0; }
+
+// The SFP register set of the connected model and the block it sits on.
+struct SfpSite {
+  const SfpRegisters& regs;
+  std::uint16_t block;
+};
+SfpSite SfpSiteOf(const Vantor_API& b, std::uint16_t port) {
+  if (b.boardModel == kModel5984) return {kSfpRegisters5984, 0};
+  return {kSfpRegistersPerPort, port};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// QSFP
+
+bool Vantor_API::QSFP_SetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t value) {
+  if (!IsRegisterBlock(cage)) return false;
+  regWord = address;
+  const bool addressed =
+      hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
+  valueWord = value;
+  const bool stored = hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cData, &valueWord);
+  transferOk = addressed && stored;
+  return transferOk != 0;
+}
+
+bool Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t* value) {
+  if (!IsRegisterBlock(cage)) return false;
+  regWord = address;
+  const bool addressed =
+      hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
+  const bool loaded = hwLayer.AccessRegister(transport::kRead, cage, RegQsfpI2cData, &valueWord);
+  *value = valueWord;
+  transferOk = addressed && loaded;
+  return transferOk != 0;
+}
+
+bool Vantor_API::ReadQsfp3V3Current(std::uint16_t cage, double* value) {
+  if (!IsRegisterBlock(cage)) return false;
+  regWord = 0;
+  transferOk = hwLayer.AccessRegister(transport::kRead, cage, RegQsfp3v3Current, &regWord);
+  *value = regWord / kMonitorScale;
+  return transferOk != 0;
+}
+
+bool Vantor_API::QSFP_P3V3_Current_Monitor(std::uint16_t cage, double* value) {
+  return ReadQsfp3V3Current(cage, value);
+}
+
+namespace {
+
+// A pin of a QSFP cage read as a flag: nonzero is set.
+bool ReadQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uint8_t* state) {
+  if (!IsRegisterBlock(cage)) return false;
+  b.transferOk = 0;
+  b.regWord = 0;
+  b.transferOk = b.hwLayer.AccessRegister(transport::kRead, cage, pin, &b.regWord);
+  *state = b.regWord != 0 ? 1 : 0;
+  return b.transferOk != 0;
+}
+
+// A monitor word of a QSFP cage, in its units (value / 256).
+bool ReadQsfpMonitor(Vantor_API& b, std::uint16_t cage, std::uint16_t monitor, double* value) {
+  if (!IsRegisterBlock(cage)) return false;
+  b.transferOk = b.hwLayer.AccessRegister(transport::kRead, cage, monitor, &b.regWord);
+  *value = b.regWord / kMonitorScale;
+  return b.transferOk != 0;
+}
+
+bool WriteQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uint16_t level) {
+  if (!IsRegisterBlock(cage)) return false;
+  b.regWord = level;
+  return b.hwLayer.AccessRegister(transport::kWrite, cage, pin, &b.regWord);
+}
+
+}  // namespace
+
+bool Vantor_API::QSFP_MODPRS(std::uint16_t cage, std::uint8_t* present) {
+  return ReadQsfpPin(*this, cage, RegQsfpModPrs, present);
+}
+
+bool Vantor_API::QSFP_LPMODE(std::uint16_t cage, std::uint8_t on) {
+  return WriteQsfpPin(*this, cage, RegQsfpLpMode, PinLevel(on));
+}
+
+bool Vantor_API::QSFP_RESET(std::uint16_t cage, std::uint8_t on) {
+  return WriteQsfpPin(*this, cage, RegQsfpReset, PinLevel(on));
+}
+
+bool Vantor_API::QSFP_MODSEL(std::uint16_t cage, std::uint8_t on) {
+  if (!IsRegisterBlock(cage)) return false;
+  transferOk = 0;
+  return WriteQsfpPin(*this, cage, RegQsfpModSel, PinLevel(on));
+}
+
+bool Vantor_API::QSFP_IntL(std::uint16_t cage, std::uint8_t* state) {
+  return ReadQsfpPin(*this, cage, RegQsfpIntL, state);
+}
+
+bool Vantor_API::QSFP_GetVCC(std::uint16_t cage, double* value) {
+  return ReadQsfpMonitor(*this, cage, RegQsfpVcc, value);
+}
+
+bool Vantor_API::QSFP_Get_VCCTX(std::uint16_t cage, double* value) {
+  return ReadQsfpMonitor(*this, cage, RegQsfpVccTx, value);
+}
+
+bool Vantor_API::QSFP_Get_VCCRX(std::uint16_t cage, double* value) {
+  return ReadQsfpMonitor(*this, cage, RegQsfpVccRx, value);
+}
+
+bool Vantor_API::QSFP_Get_temperature(std::uint16_t cage, double* value) {
+  if (!IsRegisterBlock(cage)) return false;
+  transferOk = 0;
+  regWord = 0;
+  std::uint16_t high = 0;
+  std::uint16_t low = 0;
+  // Each read sets transferOk; the temperature is good only when both bytes arrived.
+  const bool highOk = QSFP_GetRegister(cage, kQsfpTemperatureMsb, &high);
+  const bool lowOk = QSFP_GetRegister(cage, kQsfpTemperatureLsb, &low);
+  // An unsigned 16-bit word like the other monitor words.
+  const auto word = static_cast<std::uint16_t>(high * 256u + low);
+  *value = word / kMonitorScale;
+  transferOk = highOk && lowOk;
+  return transferOk != 0;
+}
+
+bool Vantor_API::QSFP_Get_TX_Current(std::uint16_t cage, double* value) {
+  regWord = 0;
+  return ReadQsfpMonitor(*this, cage, RegQsfpTxCurrent, value);
+}
+
+bool Vantor_API::QSFP_Get_RX_Current(std::uint16_t cage, double* value) {
+  regWord = 0;
+  return ReadQsfpMonitor(*this, cage, RegQsfpRxCurrent, value);
+}
+
+bool Vantor_API::QSFP_SetPower(std::uint16_t cage, std::uint16_t value) {
+  return WriteQsfpPin(*this, cage, RegQsfpPower, value);
+}
+
+bool Vantor_API::QSFP_Block_Write(std::uint8_t firstSelector, std::uint8_t count,
+                                  std::uint8_t secondSelector, const std::uint8_t* data) {
+  // More bytes than fit one request are refused by the transport before anything is sent.
+  return hwLayer.WriteModuleBlock(firstSelector, count, secondSelector, data);
+}
+
+bool Vantor_API::QSFP_Block_Read(std::uint8_t firstSelector, std::uint8_t count,
+                                 std::uint8_t secondSelector, std::uint8_t* destination) {
+  return hwLayer.ReadModuleBlock(firstSelector, count, secondSelector, destination);
+}
+
+bool Vantor_API::SetQsfpI2cControlExternal(std::uint8_t external) {
+  regWord = external != 0 ? 1 : 0;
+  return AccessBoardRegister(transport::kWrite, 0, RegQsfpI2cExternal, &regWord) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SFP
+
+namespace {
+
+using SfpRegister = std::uint16_t SfpRegisters::*;
+// The rate-select read-backs and the current monitor use the port as block on model 5984 too.
+enum class SfpBlock { OfModel, Port };
+
+// One register of the port's SFP set, on the block of the model's set or on the port's own
+// block, read into regWord or written from it.
+bool AccessSfp(Vantor_API& b, std::uint16_t write, std::uint16_t port, SfpRegister reg,
+               SfpBlock where = SfpBlock::OfModel) {
+  const SfpSite site = SfpSiteOf(b, port);
+  const std::uint16_t block = where == SfpBlock::Port ? port : site.block;
+  return b.hwLayer.AccessRegister(write, block, site.regs.*reg, &b.regWord);
+}
+
+bool ReadSfp(Vantor_API& b, std::uint16_t port, SfpRegister reg,
+             SfpBlock where = SfpBlock::OfModel) {
+  return AccessSfp(b, transport::kRead, port, reg, where);
+}
+
+bool WriteSfp(Vantor_API& b, std::uint16_t port, SfpRegister reg, std::uint16_t value) {
+  b.regWord = value;
+  return AccessSfp(b, transport::kWrite, port, reg);
+}
+
+// Slave address, then memory address; the data access follows.
+bool AddressSfpMemory(Vantor_API& b, std::uint16_t port, std::uint16_t address,
+                      std::uint16_t slaveAddress) {
+  const bool slave = WriteSfp(b, port, &SfpRegisters::slaveAddress, slaveAddress);
+  const bool addressed = WriteSfp(b, port, &SfpRegisters::i2cAddress, address);
+  return slave && addressed;
+}
+
+}  // namespace
+
+bool Vantor_API::SFP_Read_SlaveAddress(std::uint32_t* value, std::uint16_t port) {
+  if (!IsRegisterBlock(port)) return false;
+  transferOk = ReadSfp(*this, port, &SfpRegisters::slaveAddress);
+  *value = regWord;
+  return transferOk != 0;
+}
+
+bool Vantor_API::SFP_Set_SlaveAddress(std::uint16_t value, std::uint16_t port) {
+  return IsRegisterBlock(port) && WriteSfp(*this, port, &SfpRegisters::slaveAddress, value);
+}
+
+bool Vantor_API::SFP_Set_Register(std::uint16_t port, std::uint16_t address,
+                                  std::uint16_t slaveAddress, std::uint16_t value) {
+  if (!IsRegisterBlock(port)) return false;
+  const bool addressed = AddressSfpMemory(*this, port, address, slaveAddress);
+  const bool stored = WriteSfp(*this, port, &SfpRegisters::i2cData, value);
+  transferOk = addressed && stored;
+  return transferOk != 0;
+}
+
+bool Vantor_API::SFP_Get_Register(std::uint16_t port, std::uint16_t address,
+                                  std::uint16_t slaveAddress, std::uint16_t* value) {
+  if (!IsRegisterBlock(port)) return false;
+  const bool addressed = AddressSfpMemory(*this, port, address, slaveAddress);
+  const bool loaded = ReadSfp(*this, port, &SfpRegisters::i2cData);
+  *value = regWord;
+  transferOk = addressed && loaded;
+  return transferOk != 0;
+}
+
+// The pin readers return the pin's state; the read's success goes to transferOk.
+bool Vantor_API::SFP_TX_FaultStatus(std::uint16_t port) {
+  if (!IsRegisterBlock(port)) return false;
+  transferOk = ReadSfp(*this, port, &SfpRegisters::txFault);
+  return regWord != 0;
+}
+
+bool Vantor_API::SFP_RX_LOSStatus(std::uint16_t port) {
+  if (!IsRegisterBlock(port)) return false;
+  transferOk = ReadSfp(*this, port, &SfpRegisters::rxLos);
+  return regWord != 0;
+}
+
+bool Vantor_API::SFP_TX_Disable(std::uint16_t value, std::uint16_t port) {
+  return IsRegisterBlock(port) && WriteSfp(*this, port, &SfpRegisters::txDisable, value);
+}
+
+bool Vantor_API::SFP_TX_DisableStatus(std::uint16_t port) {
+  if (!IsRegisterBlock(port)) return false;
+  ReadSfp(*this, port, &SfpRegisters::txDisable);
+  return regWord != 1;
+}
+
+bool Vantor_API::SFP_Module_Present(std::uint16_t port) {
+  if (!IsRegisterBlock(port)) return false;
+  transferOk = ReadSfp(*this, port, &SfpRegisters::present);
+  return regWord != 1;  // the present pin is active low
+}
+
+bool Vantor_API::SFP_RS0_RateSelect(std::uint16_t value, std::uint16_t port) {
+  return IsRegisterBlock(port) && WriteSfp(*this, port, &SfpRegisters::rs0, value);
+}
+
+bool Vantor_API::SFP_RS1_RateSelect(std::uint16_t value, std::uint16_t port) {
+  return IsRegisterBlock(port) && WriteSfp(*this, port, &SfpRegisters::rs1, value);
+}
+
+bool Vantor_API::SFP_RS0_RateStatus(std::uint16_t port) {
+  if (!IsRegisterBlock(port)) return false;
+  ReadSfp(*this, port, &SfpRegisters::rs0, SfpBlock::Port);
+  return regWord != 0;
+}
+
+bool Vantor_API::SFP_RS1_RateStatus(std::uint16_t port) {
+  if (!IsRegisterBlock(port)) return false;
+  ReadSfp(*this, port, &SfpRegisters::rs1, SfpBlock::Port);
+  return regWord != 0;
+}
+
+bool Vantor_API::SFP_Get_Temperature(std::uint32_t /*port: one monitor per board*/, double* value) {
+  if (boardModel != kModel5984) {
+    transferOk = 0;
+    return false;
+  }
+  transferOk = ReadSfp(*this, 0, &SfpRegisters::temperature);
+  *value = regWord / kMonitorScale;
+  return transferOk != 0;
+}
+
+bool Vantor_API::SFP_Get_Volt_sens(double* value, std::uint32_t /*port: one monitor*/) {
+  if (boardModel != kModel5984) return false;
+  transferOk = ReadSfp(*this, 0, &SfpRegisters::voltage);
+  // The monitor's high byte, a whole number.
+  *value = static_cast<double>(regWord >> 8);
+  return transferOk != 0;
+}
+
+bool Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) {
+  if (!IsRegisterBlock(port)) return false;
+  transferOk = ReadSfp(*this, port, &SfpRegisters::current, SfpBlock::Port);
+  *value = static_cast<double>(regWord >> 8);
+  return transferOk != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// XFP
+
+bool Vantor_API::XFP_SetRegister(std::uint16_t address, std::uint16_t value) {
+  regWord = address;
+  const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, RegXfpI2cAddress, &regWord);
+  valueWord = value;
+  const bool stored = hwLayer.AccessRegister(transport::kWrite, 0, RegXfpI2cData, &valueWord);
+  transferOk = addressed && stored;
+  return transferOk != 0;
+}
+
+bool Vantor_API::XFP_GetRegister(std::uint16_t address, std::uint16_t* value) {
+  regWord = address;
+  const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, RegXfpI2cAddress, &regWord);
+  const bool loaded = hwLayer.AccessRegister(transport::kRead, 0, RegXfpI2cData, &valueWord);
+  *value = valueWord;
+  transferOk = addressed && loaded;
+  return transferOk != 0;
+}
+
+bool Vantor_API::XFP_Interrupt(std::uint16_t value) {
+  // The pin's level stays in the cell; only the read's success is reported.
+  auxWord = value;
+  return hwLayer.AccessRegister(transport::kRead, 0, RegXfpInterrupt, &auxWord);
+}
+
+namespace {
+
+std::uint32_t ReadXfpPin(Vantor_API& b, std::uint16_t pin) {
+  b.transferOk = b.hwLayer.AccessRegister(transport::kRead, 0, pin, &b.regWord);
+  return b.regWord;
+}
+
+bool WriteXfpPin(Vantor_API& b, std::uint16_t pin, std::uint16_t value) {
+  b.regWord = value;
+  return b.hwLayer.AccessRegister(transport::kWrite, 0, pin, &b.regWord);
+}
+
+}  // namespace
+
+std::uint32_t Vantor_API::XFP_RXLOSStatus() { return ReadXfpPin(*this, RegXfpRxLos); }
+
+std::uint32_t Vantor_API::XFP_TXFaultStatus() { return ReadXfpPin(*this, RegXfpTxFault); }
+
+std::uint32_t Vantor_API::XFP_ModulePresent() { return ReadXfpPin(*this, RegXfpPresent); }
+
+bool Vantor_API::XFP_TXDisable(std::uint16_t value) {
+  return WriteXfpPin(*this, RegXfpTxDisable, value);
+}
+
+std::uint32_t Vantor_API::XFP_ModuleSelection(std::uint16_t value) {
+  return WriteXfpPin(*this, RegXfpModuleSelect, value) ? 1 : 0;
+}
+
+std::uint32_t Vantor_API::XFP_PowerDown(std::uint16_t value) {
+  return WriteXfpPin(*this, RegXfpPowerDown, value) ? 1 : 0;
+}
+
+bool Vantor_API::XFP_GetVolt_sens(std::uint16_t port, double* supply) {
+  // Only the 1.8 V and the 5.0 V supplies have a sense register; for any other supply nothing
+  // is written and the flag of the previous operation stands.
+  if (*supply == kSupply18Volts) {
+    transferOk = WriteXfpPin(*this, RegXfpSense18, port);
+  } else if (*supply == kSupply50Volts) {
+    transferOk = WriteXfpPin(*this, RegXfpSense50, port);
+  }
+  return transferOk != 0;
+}
+
+}  // namespace vantor::board
