@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "board/registers.h"
+#include "signal/divider_registers.h"
 #include "signal/line_rate_registers.h"
 
 namespace vantor::boardsim {
 
 using namespace vantor::transport;
-using vantor::board::kDeviceIdentity;
 using vantor::board::kEepromBlockSpan;
 using vantor::board::kEepromSize;
 using vantor::board::RegBoardId;
@@ -38,8 +38,6 @@ std::vector<std::uint8_t> Acknowledge() { return {kBlockPacket, 0, 0}; }
 
 SimBoard::SimBoard(std::uint16_t model)
     : registers_(kBlocks * kRegistersPerBlock, 0), eeprom_(kEepromSize, kErasedByte) {
-  devicePresent_.fill(true);
-  for (auto& d : devices_) d[0] = kDeviceIdentity;
   if (const BoardProfile* p = FindProfile(model)) {
     ApplyProfile(*p);
   } else {
@@ -84,7 +82,17 @@ bool SimBoard::AttachEepromFile(const std::string& path) {
 
 void SimBoard::SetDevicePresent(int port, bool present) {
   std::lock_guard lock(mutex_);
-  if (port >= 0 && port < kBlocks) devicePresent_[port] = present;
+  if (port >= 0 && port < kBlocks) devices_.SetPresent(port, present);
+}
+
+void SimBoard::SetDeviceIdentity(int port, DeviceIdentity mode) {
+  std::lock_guard lock(mutex_);
+  if (port >= 0 && port < kBlocks) devices_.SetIdentity(port, mode);
+}
+
+void SimBoard::FailNextDeviceProbes(int port, int count) {
+  std::lock_guard lock(mutex_);
+  if (port >= 0 && port < kBlocks) devices_.FailNextProbes(port, count);
 }
 
 void SimBoard::SetCaptureSource(CaptureSource source) {
@@ -136,12 +144,22 @@ std::vector<std::uint8_t> SimBoard::EepromBytes(std::uint32_t address, std::size
 
 std::uint16_t SimBoard::DeviceRegister(int port, int address) const {
   std::lock_guard lock(mutex_);
-  return devices_[port % kBlocks][address % kDeviceRegisters];
+  return devices_.Register(port, static_cast<std::uint16_t>(address));
 }
 
 void SimBoard::SetDeviceRegister(int port, int address, std::uint16_t value) {
   std::lock_guard lock(mutex_);
-  devices_[port % kBlocks][address % kDeviceRegisters] = value;
+  devices_.SetRegister(port, static_cast<std::uint16_t>(address), value);
+}
+
+std::vector<DeviceAccess> SimBoard::DeviceLog() const {
+  std::lock_guard lock(mutex_);
+  return devices_.Log();
+}
+
+Pam4LaneMemory SimBoard::Pam4Pattern(int port, int lane) const {
+  std::lock_guard lock(mutex_);
+  return devices_.Pam4Memory(port, lane);
 }
 
 std::vector<std::uint8_t> SimBoard::ModuleMemory(std::uint8_t first, std::uint8_t second) const {
@@ -174,11 +192,13 @@ void SimBoard::ClearLog() {
   std::lock_guard lock(mutex_);
   log_.clear();
   droppedLogRecords_ = 0;
+  devices_.ClearLog();
 }
 
 void SimBoard::SetLogLimit(std::size_t limit) {
   std::lock_guard lock(mutex_);
   logLimit_ = limit;
+  devices_.SetLogLimit(limit);
   while (log_.size() > logLimit_) {
     log_.pop_front();
     ++droppedLogRecords_;
@@ -306,20 +326,19 @@ std::vector<std::uint8_t> SimBoard::HandleRegister(const std::uint8_t* request,
     if (write) StoreEeprom(at, static_cast<std::uint8_t>(value & 0xFF));
     return RegisterReply(eeprom_[at]);
   }
-  if (address == RegDeviceData) {
-    const int reg = deviceSelect_[blk] % kDeviceRegisters;
-    if (write && reg != 0) devices_[blk][reg] = value;  // register 0 is the fixed identity
-    return RegisterReply(devicePresent_[blk] ? devices_[blk][reg] : 0);
+  if (address == RegDeviceData) return RegisterReply(devices_.Access(blk, write, value));
+  if (address == signal::RegDividerCalResult && !write) {
+    if (auto divider = DividerResult(blk)) return RegisterReply(*divider);
   }
-  if (address == RegDeviceAddress && write) deviceSelect_[blk] = value;
-  const auto plain = [this](int b, int a) { return registers_[b * kRegistersPerBlock + a]; };
-  if (auto byte = cages_.Access(registers_[RegBoardId], blk, address, write, value, plain))
-    return RegisterReply(*byte);
+  if (address == RegDeviceAddress && write) devices_.Select(blk, value);
   if (address == signal::RegClockSynthAddress && write) synth_.Latch(blk, value);
   if (address == signal::RegClockSynthData) {
     if (write) synth_.Write(blk, value);
     return RegisterReply(synth_.Read(blk));
   }
+  const auto plain = [this](int b, int a) { return registers_[b * kRegistersPerBlock + a]; };
+  if (auto byte = cages_.Access(registers_[RegBoardId], blk, address, write, value, plain))
+    return RegisterReply(*byte);
   if (write) cell = value;
   return RegisterReply(cell);
 }

@@ -14,7 +14,10 @@
 #include <tuple>
 #include <vector>
 
+#include "boardsim/devices.h"
+#include "boardsim/dividers.h"
 #include "boardsim/modules.h"
+#include "boardsim/log_limit.h"
 #include "boardsim/profiles.h"
 #include "boardsim/synth.h"
 #include "transport/packets.h"
@@ -23,10 +26,7 @@ namespace vantor::boardsim {
 
 inline constexpr int kBlocks = 16;
 inline constexpr int kRegistersPerBlock = 2048;
-inline constexpr int kDeviceRegisters = 256;
 inline constexpr int kModuleMemoryBytes = 256;
-// Requests the log keeps unless told otherwise (about 10 MB of records).
-inline constexpr std::size_t kDefaultLogLimit = 65536;
 
 // One request as the board understood it.
 struct RequestRecord {
@@ -77,11 +77,20 @@ class SimBoard {
   // and writes every change through, so the content survives a restart of the board.
   bool AttachEepromFile(const std::string& path);
   void SetDevicePresent(int port, bool present);
+  // Device register 0 of the port: read-only identity (the default), absent or writable.
+  void SetDeviceIdentity(int port, DeviceIdentity mode);
+  // The next `count` reads of device register 0 on the port answer something other than the
+  // identity (a device that answers the probe only after some retries).
+  void FailNextDeviceProbes(int port, int count);
   void SetCaptureSource(CaptureSource source);
   // Scripted captures: the reply for one (sub-operation, channel, first byte).
   void ScriptCapture(std::uint8_t subOperation, std::uint8_t channel, std::uint8_t first,
                      const CaptureReply& reply);
   void SetFaults(const Faults& faults);
+  // Divider answers (dividers.cpp): what a port reports in RegDividerCalResult for the rate in
+  // Mb/s last written to its RegDividerCalRate; a per-port default covers the other rates.
+  void SetDividerAnswer(int port, std::uint16_t rateMbps, std::uint16_t divider);
+  void SetDefaultDivider(int port, std::uint16_t divider);
 
   // --- State, for tests and the server
   std::uint16_t Register(int block, int address) const;
@@ -89,8 +98,12 @@ class SimBoard {
   std::uint8_t EepromByte(std::uint32_t address) const;
   void SetEepromByte(std::uint32_t address, std::uint8_t value);
   std::vector<std::uint8_t> EepromBytes(std::uint32_t address, std::size_t count) const;
+  // Device registers by their full 16-bit numbers.
   std::uint16_t DeviceRegister(int port, int address) const;
   void SetDeviceRegister(int port, int address, std::uint16_t value);
+  std::vector<DeviceAccess> DeviceLog() const;  // cleared with the request log
+  // The PAM4 pattern memory of one lane (0 or 1) of the device on a port, decoded.
+  Pam4LaneMemory Pam4Pattern(int port, int lane) const;
   std::vector<std::uint8_t> ModuleMemory(std::uint8_t first, std::uint8_t second) const;
   // Module memories behind the cages' address and data registers (boardsim/modules.h).
   void FitSfpModule(int cage, bool sfp = true);
@@ -127,14 +140,14 @@ class SimBoard {
   void StoreEeprom(std::uint32_t address, std::uint8_t value);
   void Record(const RequestRecord& record);
   std::uint32_t SelectedEepromAddress(int block) const;
+  // The divider answer of a port's RegDividerCalResult, if the test set one (dividers.cpp).
+  std::optional<std::uint16_t> DividerResult(int block) const;
 
   mutable std::mutex mutex_;
   std::vector<std::uint16_t> registers_;  // kBlocks x kRegistersPerBlock
   std::vector<std::uint8_t> eeprom_;
   std::FILE* eepromFile_ = nullptr;
-  std::array<std::array<std::uint16_t, kDeviceRegisters>, kBlocks> devices_{};
-  std::array<bool, kBlocks> devicePresent_{};
-  std::array<std::uint16_t, kBlocks> deviceSelect_{};
+  PortDevices devices_;
   std::map<std::pair<std::uint8_t, std::uint8_t>, std::vector<std::uint8_t>> modules_;
   ModuleMemories cages_;
   std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>, CaptureReply> scripted_;
@@ -145,6 +158,7 @@ class SimBoard {
   Synthesiser synth_;
   Faults faults_;
   int requestCount_ = 0;
+  DividerAnswers dividers_;
 };
 
 }  // namespace vantor::boardsim

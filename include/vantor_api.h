@@ -182,17 +182,145 @@ VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12B(uint8_t board,
 
 /* --- Planned line rates --------------------------------------------------------------- */
 
+/* Sets every channel to a rate in Gb/s with the clock synthesiser planned for it at run time
+   and pulled from its nominal frequency by offsetHz (signed, Hz). Returns 1 when the rate
+   registers were written, 0 when they were not or when the rate has no synthesiser plan (a
+   rate of 0 or less, or not a number; for example 11.715 and 29.2875 Gb/s, whose synthesiser
+   frequency is exactly 355 MHz, and rates from 58.575 Gb/s): nothing is then written or
+   cached. */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationPPM(uint8_t board, double rateGbps,
+                                                              int64_t offsetHz);
+/* APILineRateConfigurationPPM without an offset; true when it returned 1. */
+VANTOR_EXPORT bool VANTOR_CALL APILineRateConfiguration_5528(uint8_t board, double rateGbps);
+
 /* --- Line rates with divider calibration ---------------------------------------------- */
+
+/* Model 5984: every port at rateGbps (Gb/s). The synthesiser is programmed from the clock file
+   named after the rate in the clock folder; clock source 0-15. Each port gets the calibrated
+   divider (1 to 165) or the default of the rate's band, and is probed with at most two
+   rewrites. Returns the status of the last divider write; 0 when the clock file is missing, the
+   source is outside 0-15, or a port had neither a usable calibrated divider nor a band (from
+   16 Gb/s on revision 1 boards, from 33 Gb/s on others). */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert6B(uint8_t board, double rateGbps,
+                                                                 int32_t source);
+/* As APILineRateConfigurationBert6B, with the clock file planned, written to the clock folder
+   and programmed: the four frequencies (MHz) go to the synthesiser planner and hold the
+   planned ones afterwards (one double each). A calibrated divider is used when it is not 0 and
+   at most 165. 0 also when a pointer is NULL or the planning or the folder fails. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIVRQLineRateConfigurationBert6B(uint8_t board,
+                                                                    double rateGbps,
+                                                                    int32_t source, double* finA,
+                                                                    double* foutA, double* finB,
+                                                                    double* foutB);
 
 /* --- Line rate of model 5412 variant B rev 2 ------------------------------------------ */
 
+/* Source 0 or 1: ports 2 x group and 2 x group + 1 (group 0 or 1) at rateA and rateB (Gb/s),
+   the synthesiser block `group` from the two-rate clock file; each port its calibrated divider
+   (1 to 165) or the default of its band (none from 33 Gb/s: that port is left alone and the
+   result is 0). Source 2: the divider of candidate `index` of the clock-source planner for
+   rateA on ports 0-3 (0 when there is no such candidate). Every divider write is probed; at
+   most two rewrites per port, in source 2 two for all ports together. Returns the status of
+   the last divider write, 0 for another source or group. */
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12Brv2(uint8_t board, int32_t group,
+                                                                     double rateA, double rateB,
+                                                                     int32_t source,
+                                                                     uint32_t index);
+
 /* --- Clock outputs -------------------------------------------------------------------- */
+/* Each method caches its clock-out setting (settings-cache index 2, block 0 unless said)
+   before it writes registers. Arguments that name register blocks must be 0 to 15, and
+   selections of the 12B and 5882 forms 0 to 3; otherwise the result is 0 and nothing is sent
+   or cached. Methods documented as returning 1 return 0 when no access reached the board. */
+
+/* Generic clock output: divider < 1 switches the output off, 1 gives line rate / 8 and 2 or
+   more line rate / 16 in block `group` (0-15). Caches divider + 4 x group in blocks 0-3. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut(uint8_t board, int32_t group, int32_t divider);
+/* Selection 0 routes the clock directly; 1-4 load a clock pattern of runs of 1, 2, 4 or 8 bits
+   on channel 2. `first` has no effect. Returns the status of the last register write. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut6b(uint8_t board, int32_t first, int32_t selection);
+/* Selection 0-3; the status of the write. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut12B(uint8_t board, int32_t selection);
+/* Selection 0-3. Mode 0 routes the clock (status of the write); any other mode programs the
+   rate divider of block 5 + selection for that channel's line rate (calibrated value, else the
+   rate band's default; probed and rewritten at most twice) and loads the mode's clock pattern
+   (modes 1-4: runs of 40, 20, 10, 5 bits). 0 when the rate (32 Gb/s or above) has no divider:
+   the pattern is still loaded. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut5882(uint8_t board, int32_t selection, int32_t mode);
+/* Selection code with two 3-bit settings (used by selection 2); selection 3 switches the
+   clock-output device on. Returns 1. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut12A(uint8_t board, int32_t selection, int32_t a,
+                                                 int32_t b);
+/* `settingBlock` and `a` are blocks 0-15. Selection 0 or 1: the status of the last write; any
+   other: 1. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut5491(uint8_t board, int32_t selection,
+                                                  int32_t settingBlock, int32_t a, int32_t b);
+/* Writes selection + 4; caches nothing. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut5917(uint8_t board, int32_t selection);
+/* Clock-source mode in block `modeBlock` (0-15); on model 5528 also the output of selection
+   0-3 (the status of that write); otherwise 1. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut5528(uint8_t board, int32_t selection,
+                                                  int32_t modeBlock, int32_t mode);
+/* Clock source of block `sourceBlock`, output code in block `outBlock` (both 0-15). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIClockOutVRQrevB(uint8_t board, int32_t sourceBlock,
+                                                     int32_t outBlock, int32_t code);
+/* Clock output at line rate / 8 through the clock-output device of block 0. Returns 1. */
+VANTOR_EXPORT int32_t VANTOR_CALL APITXClockOut_RateOverEight(uint8_t board);
 
 /* --- Divider calibration values ------------------------------------------------------- */
 
+/* The divider of a port (0-15) at a rate in Gb/s: what the board reports for that rate, or, on
+   model 5882 at exactly 10.3125 or 25.78125 Gb/s, the value stored with
+   APISaveAvagoCalibrationSpecificRates (an erased slot gives 0). 0 when an exchange failed. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvagoDividerCalibration(uint8_t board, uint16_t port,
+                                                                 double rateGbps);
+/* The same as APIReadAvagoDividerCalibration, under its older name. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvogoDividerCalibration(uint8_t board, uint16_t port,
+                                                                 double rateGbps);
+/* Stores a divider for port 0-3 at exactly 10.3125 or 25.78125 Gb/s in the board EEPROM. 1 when
+   every transfer succeeded; 0 for another port or rate, with nothing sent. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISaveAvagoCalibrationSpecificRates(uint8_t board,
+                                                                       uint16_t port,
+                                                                       double rateGbps,
+                                                                       int32_t value);
+
 /* --- Generator patterns --------------------------------------------------------------- */
+/* Channels are logical channels 0 to 15 (another channel: 0, nothing sent). Setters return the
+   status of their last register write and cache their settings before writing registers. */
+
+/* Selects the generator pattern of a channel with its two options and the invert flag; the
+   polarity written follows the board model. Takes at least 320 ms (four cached values). */
+VANTOR_EXPORT int32_t VANTOR_CALL APISetPRBSPattern(uint8_t board, int32_t channel,
+                                                    int32_t pattern, int32_t optionA,
+                                                    int32_t invert, int32_t optionB);
+/* Holds the transmitters of blocks 4*group to 4*group+3 in reset for 100 ms; group 0 to 3.
+   1 when the board took at least one of the writes. */
+VANTOR_EXPORT int32_t VANTOR_CALL APITXReset(uint8_t board, int32_t group);
+/* The 40-bit user pattern (bits 0-39) of a channel, after the model's polarity rule. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISetTxUserPattern(uint8_t board, int32_t channel,
+                                                      uint64_t pattern);
+/* Reads the channel's user-pattern registers back into *pattern (one value; bits 0-47, the
+   registers' content). 1 when all three reads succeeded; a failed read contributes 0. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetTxUserPattern(uint8_t board, int32_t channel,
+                                                      uint64_t* pattern);
+/* The 80-bit user pattern: bits 0-39 of each word. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISetTxUserPattern12B(uint8_t board, int32_t channel,
+                                                         uint64_t firstWord, uint64_t secondWord);
+/* The 160-bit PAM4 user pattern: all 64 bits of the first two words, bits 0-31 of the third. */
+VANTOR_EXPORT int32_t VANTOR_CALL APISetTxUserPatternPAM(uint8_t board, int32_t channel,
+                                                         uint64_t firstWord, uint64_t secondWord,
+                                                         uint64_t thirdWord);
 
 /* --- PAM4 user pattern ---------------------------------------------------------------- */
+
+/* Loads a PAM4 user pattern given as text into the pattern memory of channel 0 to 15 (the
+   device of port channel / 2, lane channel mod 2). format 1: PAM4 symbols '0'-'3'; 2:
+   hexadecimal digits; any other: binary digits. The text must hold 80 to 33,120 bits; it is
+   repeated to fill the last row. 1 when loaded; 0 for a NULL, empty, short, long or bad text
+   (a bad character stops the load after the rows already written). */
+VANTOR_EXPORT uint8_t VANTOR_CALL APISetPAM4UserDefinedPattern(uint8_t board, int32_t channel,
+                                                               const char* pattern,
+                                                               int32_t format);
 
 /* --- Output stage --------------------------------------------------------------------- */
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -73,8 +74,21 @@ class Vantor_API {
   // --- Replay of cached settings: RestoreAllConfig
 
   // --- Clock outputs: ClockOut to TXClockOut_RateOverEight
+  virtual std::int32_t ClockOut(int group, int divider);
+  virtual std::int32_t ClockOut6b(int first, int selection);
+  virtual std::int32_t ClockOut12B(int selection);
+  virtual std::int32_t ClockOut5882(int selection, int mode);
+  virtual std::int32_t ClockOut12A(int selection, int a, int b);
+  virtual std::int32_t ClockOut5491(int selection, int settingBlock, int a, int b);
+  virtual std::int32_t ClockOut5917(int selection);
+  virtual std::int32_t ClockOut5528(int selection, int modeBlock, int mode);
+  virtual std::int32_t ClockOutVRQrevB(int sourceBlock, int outBlock, int code);
+  virtual std::int32_t TXClockOut_RateOverEight();
 
   // --- Divider calibration values: ReadAvagoDividerCalibration
+  // The divider for a port at a rate in Gb/s: the board's answer, or on model 5882 at
+  // 10.3125 and 25.78125 Gb/s the value stored in the EEPROM; 0 when the exchange failed.
+  virtual std::int32_t ReadAvagoDividerCalibration(std::uint16_t port, double rateGbps);
 
   // --- Line-rate configuration from clock files: LineRateConfiguration
   // Rates in Gb/s; clock sources 0-15. Each returns 0 when its clock file is missing, else the
@@ -82,6 +96,10 @@ class Vantor_API {
   virtual int LineRateConfiguration(double rate, int clockSource);
 
   // --- Planned line rates: LineRateConfigurationPPM to LineRateConfiguration_5528
+  // Every channel at a rate in Gb/s, the synthesiser planned for it and pulled by a signed
+  // offset in Hz; 0 when the rate has no plan (nothing is then written).
+  virtual int LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz);
+  virtual bool LineRateConfiguration_5528(double rateGbps);
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration12EVB
   virtual int LineRateConfiguration12EVB(double rate, int clockSource);
@@ -92,6 +110,14 @@ class Vantor_API {
   virtual int LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block);
 
   // --- Line rates with divider calibration: LineRateConfigurationBert6B to VRQLineRateConfigurationBert6B
+  // Model 5984: every port at one rate, the synthesiser from the rate's clock file; each port's
+  // divider calibrated or by band, each write probed and repeated at most twice.
+  virtual std::int32_t LineRateConfigurationBert6B(double rateGbps, std::int32_t source);
+  // The same with the clock file planned, written and programmed (WriteClkFile); the four
+  // frequencies in MHz go to the planner and come back from it.
+  virtual std::int32_t VRQLineRateConfigurationBert6B(double rateGbps, std::int32_t source,
+                                                      double* finA, double* foutA, double* finB,
+                                                      double* foutB);
 
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration_17 to LineRateConfigurationBert12B
   virtual int LineRateConfiguration_17(double rate, int a, int b, int c, int d, int clockSource,
@@ -105,8 +131,22 @@ class Vantor_API {
   virtual int LineRateConfiguration_5917(double rate);
 
   // --- Line rate of model 5412 variant B rev 2: LineRateConfigurationBert12Brv2
+  // Source 0 or 1: the pair `group` at two rates from a two-rate clock file; source 2: the
+  // divider of candidate `index` of the clock-source planner on all four ports.
+  virtual std::int32_t LineRateConfigurationBert12Brv2(std::int32_t group, double rateA,
+                                                       double rateB, std::int32_t source,
+                                                       std::uint32_t index);
 
   // --- Generator patterns: SetPRBSPattern to SetTxUserPatternPAM
+  virtual std::int32_t SetPRBSPattern(int channel, int pattern, int optionA, int invert,
+                                      int optionB);
+  virtual std::int32_t TXReset(int group);
+  virtual std::int32_t SetTxUserPattern(int channel, std::uint64_t pattern);
+  virtual std::int32_t GetTxUserPattern(int channel, std::uint64_t* pattern);
+  virtual std::int32_t SetTxUserPattern12B(int channel, std::uint64_t firstWord,
+                                           std::uint64_t secondWord);
+  virtual std::int32_t SetTxUserPatternPAM(int channel, std::uint64_t firstWord,
+                                           std::uint64_t secondWord, std::uint64_t thirdWord);
 
   // --- Output stage: CML_OutputDriver to ErrorInserationMode
 
@@ -266,6 +306,13 @@ class Vantor_API {
 
 
   // --- Divider calibration values: SaveAvagoCalibrationSpecificRates to ReadAvagoCalibrationSpecificRates
+  // Stores a divider in the EEPROM slot of port 0-3 at 10.3125 or 25.78125 Gb/s; 1 when every
+  // transfer succeeded.
+  virtual std::int32_t SaveAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
+                                                         std::int32_t value);
+  // Reads a stored divider back (10 ms per byte); 1 when every transfer succeeded.
+  virtual std::uint8_t ReadAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
+                                                         std::int32_t* value);
 
   // --- Eye-centre search: GetPhaseShiftValue
 
@@ -296,6 +343,7 @@ class Vantor_API {
   // --- Signal conditioning, enables and loopbacks: Enable_Deep_System_Loopback_GB2 to Disable_Deep_System_Loopback_GB2
 
   // --- Device registers and PAM4 user pattern: SetPAM4UserDefinedPattern
+  virtual std::uint8_t SetPAM4UserDefinedPattern(int channel, std::string text, int format);
 
   // --- VCO and frequency modulation: SetVCOFrequencyIn
   virtual std::uint8_t SetVCOFrequencyIn(double value);
@@ -337,6 +385,13 @@ class Vantor_API {
   // --- Bathtub and histogram capture with result files: MakeTimestampText
 
   // --- Device registers and PAM4 user pattern: WriteDeviceRegister to ParseBinaryWord
+  virtual std::int32_t WriteDeviceRegister(std::uint16_t port, std::uint16_t page,
+                                           std::uint16_t address, std::uint16_t value);
+  virtual std::uint16_t ReadDeviceRegister(std::uint16_t port, std::uint16_t page,
+                                           std::uint16_t address);
+  virtual bool ParsePam4Word(const char* text, std::uint16_t* word);
+  virtual bool ParseHexWord(const char* text, std::uint16_t* word);
+  virtual bool ParseBinaryWord(const char* text, std::uint16_t* word);
 
   // --- Board identity, models and channel map: ConfigureChannels
   virtual int ConfigureChannels(int model);
@@ -349,6 +404,10 @@ class Vantor_API {
   virtual int LoadClkFileCounted(std::string folder, double rate);
 
   // --- Clock-register file writer: WriteClkFile
+  // Plans the synthesiser for a rate, saves the register set as the rate's clock file in the
+  // folder (created when missing, one level) and programs it; 0 when nothing was programmed.
+  virtual int WriteClkFile(std::string folder, double rateGbps, double* finA, double* foutA,
+                           double* finB, double* foutB);
 
   // --- Clock-register files: LoadClkFileCounted2 to LoadClkFileDualRateOnBlock
   virtual int LoadClkFileCounted2(std::string folder, double rate);
@@ -370,12 +429,21 @@ class Vantor_API {
 
 
   // --- Line rates with divider calibration: ReapplyBlockGroupRate to ApplyRateUpdate
+  // Re-applies a rate to ports 4 x group to 4 x group + 3 (group 0-3) with the rate-update
+  // handshake, keeping each port's other rate words.
+  virtual void ReapplyBlockGroupRate(double rateGbps, std::int32_t group);
+  virtual void HoldRateUpdate(std::uint16_t port);
+  virtual void ReleaseRateUpdate(std::uint16_t port);
+  virtual void ApplyRateUpdate(std::uint16_t port);  // then 100 ms to settle
 
   // --- Eye capture: CenterSamplerOnEye
 
   // --- Eye-centre search: EyeVerticalScale
 
   // --- Clock outputs: ConfigureClockOut to ReturnTrueStub
+  // 1 when the divider of the selection's rate was programmed (0 when the rate has none).
+  virtual std::int32_t ConfigureClockOut(int selection, int mode);
+  virtual bool ReturnTrueStub(int first, int second);
 
   // --- Ordinary helpers shared by the per-channel methods of every subsystem
   // The register block of a port after the model's port rules: model 5765 sends port 3 to
@@ -541,6 +609,31 @@ class Vantor_API {
   // The steps after the cache of the generic methods: sampling steps, DFE restore, clock-source
   // argument, vertical eye scale. Returns lastStatus, the rate-register result.
   int CompleteRateChange(int channels, double rate, int clockSourceCode);
+  // The vertical eye scale of the calibration table for a line rate.
+  void SetEyeScaleForRate(double rate);
+
+  // --- Divider-calibrated line rates (signal/line_rate_divider.cpp)
+  // The caller's in-out synthesiser frequencies of the planned clock file, MHz.
+  struct PlannedFrequencies {
+    double* finA;
+    double* foutA;
+    double* finB;
+    double* foutB;
+  };
+  // Model 5984's rate, from the loaded clock file (planned == nullptr) or a planned one.
+  std::int32_t ConfigureBert6BRate(double rateGbps, std::int32_t source,
+                                   const PlannedFrequencies* planned);
+  // Model 5412 variant B rev 2 with the divider of the clock-source planner.
+  std::int32_t ConfigureBert12Brv2FromPlanner(double rateGbps, std::uint32_t index);
+  // Writes a divider to the port's RegRateCode and probes the port's device, rewriting while
+  // the probe fails and rewrites are left.
+  void WriteDividerWithProbes(std::uint16_t port, std::int32_t divider, int* rewritesLeft);
+  // The port's divider with its probes and two rewrites; false, with nothing written, when the
+  // port has no divider.
+  bool ProgramPortDivider(std::uint16_t port, std::optional<std::int32_t> divider);
+  // Channels first to last after their dividers: cache (rate, clock source), the firmware's
+  // saved rate, time steps (64 per unit interval) and refClockSelect.
+  void RecordDividerRates(int first, int last, std::int32_t source);
 };
 
 }  // namespace vantor::board

@@ -9,6 +9,7 @@
 
 #include "board/registers.h"
 #include "boardsim/profiles.h"
+#include "raw_board_test.h"
 #include "support/case_trace.h"
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
@@ -19,20 +20,10 @@ namespace {
 
 using namespace vantor::board;
 using testsupport::SimulatedBoard;
-using transport::HwLayer;
 
-class SimBoardTest : public ::testing::Test {
+class SimBoardTest : public RawBoardTest {
  protected:
   void Connect(SimulatedBoard& s) { ASSERT_TRUE(hw.ConnectSocket(s.address().c_str(), s.port())); }
-  void Write(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
-    ASSERT_TRUE(hw.AccessRegister(1, block, address, &value));
-  }
-  std::uint16_t Read(std::uint16_t block, std::uint16_t address) {
-    std::uint16_t value = 0;
-    EXPECT_TRUE(hw.AccessRegister(0, block, address, &value));
-    return value;
-  }
-  HwLayer hw;
 };
 
 TEST_F(SimBoardTest, EepromIsErasedAndReachedThroughTheByteRegistersOfBothBlocks) {
@@ -166,6 +157,16 @@ TEST_F(SimBoardTest, FullLogKeepsTheLatestRequestsAndCountsTheDropped) {
   sim.board().ClearLog();
   EXPECT_EQ(sim.board().DroppedLogRecords(), 0u);
   EXPECT_EQ(SimBoard().LogLimit(), kDefaultLogLimit);
+
+  // The log of the devices behind the ports keeps to the same limit.
+  sim.board().SetLogLimit(2);
+  for (std::uint16_t k = 0; k < 5; ++k) {
+    Write(1, RegDeviceAddress, static_cast<std::uint16_t>(0x10 + k));
+    Write(1, RegDeviceData, k);
+  }
+  const auto devices = sim.board().DeviceLog();
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_EQ(devices[1].value, 4);
 }
 
 // Accept errors (the process out of descriptors, say) cost a pause each, not the board: the
@@ -186,7 +187,7 @@ TEST_F(SimBoardTest, AcceptErrorsCostAPauseNotTheBoard) {
   EXPECT_NE(log.find("accept failed: Too many open files"), std::string::npos) << log;
   EXPECT_EQ(log.find("accept failed"), log.rfind("accept failed")) << "one line per run: " << log;
 
-  HwLayer second;
+  transport::HwLayer second;
   ASSERT_TRUE(second.ConnectSocket(sim.address().c_str(), sim.port()));
   std::uint16_t value = 0;
   EXPECT_TRUE(second.AccessRegister(0, 0, 0x100, &value));

@@ -1,0 +1,48 @@
+#include "pattern_step.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "vantor_api.h"
+
+namespace {
+
+constexpr int32_t kChannel = 0;
+constexpr int32_t kUserPatternCode = 5;  // the generator sends the user pattern
+constexpr int32_t kNoInvert = 0;
+constexpr uint64_t kUserPattern = 0x3C'A5F0'0FF0;  // 40 bits
+constexpr uint64_t kLow16 = 0xFFFF;
+
+}  // namespace
+
+int RunPatternStep(uint8_t board) {
+  if (APISetPRBSPattern(board, kChannel, kUserPatternCode, 0, kNoInvert, 0) != 1) {
+    std::printf("pattern: selecting the user pattern on channel %d failed\n", kChannel);
+    return 1;
+  }
+  std::printf("pattern: channel %d sends its user pattern\n", kChannel);
+
+  if (APISetTxUserPattern(board, kChannel, kUserPattern) != 1) {
+    std::printf("pattern: writing the user pattern failed\n");
+    return 1;
+  }
+  uint64_t back = 0;
+  if (APIGetTxUserPattern(board, kChannel, &back) != 1) {
+    std::printf("pattern: reading the user pattern back failed\n");
+    return 1;
+  }
+  // The board holds the pattern after the model's polarity and line-rate rules: bits 0-15 are
+  // the pattern's own or their complement.
+  const uint64_t low = back & kLow16;
+  const bool same = low == (kUserPattern & kLow16);
+  const bool complemented = low == (~kUserPattern & kLow16);
+  if (!same && !complemented) {
+    std::printf("pattern: the board holds 0x%012" PRIX64 ", not the pattern 0x%010" PRIX64 "\n",
+                back, kUserPattern);
+    return 1;
+  }
+  std::printf("pattern: user pattern 0x%010" PRIX64 " written, the board holds 0x%012" PRIX64
+              " (%s)\n",
+              kUserPattern, back, same ? "as written" : "inverted by the model's polarity");
+  return 0;
+}

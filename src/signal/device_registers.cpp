@@ -1,0 +1,216 @@
+// Registers of the devices behind the ports, reached through the board's RegDeviceAddress /
+// RegDeviceData pair of the port; the text parsers of 16-bit pattern words; the loader of a
+// PAM4 user pattern into the pattern memory of the generator device.
+#include <array>
+#include <cstring>
+
+#include "board/models.h"
+#include "board/registers.h"
+#include "board/vantor_api.h"
+#include "signal/pattern_registers.h"
+#include "signal/periphery_registers.h"
+#include "transport/packets.h"
+
+namespace vantor::board {
+namespace {
+
+using namespace vantor::signal;
+
+using transport::kRead;
+using transport::kWrite;
+
+// Page 8 of the wrapper methods reaches the device of another port on some models.
+struct PageShift {
+  int model;
+  int portOffset;
+};
+// Columns: model, ports added on page 8. Every other model keeps the port.
+constexpr std::array<PageShift, 4> kPageShifts{{
+    {kModel5306, 2},
+    {kModel5953, 2},
+    {kModel5217, 1},
+    {kModel5467, 4},
+}};
+
+// The register block of a device access, or -1 when it lies outside blocks 0 to 15.
+int DeviceBlock(const Vantor_API& b, int port, int page) {
+  if (page == kDevicePageShifted)
+    for (const auto& s : kPageShifts)
+      if (s.model == b.boardModel) port += s.portOffset;
+  return IsRegisterBlock(port) ? port : -1;
+}
+
+// --- Text parsers
+constexpr int kPam4SymbolsPerWord = 8;
+constexpr int kPam4SymbolBits = 2;
+constexpr std::uint16_t kPam4Symbols = 4;  // '0' to '3'
+constexpr int kHexDigitsPerWord = 4;
+constexpr int kHexDigitBits = 4;
+constexpr std::uint16_t kHexDigits = 16;
+// Digit values of the hexadecimal rule: from 'a' the code less 87, from 'A' less 55.
+constexpr int kLowerHexBase = 'a' - 10;
+constexpr int kUpperHexBase = 'A' - 10;
+constexpr int kBinaryDigitsPerWord = 16;
+constexpr int kBinaryGroups = 4;
+constexpr int kBinaryGroupDigits = 4;
+
+// --- Text formats of the PAM4 loader
+constexpr int kFormatPam4 = 1;
+constexpr int kFormatHex = 2;
+struct TextFormat {
+  int bitsPerCharacter;
+  int charactersPerWord;
+  bool (Vantor_API::*parse)(const char*, std::uint16_t*);
+};
+constexpr TextFormat kPam4Text{kPam4SymbolBits, kPam4SymbolsPerWord, &Vantor_API::ParsePam4Word};
+constexpr TextFormat kHexText{kHexDigitBits, kHexDigitsPerWord, &Vantor_API::ParseHexWord};
+constexpr TextFormat kBinaryText{1, kBinaryDigitsPerWord, &Vantor_API::ParseBinaryWord};
+
+const TextFormat& FormatOf(int format) {
+  if (format == kFormatPam4) return kPam4Text;
+  if (format == kFormatHex) return kHexText;
+  return kBinaryText;  // any other value
+}
+
+// The memory holds one row more than the pattern needs, so the repeated text fills the last.
+constexpr int kRowsLimit = kPatternMemoryRows + 1;
+
+// Device accesses of one pattern load on one port; remembers whether any write arrived.
+class PatternDevice {
+ public:
+  PatternDevice(Vantor_API& board, std::uint16_t port) : b_(board), port_(port) {}
+  void Write(std::uint16_t page, std::uint16_t address, std::uint16_t value) {
+    delivered_ = b_.WriteDeviceRegister(port_, page, address, value) != 0 || delivered_;
+  }
+  void Change(std::uint16_t page, std::uint16_t address, std::uint16_t clear, std::uint16_t set) {
+    const std::uint16_t v = b_.ReadDeviceRegister(port_, page, address);
+    Write(page, address, static_cast<std::uint16_t>((v & ~clear) | set));
+  }
+  bool delivered() const { return delivered_; }
+
+ private:
+  Vantor_API& b_;
+  std::uint16_t port_;
+  bool delivered_ = false;
+};
+
+}  // namespace
+
+std::int32_t Vantor_API::WriteDeviceRegister(std::uint16_t port, std::uint16_t page,
+                                             std::uint16_t address, std::uint16_t value) {
+  const int block = DeviceBlock(*this, port, page);
+  if (block < 0) return 0;
+  auxWord = address;
+  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(block), RegDeviceAddress, &auxWord);
+  auxWord = value;
+  return AccessBoardRegister(kWrite, static_cast<std::uint16_t>(block), RegDeviceData, &auxWord);
+}
+
+std::uint16_t Vantor_API::ReadDeviceRegister(std::uint16_t port, std::uint16_t page,
+                                             std::uint16_t address) {
+  const int block = DeviceBlock(*this, port, page);
+  if (block < 0) return 0;
+  auxWord = address;
+  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(block), RegDeviceAddress, &auxWord);
+  std::uint16_t word = 0;
+  // A failed read gives 0, not the bytes of an earlier reply.
+  if (AccessBoardRegister(kRead, static_cast<std::uint16_t>(block), RegDeviceData, &word) == 0)
+    return 0;
+  return word;
+}
+
+bool Vantor_API::ParsePam4Word(const char* text, std::uint16_t* word) {
+  if (text == nullptr || word == nullptr) return false;
+  std::uint16_t value = 0;
+  // Characters are taken in order and the first bad one stops: the terminator never passes.
+  for (int i = 0; i < kPam4SymbolsPerWord; ++i) {
+    const auto symbol = static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]) - '0');
+    if (symbol >= kPam4Symbols) return false;
+    value = static_cast<std::uint16_t>(value | symbol << (kPam4SymbolBits * i));
+  }
+  *word = value;
+  return true;
+}
+
+bool Vantor_API::ParseHexWord(const char* text, std::uint16_t* word) {
+  if (text == nullptr || word == nullptr) return false;
+  std::uint16_t value = 0;
+  for (int i = 0; i < kHexDigitsPerWord; ++i) {
+    const int c = static_cast<unsigned char>(text[i]);
+    const int base = c >= 'a' ? kLowerHexBase : c >= 'A' ? kUpperHexBase : '0';
+    const auto digit = static_cast<std::uint16_t>(c - base);
+    if (digit >= kHexDigits) return false;
+    value = static_cast<std::uint16_t>(value | digit << (kHexDigitBits * i));
+  }
+  *word = value;
+  return true;
+}
+
+bool Vantor_API::ParseBinaryWord(const char* text, std::uint16_t* word) {
+  if (text == nullptr || word == nullptr) return false;
+  *word = 0;
+  // The last group is read first: a text shorter than one word is rejected before it is read
+  // past its end.
+  if (strnlen(text, kBinaryDigitsPerWord) < static_cast<std::size_t>(kBinaryDigitsPerWord))
+    return false;
+  for (int group = kBinaryGroups - 1; group >= 0; --group) {
+    for (int k = 0; k < kBinaryGroupDigits; ++k) {
+      const char c = text[kBinaryGroupDigits * group + k];
+      if (c != '0' && c != '1') return false;  // leaves the digits taken so far
+      *word = static_cast<std::uint16_t>(*word * 2 + (c - '0'));
+    }
+  }
+  return true;
+}
+
+std::uint8_t Vantor_API::SetPAM4UserDefinedPattern(int channel, std::string text, int format) {
+  // Two lanes per device: the channel picks the port and the lane. A channel the port rules
+  // would move outside blocks 0 to 15 is refused before anything is sent.
+  if (!IsRegisterBlock(channel)) return 0;
+  const auto port = static_cast<std::uint16_t>(channel / kPatternLanes);
+  const int lane = channel % kPatternLanes;
+  if (DeviceBlock(*this, port, kDevicePageShifted) < 0 ||
+      DeviceBlock(*this, port, kPatternPageControl) < 0)
+    return 0;
+
+  PatternDevice device(*this, port);
+  device.Change(kDevicePageShifted, DevPatternSetup, kPatternSetupLoadBit, 0);
+  device.Change(kPatternPageControl, LaneAddress(kLaneControl, lane), kPatternControlRunBit, 0);
+  if (text.empty()) return 0;
+
+  const TextFormat& f = FormatOf(format);
+  const std::uint64_t bits = static_cast<std::uint64_t>(text.size()) * f.bitsPerCharacter;
+  if (bits < static_cast<std::uint64_t>(kPatternRowBits)) return 0;
+  const std::uint64_t rows = (bits + kPatternRowBits - 1) / kPatternRowBits + 1;
+  if (rows >= static_cast<std::uint64_t>(kRowsLimit)) return 0;
+
+  // The pattern repeats to fill the last rows.
+  const std::string once = text;
+  do {
+    text += once;
+  } while (text.size() < rows * kPatternRowBits);
+
+  const std::size_t charactersPerRow = static_cast<std::size_t>(f.charactersPerWord) * kPatternRowWords;
+  for (int r = static_cast<int>(rows) - 1; r >= 0; --r) {
+    std::array<std::uint16_t, kPatternRowWords> words{};
+    for (int k = 0; k < kPatternRowWords; ++k) {
+      const char* at = text.c_str() + charactersPerRow * r + f.charactersPerWord * k;
+      // A bad character stops the load; the rows already written stay written.
+      if (!(this->*f.parse)(at, &words[k])) return 0;
+    }
+    device.Write(kPatternPageRows, LaneAddress(kLaneRow, lane), static_cast<std::uint16_t>(r));
+    for (int k = 0; k < kPatternRowWords; ++k)
+      device.Write(kPatternPageRows, LaneAddress(static_cast<LaneRegister>(kLaneWord0 + k), lane),
+                   words[k]);
+    for (std::uint16_t strobe : kPatternStrobeSequence)
+      device.Write(kPatternPageRows, LaneAddress(kLaneStrobe, lane), strobe);
+  }
+  // Length in PAM4 symbols of the text as given.
+  device.Write(kPatternPageControl, LaneAddress(kLaneLength, lane),
+               static_cast<std::uint16_t>(bits / kPam4SymbolBits));
+  device.Change(kPatternPageControl, LaneAddress(kLaneControl, lane), 0, kPatternControlRunBit);
+  // A board that took none of the writes holds no pattern.
+  return device.delivered() ? 1 : 0;
+}
+
+}  // namespace vantor::board

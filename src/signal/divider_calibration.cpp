@@ -1,0 +1,88 @@
+// Divider calibration values: the divider a port's rate register takes for a line rate, either
+// as the board reports it for a rate written to it, or, on model 5882 at the two calibrated
+// rates, as a calibration step stored it in the board EEPROM.
+#include <cstring>
+
+#include "board/models.h"
+#include "board/registers.h"
+#include "board/vantor_api.h"
+#include "calibration/avago_rate_cal_area.h"
+#include "calibration/calibration_table.h"
+#include "platform/pause.h"
+#include "signal/clock_files.h"
+#include "signal/divider_registers.h"
+
+namespace vantor::board {
+namespace {
+
+using calibration::AvagoRateCalArea;
+using calibration::TruncateToCode;
+
+constexpr std::uint16_t kRead = 0;
+constexpr std::uint16_t kWrite = 1;
+constexpr double kMbpsPerGbps = 1000.0;
+
+// The EEPROM gets 10 ms after every byte of the divider read-back.
+constexpr std::uint32_t kReadBackBytePauseMs = 10;
+
+// Whether the board's serial number is in the long form, which decides port 0's slot.
+bool HasLongSerial(Vantor_API& b) {
+  std::uint64_t serial = 0;
+  std::uint32_t isLong = 0;
+  b.ReadSerialNumber(&serial, &isLong);
+  return isLong != 0;
+}
+
+}  // namespace
+
+std::int32_t Vantor_API::ReadAvagoDividerCalibration(std::uint16_t port, double rateGbps) {
+  if (boardModel == kModel5882 && AvagoRateCalArea::RateOffset(rateGbps)) {
+    std::int32_t stored = 0;
+    // A read-back that failed hands back 0, never the bytes of earlier replies.
+    return ReadAvagoCalibrationSpecificRates(port, rateGbps, &stored) ? stored : 0;
+  }
+  valueWord = signal::WordOf(rateGbps * kMbpsPerGbps);
+  const int written = AccessBoardRegister(kWrite, port, signal::RegDividerCalRate, &valueWord);
+  lastStatus = written;
+  lastStatus = AccessBoardRegister(kRead, port, signal::RegDividerCalResult, &valueWord);
+  // The word of a failed exchange belongs to no rate: 0 lets the caller's band default apply.
+  if (written == 0 || lastStatus == 0) return 0;
+  return valueWord;
+}
+
+std::int32_t Vantor_API::SaveAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
+                                                          std::int32_t value) {
+  // Only ports 0-3 have slots (any other port would overwrite port 0's), and only the two
+  // calibrated rates: anything else is refused before the board is asked anything.
+  const auto offset = AvagoRateCalArea::RateOffset(rateGbps);
+  if (port >= AvagoRateCalArea::kPorts || !offset) return 0;
+  const bool longSerial = HasLongSerial(*this);
+  const double stored = static_cast<double>(value);
+  bool ok = true;
+  // A short-serial board reads port 0 from the short-form slot, so that copy counts as well.
+  if (port == 0 && !longSerial)
+    ok = WriteEEPROMAddress(AvagoRateCalArea::kShortSerialPort0Base + *offset, stored) != 0;
+  ok = WriteEEPROMAddress(AvagoRateCalArea::Base(port) + *offset, stored) != 0 && ok;
+  return ok ? 1 : 0;
+}
+
+std::uint8_t Vantor_API::ReadAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
+                                                           std::int32_t* value) {
+  const auto offset = AvagoRateCalArea::RateOffset(rateGbps);
+  if (!offset) return 0;  // no slot: nothing to read
+  const bool longSerial = HasLongSerial(*this);
+  auxWord = static_cast<std::uint16_t>(AvagoRateCalArea::ReadBase(port, longSerial) + *offset);
+  transferOk = 1;
+  std::uint8_t bytes[AvagoRateCalArea::kSlotBytes];
+  for (std::uint32_t k = 0; k < AvagoRateCalArea::kSlotBytes; ++k) {
+    if (!ReadEepromByte(0, static_cast<std::uint16_t>(auxWord + k), &bytes[k])) transferOk = 0;
+    platform::Pause(kReadBackBytePauseMs);
+  }
+  double slot = 0.0;
+  std::memcpy(&slot, bytes, sizeof slot);
+  // An erased slot (all 0xFF) is a NaN and reads as 0; a failed read-back gives 0 as well.
+  *value = transferOk ? TruncateToCode(slot) : 0;
+  return transferOk;
+}
+
+}  // namespace vantor::board

@@ -1,0 +1,273 @@
+// Line rates with divider calibration: the synthesiser is programmed from a clock-register file
+// (loaded, or planned and written), then each port's rate register takes a divider, the
+// calibrated one when it passes the method's validity test, else the default of the rate's
+// band. After every divider write the device behind the port is probed, and the write is
+// repeated a bounded number of times while the probe fails.
+#include <algorithm>
+#include <array>
+
+
+#include "board/status_cache.h"
+#include "board/vantor_api.h"
+#include "clockplan/clock_source_552_12b.h"
+#include "platform/pause.h"
+#include "signal/clock_files.h"
+#include "signal/divider_registers.h"
+#include "signal/line_rate_registers.h"
+#include "signal/rate_bands.h"
+
+namespace vantor::board {
+namespace {
+
+using signal::BandValue;
+using signal::kMaxCalibratedDivider;
+using signal::RateBand;
+using signal::RegClockSourceSelect;
+using signal::RegDividerCalResult;
+using signal::RegRateApply;
+using signal::RegRateApplyHold;
+using signal::RegRateAux1;
+using signal::RegRateAux2;
+using signal::RegRateCode;
+
+constexpr std::uint16_t kRead = 0;
+constexpr std::uint16_t kWrite = 1;
+
+// The synthesiser and the ports settle for 100 ms after the clock file and after each apply.
+constexpr std::uint32_t kSettlePauseMs = 100;
+// A divider is rewritten at most twice while the port's device does not answer its probe.
+constexpr int kMaxRewrites = 2;
+// Sampling-phase steps per unit interval of the divider-calibrated boards.
+constexpr double kPhaseStepsPerUi = 64.0;
+constexpr double kMbpsPerGbps = 1000.0;
+
+// --- Default dividers by rate band
+// Model 5984 (its revision6B decides the column).
+constexpr std::array<RateBand, 3> kBert6BDividersRevision1{{
+    {3.0, true, 0x10},
+    {5.0, true, 0x20},
+    {16.0, true, 0x40},  // none above 16 Gb/s
+}};
+constexpr std::array<RateBand, 4> kBert6BDividers{{
+    {3.0, true, 0x10},
+    {5.0, true, 0x20},
+    {15.0, true, 0x40},
+    {33.0, true, 100},  // none above 33 Gb/s
+}};
+// Model 5412 variant B rev 2.
+constexpr std::array<RateBand, 4> kBert12Brv2Dividers{{
+    {3.0, true, 0x10},
+    {5.0, true, 0x20},
+    {15.0, true, 0x42},
+    {33.0, false, 100},  // none from 33 Gb/s
+}};
+
+std::span<const RateBand> Bert6BDividers(std::int32_t revision6B) {
+  if (revision6B == 1) return kBert6BDividersRevision1;
+  return kBert6BDividers;
+}
+
+// Validity of a calibrated divider: the 6B and 12Brv2 rates take 1 to 165; the planned 6B rate
+// takes anything but 0 up to 165, so a negative value stored on model 5882 passes unchanged.
+bool UsableDivider(std::int32_t d) { return d >= 1 && d <= kMaxCalibratedDivider; }
+bool UsablePlannedDivider(std::int32_t d) { return d != 0 && d <= kMaxCalibratedDivider; }
+
+// The ports of model 5984 in programming order; ports 1 and 3 only where the board has them.
+constexpr std::array<std::uint16_t, 4> kBert6BPorts{0, 1, 2, 3};
+constexpr std::uint16_t kPortOnPort0 = 1;
+constexpr std::uint16_t kOptionalPort3 = 3;
+constexpr int kBert6BChannels = 4;
+
+// Model 5412 variant B rev 2: two pairs of ports, each with a two-rate clock file.
+constexpr int kPortsPerGroup = 2;
+constexpr int kBert12Brv2Groups = 2;
+constexpr std::int32_t kPlannerSource = 2;  // the divider comes from the clock-source planner
+constexpr int kBert12Brv2Ports = 4;
+
+// The rate-update handshake works on groups of four ports.
+constexpr int kPortsPerUpdateGroup = 4;
+constexpr int kUpdateGroups = 4;
+
+bool IsBlock(std::int32_t n) { return n >= 0 && n < kChannels; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Divider writes with probes
+
+void Vantor_API::WriteDividerWithProbes(std::uint16_t port, std::int32_t divider,
+                                        int* rewritesLeft) {
+  const auto word = static_cast<std::uint16_t>(divider);  // its low 16 bits
+  WriteRateRegister(port, RegRateCode, word);
+  while (!CheckDeviceId(port) && *rewritesLeft > 0) {
+    --*rewritesLeft;
+    WriteRateRegister(port, RegRateCode, word);
+  }
+}
+
+bool Vantor_API::ProgramPortDivider(std::uint16_t port, std::optional<std::int32_t> divider) {
+  // A rate with no band and no usable calibration has no divider: the port is left alone.
+  if (!divider) return false;
+  int rewritesLeft = kMaxRewrites;
+  WriteDividerWithProbes(port, *divider, &rewritesLeft);
+  return true;
+}
+
+void Vantor_API::RecordDividerRates(int first, int last, std::int32_t source) {
+  for (int c = first; c <= last; ++c) {
+    CacheLineRate(c, channelLineRate[c], static_cast<double>(source));
+    SaveLineRatetoFW(static_cast<std::uint16_t>(c), channelLineRate[c]);
+  }
+  SetTimeSteps(first, last, kPhaseStepsPerUi);
+  std::fill(refClockSelect + first, refClockSelect + last + 1, source);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Model 5984: one rate on every port
+
+int Vantor_API::LineRateConfigurationBert6B(double rateGbps, std::int32_t source) {
+  return ConfigureBert6BRate(rateGbps, source, nullptr);
+}
+
+int Vantor_API::VRQLineRateConfigurationBert6B(double rateGbps, std::int32_t source,
+                                               double* finA, double* foutA, double* finB,
+                                               double* foutB) {
+  if (finA == nullptr || foutA == nullptr || finB == nullptr || foutB == nullptr) return 0;
+  PlannedFrequencies planned{finA, foutA, finB, foutB};
+  return ConfigureBert6BRate(rateGbps, source, &planned);
+}
+
+int Vantor_API::ConfigureBert6BRate(double rateGbps, std::int32_t source,
+                                    const PlannedFrequencies* planned) {
+  // The source code is the block of the clock-source register.
+  if (!IsBlock(source)) return 0;
+  const auto sourceBlock = static_cast<std::uint16_t>(source);
+  valueWord = 0;
+  AccessBoardRegister(kWrite, sourceBlock, RegClockSourceSelect, &valueWord);
+  std::fill_n(channelLineRate, kBert6BChannels, rateGbps);
+  SetTimeSteps(0, kBert6BChannels - 1, kPhaseStepsPerUi);
+
+  const int programmed =
+      planned == nullptr
+          ? LoadClkFileCounted(clockFolder, rateGbps)
+          : WriteClkFile(clockFolder, rateGbps, planned->finA, planned->foutA, planned->finB,
+                         planned->foutB);
+  if (programmed == 0) return 0;
+  platform::Pause(kSettlePauseMs);
+
+  // One calibration read serves every port.
+  const std::int32_t calibrated = ReadAvagoDividerCalibration(0, channelLineRate[0]);
+  const bool usable =
+      planned == nullptr ? UsableDivider(calibrated) : UsablePlannedDivider(calibrated);
+  bool everyPortProgrammed = true;
+  for (std::uint16_t port : kBert6BPorts) {
+    if (port == kPortOnPort0 && channel1OnPort0 != 1) continue;
+    if (port == kOptionalPort3 && port3Enabled != 1) continue;
+    const auto divider =
+        usable ? calibrated : BandValue(Bert6BDividers(revision6B), channelLineRate[port]);
+    everyPortProgrammed = ProgramPortDivider(port, divider) && everyPortProgrammed;
+  }
+  // Channels 0-3 all run at channel 0's rate, whichever ports were programmed.
+  RecordDividerRates(0, kBert6BChannels - 1, source);
+  return everyPortProgrammed ? lastStatus : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Model 5412 variant B rev 2: a rate per port of a pair, or one planned divider on all ports
+
+int Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA, double rateB,
+                                                std::int32_t source, std::uint32_t index) {
+  if (source == kPlannerSource) return ConfigureBert12Brv2FromPlanner(rateA, index);
+  if (source != 0 && source != 1) return 0;
+
+  valueWord = 0;
+  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(source), RegClockSourceSelect,
+                      &valueWord);
+  if (group < 0 || group >= kBert12Brv2Groups) return 0;
+  const std::array<std::uint16_t, kPortsPerGroup> ports{
+      static_cast<std::uint16_t>(kPortsPerGroup * group),
+      static_cast<std::uint16_t>(kPortsPerGroup * group + 1)};
+  const std::array<double, kPortsPerGroup> rates{rateA, rateB};
+  for (int k = 0; k < kPortsPerGroup; ++k) channelLineRate[ports[k]] = rates[k];
+  SetTimeSteps(ports.front(), ports.back(), kPhaseStepsPerUi);
+
+  if (LoadClkFileDualRateOnBlock(clockFolder, static_cast<std::uint16_t>(group), rateA, rateB) ==
+      0)
+    return 0;
+  platform::Pause(kSettlePauseMs);
+
+  bool everyPortProgrammed = true;
+  for (std::uint16_t port : ports) {
+    // Each port has its own calibration value.
+    const std::int32_t calibrated = ReadAvagoDividerCalibration(port, channelLineRate[port]);
+    const auto divider = UsableDivider(calibrated)
+                             ? calibrated
+                             : BandValue(kBert12Brv2Dividers, channelLineRate[port]);
+    everyPortProgrammed = ProgramPortDivider(port, divider) && everyPortProgrammed;
+  }
+  RecordDividerRates(ports.front(), ports.back(), source);
+  return everyPortProgrammed ? lastStatus : 0;
+}
+
+int Vantor_API::ConfigureBert12Brv2FromPlanner(double rateGbps, std::uint32_t index) {
+  const auto configuration = clockSource.GetConfiguration(rateGbps, index);
+  if (!configuration) return 0;  // no candidate: nothing is written
+  valueWord = 0;
+  AccessBoardRegister(kWrite, 0, RegClockSourceSelect, &valueWord);
+  std::fill_n(channelLineRate, kBert12Brv2Ports, rateGbps);
+  SetTimeSteps(0, kBert12Brv2Ports - 1, kPhaseStepsPerUi);
+  // The four ports share one budget of two rewrites.
+  int rewritesLeft = kMaxRewrites;
+  for (int port = 0; port < kBert12Brv2Ports; ++port)
+    WriteDividerWithProbes(static_cast<std::uint16_t>(port), configuration->divider,
+                           &rewritesLeft);
+  return lastStatus;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rate update of a group of four ports
+
+void Vantor_API::ReapplyBlockGroupRate(double rateGbps, std::int32_t group) {
+  // Groups 0-3 cover the sixteen ports; another group names no port.
+  if (group < 0 || group >= kUpdateGroups) return;
+  const int first = kPortsPerUpdateGroup * group;
+  std::array<std::uint16_t, kPortsPerUpdateGroup> aux1{}, aux2{}, dividerWord{};
+  for (int k = 0; k < kPortsPerUpdateGroup; ++k) {
+    const auto port = static_cast<std::uint16_t>(first + k);
+    HoldRateUpdate(port);
+    AccessBoardRegister(kRead, port, RegRateAux1, &aux1[k]);
+    AccessBoardRegister(kRead, port, RegRateAux2, &aux2[k]);
+    AccessBoardRegister(kRead, port, RegDividerCalResult, &dividerWord[k]);
+    ReleaseRateUpdate(port);
+  }
+  const std::uint16_t mbps = signal::WordOf(rateGbps * kMbpsPerGbps);
+  for (int k = 0; k < kPortsPerUpdateGroup; ++k) {
+    const auto port = static_cast<std::uint16_t>(first + k);
+    HoldRateUpdate(port);
+    AccessBoardRegister(kWrite, port, RegRateAux1, &aux1[k]);
+    wordLow = mbps;
+    AccessBoardRegister(kWrite, port, RegRateCode, &wordLow);
+    AccessBoardRegister(kWrite, port, RegRateAux2, &aux2[k]);
+    AccessBoardRegister(kWrite, port, RegDividerCalResult, &dividerWord[k]);
+    ApplyRateUpdate(port);
+    ReleaseRateUpdate(port);
+  }
+}
+
+void Vantor_API::HoldRateUpdate(std::uint16_t port) {
+  auxWord = 1;
+  AccessBoardRegister(kWrite, port, RegRateApplyHold, &auxWord);
+}
+
+void Vantor_API::ReleaseRateUpdate(std::uint16_t port) {
+  auxWord = 0;
+  AccessBoardRegister(kWrite, port, RegRateApplyHold, &auxWord);
+}
+
+void Vantor_API::ApplyRateUpdate(std::uint16_t port) {
+  auxWord = 1;
+  AccessBoardRegister(kWrite, port, RegRateApply, &auxWord);
+  platform::Pause(kSettlePauseMs);
+}
+
+}  // namespace vantor::board

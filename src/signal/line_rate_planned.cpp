@@ -1,0 +1,81 @@
+// Planned line rates: the synthesiser's register set is planned at run time for the rate (and
+// an offset in Hz) instead of being loaded from a clock-register file, streamed to the
+// synthesiser, and the board's rate registers set.
+#include <algorithm>
+#include <cmath>
+
+#include "board/status_cache.h"
+#include "board/vantor_api.h"
+#include "clockplan/si5346_api.h"
+#include "signal/line_rate_registers.h"
+
+namespace vantor::board {
+namespace {
+
+using signal::kRateModeHighRange;
+using signal::RegRateCode;
+using signal::RegRateMode;
+
+constexpr std::uint16_t kPlannedSynthBlock = 0;
+// Both DSPLLs run from the 156.25 MHz reference and are asked for the same output.
+constexpr double kPlannedReferenceMHz = 156.25;
+// The synthesiser runs at the rate / 33 up to 17.5 Gb/s and at the rate / 82.5 above.
+constexpr double kLowBandLimitGbps = 17.5;
+constexpr double kLowBandRatio = 33.0;
+constexpr double kHighBandRatio = 82.5;
+constexpr double kHzPerGbps = 1e9;
+constexpr double kHzPerMHz = 1e6;
+
+// RegRateMode: bit 6 is the rate range (from 20 Gb/s up), bits 0-2 the planned-clock mode 5.
+constexpr double kHighRangeFromGbps = 20.0;
+constexpr std::uint16_t kRateModePlannedClock = 5;
+constexpr std::uint16_t kRateCodePlanned = 1;
+constexpr double kPlannedClockSource = 1.0;  // cached as the clock source, set as refClockSelect
+// Sampling-phase steps per unit interval of the planned-rate boards.
+constexpr double kPhaseStepsPerUi = 129.0;
+
+// The synthesiser output for a rate in Gb/s pulled by an offset in Hz, rounded to whole Hz
+// (halves away from zero), in MHz.
+double PlannedOutputMHz(double rateGbps, std::int64_t offsetHz) {
+  const double ratio = rateGbps <= kLowBandLimitGbps ? kLowBandRatio : kHighBandRatio;
+  const double hz = rateGbps * kHzPerGbps / ratio + static_cast<double>(offsetHz);
+  return std::round(hz) / kHzPerMHz;
+}
+
+}  // namespace
+
+int Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz) {
+  const int channels = std::clamp(channelCount, 0, kChannels);
+  for (int c = 0; c < channels; ++c) channelLineRate[c] = rateGbps;
+
+  // A rate that is not a positive number has no synthesiser setting, whatever the offset.
+  if (!(rateGbps > 0.0) || !std::isfinite(rateGbps)) return 0;
+  double finA = kPlannedReferenceMHz;
+  double foutA = PlannedOutputMHz(rateGbps, offsetHz);
+  double finB = kPlannedReferenceMHz;
+  double foutB = foutA;
+  clockSynth.PlanClock(&finA, &foutA, &finB, &foutB, clockplan::kPlanModeLineRate, boardModel);
+  // Without a plan the synthesiser keeps its old setting: nothing is written, nothing cached.
+  if (clockSynth.registerAddresses.empty()) return 0;
+
+  // Streamed without a pause: the rate registers follow at once.
+  StreamSynthRegisters(kPlannedSynthBlock, clockSynth.registerAddresses,
+                       clockSynth.registerValues);
+
+  highRateFlag = channelLineRate[0] >= kHighRangeFromGbps ? 1 : 0;
+  WriteRateRegister(0, RegRateMode,
+                    static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange +
+                                               kRateModePlannedClock));
+  WriteRateRegister(0, RegRateCode, kRateCodePlanned);
+
+  CacheLineRate(0, channelLineRate[0], kPlannedClockSource);
+  SetTimeSteps(0, channels - 1, kPhaseStepsPerUi);
+  std::fill_n(refClockSelect, channels, static_cast<std::int32_t>(kPlannedClockSource));
+  return lastStatus;
+}
+
+bool Vantor_API::LineRateConfiguration_5528(double rateGbps) {
+  return LineRateConfigurationPPM(rateGbps, 0) != 0;
+}
+
+}  // namespace vantor::board
