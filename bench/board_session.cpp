@@ -14,6 +14,7 @@
 #include "boardsim/sim_server.h"
 #include "platform/testing.h"
 #include "transport/hw_layer.h"
+#include "support/bench_board.h"
 #include "support/ratio_report.h"
 #include "support/raw_client.h"
 #include "vantor_api.h"
@@ -76,12 +77,8 @@ int main(int argc, char** argv) {
   auto args = vantor::bench::InterleavedArguments(argc, argv);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  g_server = std::make_unique<boardsim::SimServer>(g_board, kBenchAddress, kBenchPort);
-  std::string error;
-  if (!g_server->Start(&error)) {
-    std::fprintf(stderr, "simulated board: %s\n", error.c_str());
-    return 1;
-  }
+  g_server = vantor::bench::StartBenchBoard(g_board, kBenchAddress, kBenchPort);
+  if (!g_server) return 1;
   platform::testing::SetPauseHookForTesting(&RecordPause);
 
   const long residentBeforeConnect = ResidentKiB();

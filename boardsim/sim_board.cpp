@@ -106,6 +106,16 @@ void SimBoard::ScriptCapture(std::uint8_t subOperation, std::uint8_t channel, st
   scripted_[{subOperation, channel, first}] = reply;
 }
 
+void SimBoard::EnableSignalModel(const SignalModelSettings& settings) {
+  std::lock_guard lock(mutex_);
+  signalModel_ = std::make_unique<SignalModel>(registers_[RegBoardId], settings, registers_, eeprom_);
+}
+
+void SimBoard::DisableSignalModel() {
+  std::lock_guard lock(mutex_);
+  signalModel_.reset();
+}
+
 void SimBoard::SetFaults(const Faults& faults) {
   std::lock_guard lock(mutex_);
   faults_ = faults;
@@ -282,6 +292,7 @@ SimBoard::Response SimBoard::Handle(const std::uint8_t* request) {
         break;
       default: reply = Acknowledge(); break;
     }
+    if (signalModel_) signalModel_->ForgetRecentRequests();
   } else {
     reply = Acknowledge();
   }
@@ -319,6 +330,10 @@ std::vector<std::uint8_t> SimBoard::HandleRegister(const std::uint8_t* request,
   record.value = write ? value : 0;
 
   std::uint16_t& cell = registers_[blk * kRegistersPerBlock + address];
+  if (signalModel_) {
+    if (auto modelled = signalModel_->OnRegister(write, blk, address, value))
+      return RegisterReply(*modelled);
+  }
   const bool eepromBlock = blk < kEepromBlocks;
 
   if (address == RegEepromData && eepromBlock) {
@@ -377,6 +392,10 @@ std::vector<std::uint8_t> SimBoard::HandleCapture(const std::uint8_t* request,
   if (it != scripted_.end()) return {it->second.begin(), it->second.end()};
   if (captureSource_) {
     if (auto reply = captureSource_(c)) return {reply->begin(), reply->end()};
+  }
+  if (signalModel_) {
+    if (auto reply = signalModel_->OnCapture({c.subOperation, c.channel, c.first, c.second}))
+      return {reply->begin(), reply->end()};
   }
   return std::vector<std::uint8_t>(kReplyCapacity, 0);
 }

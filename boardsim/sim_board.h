@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "boardsim/modules.h"
 #include "boardsim/log_limit.h"
 #include "boardsim/profiles.h"
+#include "boardsim/signal_model.h"
 #include "boardsim/synth.h"
 #include "transport/packets.h"
 
@@ -87,6 +89,12 @@ class SimBoard {
   void ScriptCapture(std::uint8_t subOperation, std::uint8_t channel, std::uint8_t first,
                      const CaptureReply& reply);
   void SetFaults(const Faults& faults);
+  // The signal model answers the lock register, the error counters and the captures it knows;
+  // scripted captures and a capture source still win. Off until enabled.
+  void EnableSignalModel(const SignalModelSettings& settings = {});
+  void DisableSignalModel();
+  // The model itself, for predictions and forcing; use it while no request is being served.
+  SignalModel* Model() { return signalModel_.get(); }
   // Divider answers (dividers.cpp): what a port reports in RegDividerCalResult for the rate in
   // Mb/s last written to its RegDividerCalRate; a per-port default covers the other rates.
   void SetDividerAnswer(int port, std::uint16_t rateMbps, std::uint16_t divider);
@@ -158,6 +166,7 @@ class SimBoard {
   Synthesiser synth_;
   Faults faults_;
   int requestCount_ = 0;
+  std::unique_ptr<SignalModel> signalModel_;
   DividerAnswers dividers_;
 };
 

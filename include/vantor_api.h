@@ -324,7 +324,50 @@ VANTOR_EXPORT uint8_t VANTOR_CALL APISetPAM4UserDefinedPattern(uint8_t board, in
 
 /* --- Output stage --------------------------------------------------------------------- */
 
+/* Channels 0-15 (a channel of 16 or more is refused with 0, nothing sent or cached). The
+   settings are cached in the settings cache by channel; results are 1 when the final register
+   write succeeded. */
+/* CML driver setting 0-3 (codes 50 to 200) on models 5217, 5306, 5467 and 5953; other models
+   only cache it (1 when the cache was written). */
+VANTOR_EXPORT int32_t VANTOR_CALL APICML_OutputDriver(uint8_t board, int32_t channel,
+                                                      double value);
+/* Output amplitude in mV, through the board's calibration for its model, port and line rate. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIOutputLevel(uint8_t board, int32_t channel, double mv);
+/* Model 536b: HV amplitude in mV on port 1 with its two parameters; 1 when at least one of the
+   three HV writes succeeded. */
+VANTOR_EXPORT int32_t VANTOR_CALL APITQ536bHVAmpltiude(uint8_t board, double mv,
+                                                       double parameterA, double parameterB);
+/* Error insertion mode or rate of a channel; APIErrorInsertion is the same function. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIErrorInserationMode(uint8_t board, int32_t channel,
+                                                         uint16_t value);
+VANTOR_EXPORT int32_t VANTOR_CALL APIErrorInsertion(uint8_t board, int32_t channel,
+                                                    uint16_t value);
+/* PAM4 inner eye level (low 16 bits). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIInnerEyeLevel(uint8_t board, int32_t channel,
+                                                   int32_t level);
+/* The temperature register of a block 0-15, unscaled (the board's units); 0.0 when the read
+   failed or the block is outside 0-15. */
+VANTOR_EXPORT double VANTOR_CALL APITempRead(uint8_t board, int32_t block);
+
 /* --- Signal conditioning, enables and loopbacks --------------------------------------- */
+
+/* Pre- and post-emphasis 0-100 (0 when outside, nothing sent or cached), channel 0-15. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIPreEmphasis(uint8_t board, int32_t channel, int32_t value);
+VANTOR_EXPORT int32_t VANTOR_CALL APIPostEmphasis(uint8_t board, int32_t channel, int32_t value);
+/* Phase skew in ps (the register takes whole ps, low 16 bits; the cache the value asked). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIPhaseSkew(uint8_t board, int32_t channel,
+                                               double picoseconds);
+/* The recommended skew setting of the board (the channel is not used). */
+VANTOR_EXPORT double VANTOR_CALL APIGetSkewOptimizedValue(uint8_t board, int32_t channel);
+/* Receiver and transmitter enables: on only when enable is exactly 1. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIRXEnable(uint8_t board, int32_t channel, uint8_t enable);
+VANTOR_EXPORT int32_t VANTOR_CALL APITXEnable(uint8_t board, int32_t channel, uint8_t enable);
+/* Internal loopback on (enable 1) or off through the devices behind ports 0 and 1; 1 when at
+   least one device access succeeded. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIEnableInternalLoopbcak(uint8_t board, int32_t enable);
+/* Deep system loopback on or off; 1 when the device data was read and written back. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIEnable_Deep_System_Loopback_GB2(uint8_t board);
+VANTOR_EXPORT int32_t VANTOR_CALL APIDisable_Deep_System_Loopback_GB2(uint8_t board);
 
 /* --- Equaliser register window and DFE ------------------------------------------------ */
 
@@ -577,9 +620,105 @@ VANTOR_EXPORT bool VANTOR_CALL apiCDR_GetLBW(uint8_t board, uint32_t group,
 
 /* --- Error detector and bit error ratio ----------------------------------------------- */
 
+/* Channels are logical channels 0-15 (a channel outside is rejected with 0 and nothing sent).
+   Arrays "per channel" receive one entry per channel of the board: at most 16. */
+
+/* The channel's pattern-lock register: nonzero when locked; 0 when unlocked or unreadable. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIPRBSVerfication(uint8_t board, int32_t channel);
+VANTOR_EXPORT int32_t VANTOR_CALL apiSyncPresent_noLOSync(uint8_t board, int32_t channel);
+/* Error-counter length (units of 25000 bits); true when the last of its writes succeeded. */
+VANTOR_EXPORT bool VANTOR_CALL APISetBERCounter(uint8_t board, int32_t n);
+/* Sampling point: phase 0-127 steps (bit 7 dropped), vertical offset code; cached as set. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIChangeBERPhase(uint8_t board, int32_t channel, uint8_t phase,
+                                                    uint8_t offset);
+/* Instant BER per channel (at most 16 entries each in ber and count; count: the low 32 bits
+   of the error count). 1 only when every access succeeded. */
+VANTOR_EXPORT int32_t VANTOR_CALL apiDoInstantBERDetailed(uint8_t board, double* ber,
+                                                          uint32_t* count);
+VANTOR_EXPORT int32_t VANTOR_CALL APIDoInstantBER(uint8_t board, double* ber);
+/* Clears the error counters of channel n (n > 16: all). */
+VANTOR_EXPORT uint8_t VANTOR_CALL apiBERClearErrorCounters(uint8_t board, int32_t n);
+/* Real-time counting: on 1 clears and starts, 0 stops. 1 when every write succeeded. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIRealTimeBEREnable(uint8_t board, int32_t on);
+VANTOR_EXPORT uint8_t VANTOR_CALL apiRealTimeBEREnableByChannel(uint8_t board, uint16_t n,
+                                                                uint16_t on);
+VANTOR_EXPORT uint8_t VANTOR_CALL apiRealTimeBEREnableByQSFP(uint8_t board, uint16_t selector,
+                                                             uint16_t on);
+/* Real-time counts per channel (at most 16 entries in each array): errors, whole seconds,
+   bits, good bits and BER; bits, goodBits and ber are left alone while under a second has
+   passed. 1 only when every read succeeded. */
+VANTOR_EXPORT int32_t VANTOR_CALL apiReadRealTimeBERDetailed(uint8_t board, uint64_t* errors,
+                                                             uint32_t* seconds, uint64_t* bits,
+                                                             uint64_t* goodBits, double* ber);
+/* Errors and elapsed ms per channel (at most 16 entries each). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadRealTimeBER(uint8_t board, uint64_t* errors,
+                                                     uint32_t* elapsedMs);
+/* The two FEC counter sets and elapsed ms per FEC group (at most 4 entries each). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadRealTimeBER_FEC(uint8_t board, uint64_t* countsA,
+                                                         uint64_t* countsB, uint32_t* elapsedMs);
+
 /* --- Bathtub and histogram captures --------------------------------------------------- */
 
+/* Captures: 1 on success (also for an unlocked channel where stated); 0 when the capture
+   exchange failed (nothing is then written) or a result file could not be written. Result
+   files (CSV, lines "x,y") are written when APIConfigureApplication switched them on. */
+
+/* Vertical sampler offset as a code, or in mV through the channel's vertical scale. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIBathTubVerticalOffset(uint8_t board, int32_t channel,
+                                                           uint8_t code);
+VANTOR_EXPORT int32_t VANTOR_CALL APIBathTubVerticalOffset_mv(uint8_t board, int32_t channel,
+                                                              uint8_t millivolts);
+/* Vertical bathtub: writes 256 entries of x (mV) and ber. 0 when the channel is not locked. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetVBathTub(uint8_t board, int32_t channel, uint8_t parameter,
+                                                 double* x, double* ber);
+/* Horizontal bathtub: writes 129 entries of x (ps) and ber on NRZ boards, 64 on PAM4 boards;
+   an unlocked channel returns 1 with nothing written. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetBathTub(uint8_t board, int32_t channel, double* x,
+                                                double* ber);
+/* PAM4 histogram: writes 160 entries of x (bin position) and y (count). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetPam4Histogram(uint8_t board, int32_t channel, double* x,
+                                                      double* y);
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetPam4SignalToNoiseRatio(uint8_t board, uint16_t channel,
+                                                               double* snr);
+/* Full sweep with a counter length of n: writes 129 entries of x (ps) and ber; 0 when the
+   channel is not locked. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetFullSweepBathTub(uint8_t board, int32_t channel,
+                                                         uint64_t n, uint8_t a, uint8_t b,
+                                                         double* x, double* ber);
+/* Channels 0-3 (enabled: 4 entries, 1 = on): one enabled channel writes entries 0-63 of x and
+   ber; several write 64 entries from entry 64 k for each enabled channel k (at most 256). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetBathTubparallel(uint8_t board, const int32_t* enabled,
+                                                        double* x, double* ber);
+
 /* --- Jitter and deep eye from bathtubs ------------------------------------------------ */
+
+/* The fits take the curve the last capture returned in x and ber and write the fitted curve
+   (or the measured points when the curve is not usable) back: pass 1024 entries in each.
+   1 when fitted. */
+VANTOR_EXPORT int32_t VANTOR_CALL APICalculateBathtubDualDirac(uint8_t board, int32_t channel,
+                                                               double* x, double* ber);
+VANTOR_EXPORT int32_t VANTOR_CALL APICalculateVerticalBathtubDualDirac(uint8_t board,
+                                                                       int32_t channel, double* x,
+                                                                       double* ber);
+/* DJ and RJ of the last fit (ps, or mV for the vertical fit); 1 unless rejected. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadRJDJ(uint8_t board, int32_t channel, double* dj,
+                                              double* rj);
+VANTOR_EXPORT int32_t VANTOR_CALL APIReadVerticalRJDJ(uint8_t board, int32_t channel, double* dj,
+                                                      double* rj);
+/* Total jitter at a BER, ps (mV vertically): from a valid fit at or below 1e-4, else from the
+   measured curve; 0 (and -1.0) when the curve does not cross the BER. */
+VANTOR_EXPORT int32_t VANTOR_CALL APICalculateJitter(uint8_t board, int32_t channel, double ber,
+                                                     double* tj);
+VANTOR_EXPORT int32_t VANTOR_CALL APICalculateVerticalJitter(uint8_t board, int32_t channel,
+                                                             double ber, double* vj);
+/* Moves the sampler to a point given in ps and mV; the result of APIChangeBERPhase. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIChangeBERPhaseAndOffset_pS_mV(uint8_t board, int32_t channel,
+                                                                   int32_t ps, int32_t mV);
+/* Eye width (ps) and height (mV) at a BER. */
+VANTOR_EXPORT int32_t VANTOR_CALL APICalculateDeep_EyeWidth(uint8_t board, int32_t channel,
+                                                            double ber, double* width);
+VANTOR_EXPORT int32_t VANTOR_CALL APICalculateDeep_eyeHeight(uint8_t board, int32_t channel,
+                                                             double ber, double* height);
 
 /* --- Eye capture ---------------------------------------------------------------------- */
 
@@ -589,9 +728,91 @@ VANTOR_EXPORT bool VANTOR_CALL apiCDR_GetLBW(uint8_t board, uint32_t group,
 
 /* --- Phase, random and amplitude stress ----------------------------------------------- */
 
+/* Per channel 0-15 (a channel of 16 or more is refused with 0, nothing sent or cached). The
+   setters cache their value in the settings cache and return 1 when the last register write
+   succeeded. `on` switches on only when it is exactly 1. */
+/* PM on: applies the cached SJ amplitude as a code; off: amplitude code 0. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIPMEnable(uint8_t board, uint32_t channel, int32_t on);
+/* The enable of SJ, RJ and BUJ stress together. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIEnableSJRJBUJ(uint8_t board, uint32_t channel, int32_t on);
+/* PM frequency in MHz, 0 to 100 (0 to 500 on model 5619 variant 12); 0 when outside or NaN. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APISetPMFrequency(uint8_t board, uint32_t channel,
+                                                    double frequencyMhz);
+/* SJ amplitude: through the channel's calibration table when it is loaded with header 2 (any
+   amplitude; the code written is limited to 0-4095), else a code 0-4095 (0 when outside). */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIPMSJAmplitude(uint8_t board, uint32_t channel,
+                                                   double amplitude);
+/* PM RJ on or off; resets the cached RJ amplitude to 0. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIPMRJEnable(uint8_t board, uint32_t channel, int32_t on);
+/* PM RJ amplitude, as APIPMSJAmplitude with the PM RJ table. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIPMRJAmplitude(uint8_t board, uint32_t channel,
+                                                   double amplitude);
+VANTOR_EXPORT uint8_t VANTOR_CALL APIAMEnable(uint8_t board, uint32_t channel, int32_t on);
+/* AM RJ amplitude code 0-4095 (0 when outside). */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIAMRJAmplitude(uint8_t board, uint32_t channel,
+                                                   double amplitude);
+/* Loads the channel's SJ table from the board EEPROM and writes 20 doubles to bandValues (two
+   per band). Returns the stored header truncated (-1 when it is not between 0 and 10), or 0
+   with nothing changed, bandValues untouched, when a read failed. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIOptimizedSJ(uint8_t board, uint32_t channel,
+                                                 double* bandValues);
+/* Stops using the channel's SJ table (it stays loaded). */
+VANTOR_EXPORT uint32_t VANTOR_CALL APIUnOptimizedSJ(uint8_t board, uint32_t channel);
+/* As APIOptimizedSJ for the PM RJ table: writes 20 doubles to bandValues. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIOptimizedPMRJ(uint8_t board, uint32_t channel,
+                                                   double* bandValues);
+VANTOR_EXPORT uint32_t VANTOR_CALL APIUnOptimizedPMRJ(uint8_t board, uint32_t channel);
+
 /* --- Bounded uncorrelated jitter and dynamic stressors -------------------------------- */
 
+/* Reads 36 values (12 for each of the three stressor tables); 1 when every write succeeded. */
+VANTOR_EXPORT uint32_t VANTOR_CALL APILoadDynamicStressers(uint8_t board, const int32_t* values);
+/* Sets the three parameters and starts the stressors with mode 0 or 1; other modes only set
+   the parameters and return 0. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIEnableDynamicStressers(uint8_t board, uint16_t paramA,
+                                                            uint16_t paramB, uint16_t paramC,
+                                                            uint32_t mode);
+/* Channel 0-15, as the PM stress setters. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APIEnableBUJ(uint8_t board, uint32_t channel, int32_t on);
+/* BUJ frequency word (low 16 bits); 1 only when the register and the cache were written. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APISetBUJfreq(uint8_t board, uint32_t channel,
+                                                uint32_t frequencyWord);
+/* BUJ amplitude: through band 0-9 of the channel's table when it is loaded with a header of 2
+   up to 3 (a band of 10 or more is refused with 0), else the amplitude's low 16 bits. */
+VANTOR_EXPORT uint8_t VANTOR_CALL APISetBUJamplitude(uint8_t board, uint32_t channel,
+                                                     int32_t amplitude, uint32_t band);
+/* Loads the channel's BUJ table (five bands) and writes 10 doubles to bandValues; results as
+   APIOptimizedSJ. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIOptimizedBUJ(uint8_t board, uint32_t channel,
+                                                  double* bandValues);
+VANTOR_EXPORT uint32_t VANTOR_CALL APIUnOptimizedBUJ(uint8_t board, uint32_t channel);
+/* Stores the header and 35 values of table (five bands of seven, row-major) in the board
+   EEPROM; 1 only when every write succeeded. */
+VANTOR_EXPORT uint32_t VANTOR_CALL APISaveBUJCalibrationValues(uint8_t board, uint32_t channel,
+                                                               double header,
+                                                               const double* table);
+
 /* --- Skew and equaliser-amplitude calibration ----------------------------------------- */
+
+/* direction nonzero: a skew in unit intervals to a skew code; 0: a code to unit intervals, at
+   the channel's line rate. Reads the board revision on every call; 0.0 for a channel of 16 or
+   more. */
+VANTOR_EXPORT double VANTOR_CALL APISkewCalibration(uint8_t board, uint32_t channel,
+                                                    uint32_t direction, double value);
+/* Equaliser amplitude of model 5412 variant B, channels 0-3, T0 1.0 up to 30.5 (0.0 outside):
+   step to mV, mV to step (0.0-63.0), and the same for the high-voltage range. */
+VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeCalibration_Step_T0_MV(uint8_t board,
+                                                                              uint32_t channel,
+                                                                              int32_t step,
+                                                                              double t0);
+VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeCalibration_MV_T0_Step(uint8_t board,
+                                                                              uint32_t channel,
+                                                                              int32_t mv,
+                                                                              double t0);
+VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeHVCalibration_Step_T0_MV(
+    uint8_t board, uint32_t channel, int32_t step, double t0);
+VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeHVCalibration_MV_T0_Step(
+    uint8_t board, uint32_t channel, int32_t mv, double t0);
 
 #ifdef __cplusplus
 }

@@ -149,27 +149,81 @@ class Vantor_API {
                                            std::uint64_t secondWord, std::uint64_t thirdWord);
 
   // --- Output stage: CML_OutputDriver to ErrorInserationMode
+  // Channel 0-15 (else 0, nothing sent or cached); the settings are cached by channel.
+  virtual int CML_OutputDriver(int channel, double value);
+  virtual int OutputLevel(int channel, double mv);
+  // Model 536b: the HV amplitude on port 1; 1 when at least one of its three writes succeeded.
+  virtual int TQ536bHVAmpltiude(double mv, double parameterA, double parameterB);
+  virtual int ErrorInserationMode(int channel, std::uint16_t value);
 
   // --- Register access, EEPROM bytes and the settings cache: Monitor
   virtual int Monitor(int channel, std::uint8_t index, double* value);
 
   // --- Output stage: InnerEyeLevel to TempRead
+  virtual int InnerEyeLevel(int channel, int level);
+  // The temperature register of a block (0-15) as read, unscaled; 0.0 when the read failed.
+  virtual double TempRead(int block);
 
   // --- Error detector and bit error ratio: PRBSVerfication to SyncPresent_noLOSync
+  // The lock register of the channel's error detector; 0 when unlocked or when the read failed.
+  virtual int PRBSVerfication(int channel);
+  virtual int SyncPresent_noLOSync(int channel);
 
   // --- Eye measurements and mask test: SignalPresent_noLOS
 
   // --- Error detector and bit error ratio: SetBERCounter to ReadRealTimeBER_FEC
+  virtual bool SetBERCounter(int n);
+  // Sampling point: phase 0-127 steps, offset a vertical code; cached as set.
+  virtual int ChangeBERPhase(int channel, std::uint8_t phase, std::uint8_t offset);
+  // Instant ratios of channels 0 to channelCount - 1; 1 only when every access succeeded.
+  virtual int DoInstantBERDetailed(double* ber, std::uint32_t* count);
+  virtual int DoInstantBER(double* ber);
+  virtual std::uint8_t BERClearErrorCounters(int n);
+  virtual std::uint8_t RealTimeBEREnable(int on);
+  virtual std::uint8_t RealTimeBEREnableByChannel(std::uint16_t n, std::uint16_t on);
+  virtual std::uint8_t RealTimeBEREnableByQSFP(std::uint16_t selector, std::uint16_t on);
+  // Real-time read-outs, one entry per channel (the FEC reader: per group, at most 4).
+  virtual int ReadRealTimeBERDetailed(std::uint64_t* errors, std::uint32_t* seconds,
+                                      std::uint64_t* bits, std::uint64_t* goodBits, double* ber);
+  virtual int ReadRealTimeBER(std::uint64_t* errors, std::uint32_t* elapsedMs);
+  virtual int ReadRealTimeBER_FEC(std::uint64_t* countsA, std::uint64_t* countsB,
+                                  std::uint32_t* elapsedMs);
 
   // --- Bathtub and histogram capture with result files: BathTubHorizontalOffset to GetBathTubparallel
+  virtual int BathTubHorizontalOffset(int channel, std::uint8_t phase);
+  virtual int BathTubVerticalOffset(int channel, std::uint8_t code);
+  virtual int BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts);
+  // Vertical bathtub: 256 points (mV, BER).
+  virtual int GetVBathTub(int channel, std::uint8_t parameter, double* x, double* ber);
+  // Horizontal bathtub: 129 points (ps, BER) on NRZ models, 64 on PAM4 models.
+  virtual int GetBathTub(int channel, double* x, double* ber);
+  // PAM4 histogram: 160 bins.
+  virtual int GetPam4Histogram(int channel, double* x, double* y);
+  virtual int GetPam4SignalToNoiseRatio(std::uint16_t channel, double* snr);
+  // Full sweep with a counter length of n: 129 points.
+  virtual int GetFullSweepBathTub(int channel, std::uint64_t n, std::uint8_t a, std::uint8_t b,
+                                  double* x, double* ber);
+  virtual int ReturnZeroStub(int a, int b, int c, int d, int e, int f, int g);
+  // Channels 0-3 at once: 64 points per enabled channel, channel k from entry 64 k.
+  virtual int GetBathTubparallel(const int* enabled, double* x, double* ber);
 
   // --- Jitter and deep eye from bathtubs: CalculateBathtubDualDirac to CalculateJitter
+  // Fits on the caller's arrays (1024 entries each, in and out).
+  virtual std::uint8_t CalculateBathtubDualDirac(int channel, double* x, double* ber);
+  virtual std::uint8_t CalculateVerticalBathtubDualDirac(int channel, double* x, double* ber);
+  virtual void ReadRJDJ(int channel, double* dj, double* rj);
+  virtual void ReadVerticalRJDJ(int channel, double* dj, double* rj);
+  // Total jitter (ps) at a BER.
+  virtual int CalculateJitter(int channel, double ber, double* tj);
 
   // --- Eye capture: GetEye to SetAttenuator
 
   // --- Eye measurements and mask test: GetEyeMeasurements to CalculateMaskMeasurements
 
   // --- Signal conditioning, enables and loopbacks: PreEmphasis to PostEmphasis
+  // Channel 0-15, value 0-100 (else 0, nothing sent or cached).
+  virtual int PreEmphasis(int channel, int value);
+  virtual int PostEmphasis(int channel, int value);
 
   // --- Equaliser register window and DFE: DFEEnable to DFESetValue
   // Channel 0-15 through its channelMap entry; the cache (index 17) is kept by that port.
@@ -177,15 +231,40 @@ class Vantor_API {
   virtual int DFESetValue(int channel, int value);
 
   // --- Signal conditioning, enables and loopbacks: PhaseSkew to GetSkewOptimizedValue
+  virtual int PhaseSkew(int channel, double picoseconds);
+  // The recommended skew setting of the board; the channel is not used.
+  virtual double GetSkewOptimizedValue(int channel);
 
   // --- Phase, random and amplitude stress: PMEnable to UnOptimizedPMRJ
+  // Status of the last register write (1/0) unless stated; a channel of 16 or more is 0.
+  virtual std::uint8_t PMEnable(std::uint32_t channel, std::int32_t on);
+  virtual std::uint8_t EnableSJRJBUJ(std::uint32_t channel, std::int32_t on);
+  virtual std::uint8_t SetPMFrequency(std::uint32_t channel, double frequencyMhz);
+  virtual std::uint8_t PMSJAmplitude(std::uint32_t channel, double amplitude);
+  virtual std::uint8_t PMRJEnable(std::uint32_t channel, std::int32_t on);
+  virtual std::uint8_t PMRJAmplitude(std::uint32_t channel, double amplitude);
+  virtual std::uint8_t AMEnable(std::uint32_t channel, std::int32_t on);
+  virtual std::uint8_t AMRJAmplitude(std::uint32_t channel, double amplitude);
+  // Load the channel's table from the EEPROM, fill bandValues[0..19], return the header
+  // truncated (-1 for a rejected header); 0 and nothing changed when a read failed.
+  virtual std::int32_t OptimizedSJ(std::uint32_t channel, double* bandValues);
+  virtual std::uint32_t UnOptimizedSJ(std::uint32_t channel);
+  virtual std::int32_t OptimizedPMRJ(std::uint32_t channel, double* bandValues);
+  virtual std::uint32_t UnOptimizedPMRJ(std::uint32_t channel);
 
   // --- Calibration table and built-in defaults: LoadDefaultCalibration
   virtual std::uint32_t LoadDefaultCalibration();
 
   // --- Signal conditioning, enables and loopbacks: RXEnable to TXEnable
+  // On only when enable is exactly 1.
+  virtual int RXEnable(int channel, std::uint8_t enable);
+  virtual int TXEnable(int channel, std::uint8_t enable);
 
   // --- Bounded uncorrelated jitter and dynamic stressors: LoadDynamicStressers to EnableDynamicStressers
+  // values: 36 entries, 12 per block 0, 1, 2.
+  virtual std::uint32_t LoadDynamicStressers(const std::int32_t* values);
+  virtual std::uint8_t EnableDynamicStressers(std::uint16_t paramA, std::uint16_t paramB,
+                                              std::uint16_t paramC, std::uint32_t mode);
 
   // --- Hardware revision checks and device probe: Check6BRevision to Check5412EVBRev
   virtual bool Check6BRevision(std::uint32_t* revision, std::uint32_t* port3,
@@ -200,6 +279,8 @@ class Vantor_API {
   virtual int Check5412EVBRev(std::uint32_t* revision);
 
   // --- Signal conditioning, enables and loopbacks: EnableInternalLoopbcak
+  // 1 when at least one device access succeeded.
+  virtual std::uint8_t EnableInternalLoopbcak(int enable);
 
   // --- Equaliser register window and DFE: WriteEqualizerRegister to ReadEqualizerRegister
   // The block (0-15) is used as given, without the channel map.
@@ -209,13 +290,27 @@ class Vantor_API {
                                              std::uint16_t* value);
 
   // --- Skew and equaliser-amplitude calibration: SkewCalibration to TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step
+  // direction nonzero: unit intervals to a skew code; 0: a code to unit intervals.
+  virtual double SkewCalibration(std::uint32_t channel, std::uint32_t direction, double value);
+  // Equaliser amplitude of model 5412 variant B at a T0 of 1.0 up to 30.5, channels 0-3.
+  virtual double TQ5412BEQLAmplitudeCalibration_Step_T0_MV(std::uint32_t channel,
+                                                           std::int32_t step, double t0);
+  virtual double TQ5412BEQLAmplitudeCalibration_MV_T0_Step(std::uint32_t channel,
+                                                           std::int32_t mv, double t0);
+  virtual double TQ5412BEQLAmplitudeHVCalibration_Step_T0_MV(std::uint32_t channel,
+                                                             std::int32_t step, double t0);
+  virtual double TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step(std::uint32_t channel,
+                                                             std::int32_t mv, double t0);
 
   // --- Jitter and deep eye from bathtubs: ChangeBERPhaseAndOffset_pS_mV
+  virtual int ChangeBERPhaseAndOffset_pS_mV(int channel, int ps, int mV);
 
   // --- Hardware revision checks and device probe: CheckBertJitisATE
   virtual std::uint32_t CheckBertJitisATE();
 
   // --- Jitter and deep eye from bathtubs: CalculateDeep_EyeWidth to CalculateDeep_eyeHeight
+  virtual int CalculateDeep_EyeWidth(int channel, double ber, double* width);   // ps
+  virtual int CalculateDeep_eyeHeight(int channel, double ber, double* height);  // mV
 
   // --- Register access, EEPROM bytes and the settings cache: WriteStatusToEEProm to ReadEEPROMAddress
   virtual std::uint8_t WriteStatusToEEProm(std::uint32_t block, std::uint32_t index, double value);
@@ -317,12 +412,23 @@ class Vantor_API {
   // --- Eye-centre search: GetPhaseShiftValue
 
   // --- Bounded uncorrelated jitter and dynamic stressors: EnableBUJ to SetBUJamplitude
+  virtual std::uint8_t EnableBUJ(std::uint32_t channel, std::int32_t on);
+  // 1 only when the register write and the cache write both succeeded.
+  virtual std::uint8_t SetBUJfreq(std::uint32_t channel, std::uint32_t frequencyWord);
+  virtual std::uint8_t SetBUJamplitude(std::uint32_t channel, std::int32_t amplitude,
+                                       std::uint32_t band);
 
   // --- VCO and frequency modulation: ReadVCOLock
   virtual std::int32_t ReadVCOLock();
 
 
   // --- Bounded uncorrelated jitter and dynamic stressors: OptimizedBUJ to SaveBUJCalibrationValues
+  // Fills bandValues[0..9]; otherwise as OptimizedSJ.
+  virtual std::int32_t OptimizedBUJ(std::uint32_t channel, double* bandValues);
+  virtual std::uint32_t UnOptimizedBUJ(std::uint32_t channel);
+  // table: 35 values, five bands of seven, row-major. 1 only when every write succeeded.
+  virtual std::uint32_t SaveBUJCalibrationValues(std::uint32_t channel, double header,
+                                                 const double* table);
 
   // --- Retimer tuning: SetAvagoRxConnectionStatus to ContinuousTuning
   virtual void SetAvagoRxConnectionStatus(int channel, std::uint8_t connected);
@@ -341,6 +447,9 @@ class Vantor_API {
 
 
   // --- Signal conditioning, enables and loopbacks: Enable_Deep_System_Loopback_GB2 to Disable_Deep_System_Loopback_GB2
+  // The result of the write-back of the device data.
+  virtual int Enable_Deep_System_Loopback_GB2();
+  virtual int Disable_Deep_System_Loopback_GB2();
 
   // --- Device registers and PAM4 user pattern: SetPAM4UserDefinedPattern
   virtual std::uint8_t SetPAM4UserDefinedPattern(int channel, std::string text, int format);
@@ -383,6 +492,8 @@ class Vantor_API {
 
 
   // --- Bathtub and histogram capture with result files: MakeTimestampText
+  // "Date-%Y-%m-%d-Time-%H-%M-%S-" and the milliseconds, local time.
+  virtual std::string MakeTimestampText();
 
   // --- Device registers and PAM4 user pattern: WriteDeviceRegister to ParseBinaryWord
   virtual std::int32_t WriteDeviceRegister(std::uint16_t port, std::uint16_t page,
@@ -418,6 +529,8 @@ class Vantor_API {
                                          double rateB);
 
   // --- Jitter and deep eye from bathtubs: SolveLineAtLevel
+  // x where the line through (x1, y1) and (x2, y2) reaches y = level.
+  virtual double SolveLineAtLevel(double x1, double y1, double x2, double y2, double level);
 
   // --- Eye capture: StoreEyeBlockPam4 to StoreEyeBlockNrz
 
@@ -467,6 +580,10 @@ class Vantor_API {
   int IsBathtubUsable(bool vertical, int channel, int n);
   // Removes the points of a usable horizontal curve that break the steady fall of its walls.
   void CleanBathtub(int channel, int n);
+
+  // --- Jitter from the vertical bathtub (ordinary method)
+  // Vertical total jitter (mV) at a BER.
+  int CalculateVerticalJitter(int channel, double ber, double* vj);
 
   // ------------------------------------------------------------------------------------------
   // Members, in declaration order.
@@ -634,6 +751,21 @@ class Vantor_API {
   // Channels first to last after their dividers: cache (rate, clock source), the firmware's
   // saved rate, time steps (64 per unit interval) and refClockSelect.
   void RecordDividerRates(int first, int last, std::int32_t source);
+
+  // --- Measurement helpers
+  // The row of the stored curves and fits of a channel: the channel after the model 5984 port
+  // rule alone; -1 outside 0-15.
+  int MeasurementRow(int channel) const;
+  bool ReadCounterA(std::uint16_t block, std::uint64_t* value);
+  bool ReadCounterB(std::uint16_t block, std::uint32_t* value);
+  // Writes folder + prefix + channel + "_" + timestamp + ".csv"; false when the file cannot be
+  // opened, written or closed.
+  bool SaveResultFile(const std::string& folder, const char* prefix, int channel, const double* x,
+                      const double* y, int lines);
+  // Crossing search of a stored curve at a BER over n steps; the opening in steps, or false.
+  bool FindOpening(const double* curve, int n, double ber, double* opening);
+  double VerticalStepMv(int channel, int row);
+  std::string lastResultTimestamp;  // of the last result file: one file per millisecond
 };
 
 }  // namespace vantor::board

@@ -16,6 +16,7 @@
 #include "calibration/eeprom_areas.h"
 #include "calibration/output_level_forms.h"
 #include "calibration/registers.h"
+#include "calibration/stress_common.h"
 
 namespace vantor::calibration {
 
@@ -109,20 +110,20 @@ void TakeDoubles(const std::uint8_t* from, double* to, int count) {
   std::memcpy(to, from, sizeof(double) * static_cast<std::size_t>(count));
 }
 
-std::uint32_t SaveJitterTable(Vantor_API& b, const JitterCalArea& area, std::uint32_t channel,
-                              double header, const double* table) {
+}  // namespace
+
+std::uint32_t SaveJitterTable(Vantor_API& b, const JitterCalArea& area, std::uint32_t rows,
+                              std::uint32_t channel, double header, const double* table) {
   // A channel past the sixteen would write over other areas of the EEPROM.
   if (channel >= static_cast<std::uint32_t>(kMaxChannels)) return 0;
   bool ok = b.WriteEEPROMAddress(area.Header(channel), header) != 0;
-  for (std::uint32_t row = 0; row < JitterCalArea::kRows; ++row)
+  for (std::uint32_t row = 0; row < rows; ++row)
     for (std::uint32_t column = 0; column < JitterCalArea::kColumns; ++column)
       ok = b.WriteEEPROMAddress(area.Value(channel, row, column),
                                 table[row * JitterCalArea::kColumns + column]) != 0 &&
            ok;
   return ok ? 1 : 0;
 }
-
-}  // namespace
 
 std::uint32_t Vantor_API::LoadDefaultCalibration() {
   using calibration::UsesQuadraticOutputRows;
@@ -151,12 +152,14 @@ std::uint32_t Vantor_API::LoadDefaultCalibration() {
 
 std::uint32_t Vantor_API::SaveSJCalibrationValues(std::uint32_t channel, double header,
                                                   const double* table) {
-  return SaveJitterTable(*this, calibration::SjCalArea, channel, header, table);
+  return SaveJitterTable(*this, calibration::SjCalArea, JitterCalArea::kRows, channel, header,
+                         table);
 }
 
 std::uint32_t Vantor_API::SavePMRJCalibrationValues(std::uint32_t channel, double header,
                                                     const double* table) {
-  return SaveJitterTable(*this, calibration::PmRjCalArea, channel, header, table);
+  return SaveJitterTable(*this, calibration::PmRjCalArea, JitterCalArea::kRows, channel, header,
+                         table);
 }
 
 std::int32_t Vantor_API::SaveCalibrationValues(std::uint32_t channel, std::uint32_t kind,

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "signal/clock_output_registers.h"  // clock-output setting words
+#include "signal/line_rate_registers.h"     // clock source, rate mode and rate code
 #include "transport/packets.h"
 
 namespace vantor::signal {
@@ -25,13 +27,7 @@ inline constexpr std::uint16_t RegVcoFrequencyLow = 0x024;    // VCO frequency w
 inline constexpr std::uint16_t RegVcoFrequencyHigh = 0x025;   // bits 16-31
 inline constexpr std::uint16_t RegVcoInputHigh = 0x027;       // VCO input value bits 16-31
 inline constexpr std::uint16_t RegVcoInputLow = 0x028;        // bits 0-15
-inline constexpr std::uint16_t RegClockSourceSelect = 0x100;
 inline constexpr std::uint16_t RegClockAuxControl = 0x101;
-inline constexpr std::uint16_t RegClockSourceMode = 0x104;
-inline constexpr std::uint16_t RegRateMode = 0x105;           // bit 6: line rate >= 20 Gb/s
-inline constexpr std::uint16_t RegClockOutSettingA = 0x109;   // clock-output word bits 0-15
-inline constexpr std::uint16_t RegClockOutSettingB = 0x10A;   // bits 16-31
-inline constexpr std::uint16_t RegRateCode = 0x205;
 inline constexpr std::uint16_t RegFmEnable = 0x40D;
 inline constexpr std::uint16_t RegFmFrequencyHigh = 0x40E;    // FM frequency word bits 16-31
 inline constexpr std::uint16_t RegFmFrequencyLow = 0x40F;     // bits 0-15

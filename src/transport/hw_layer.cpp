@@ -180,16 +180,16 @@ bool HwLayer::ExchangeCapture(std::uint8_t channel, std::uint8_t first, std::uin
   requestBuffer[block::kCapChannel] = channel;
   requestBuffer[block::kCapFirst] = first;
   requestBuffer[block::kCapSecond] = second;
-  // Capture callers judge the data themselves; the exchange result is not reported.
-  Transact(requestBuffer, kRequestLength, static_cast<std::uint8_t*>(destination),
-           block::kCaptureReplyBytes, block::kCaptureReplyBytes);
-  return true;
+  // A reply that is missing or short is no capture: the caller must not convert it.
+  return Transact(requestBuffer, kRequestLength, static_cast<std::uint8_t*>(destination),
+                  block::kCaptureReplyBytes, block::kCaptureReplyBytes);
 }
 
 bool HwLayer::ReadCaptureChunks(std::uint8_t channel, std::uint16_t count,
                                 std::uint8_t* destination) {
+  // The chunks after a failed one would not be the rest of the same capture.
   for (chunkIndex = 0; chunkIndex < count; ++chunkIndex)
-    ReadCaptureChunk(channel, chunkIndex, destination);
+    if (!ReadCaptureChunk(channel, chunkIndex, destination)) return false;
   return true;
 }
 

@@ -43,7 +43,8 @@ class HwLayer {
   bool ReadBlock(std::uint8_t selector, std::uint32_t address, std::uint8_t* destination);
   bool WriteBlock(std::uint8_t selector, std::uint32_t address, const std::uint8_t* data);
 
-  // --- Captures (replies land in the caller's buffer, 1024 bytes per request)
+  // --- Captures (replies land in the caller's buffer, 1024 bytes per request); false when a
+  // reply did not arrive whole. A chunked read stops at its first failed chunk.
   bool ReadCaptureChunks(std::uint8_t channel, std::uint16_t count, std::uint8_t* destination);
   bool ReadCaptureChunk(std::uint8_t channel, std::uint16_t index, std::uint8_t* destination);
   bool ReadCapture(std::uint8_t channel, void* destination);

@@ -67,10 +67,16 @@ void SimulatedBoard::Stop() {
   server_.reset();
 }
 
+void SimulatedBoard::EnableSignalModel(const boardsim::SignalModelSettings& settings) {
+  signalModel_ = settings;
+  board_->EnableSignalModel(settings);
+}
+
 void SimulatedBoard::Restart() {
   Stop();
   board_ = std::make_unique<boardsim::SimBoard>(model_);
   if (!eepromFile_.empty()) board_->AttachEepromFile(eepromFile_);
+  if (signalModel_) board_->EnableSignalModel(*signalModel_);
   server_ = std::make_unique<boardsim::SimServer>(*board_, address_, port_);
   std::string error;
   if (!server_->Start(&error)) throw std::runtime_error("restart failed: " + error);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "boardsim/sim_board.h"
@@ -27,6 +28,10 @@ class SimulatedBoard {
   // closes by the host to reach the board).
   int SettledConnections(int expected);
 
+  // Lets the board's error detector see the signal of its signal model (kept across Restart()).
+  void EnableSignalModel(const boardsim::SignalModelSettings& settings = {});
+  boardsim::SignalModel& Model() { return *board_->Model(); }
+
   // Power cycle: the board goes away and comes back on the same address with fresh registers;
   // only the EEPROM file keeps its content.
   void Restart();
@@ -41,6 +46,7 @@ class SimulatedBoard {
   std::string address_;
   std::unique_ptr<boardsim::SimBoard> board_;
   std::unique_ptr<boardsim::SimServer> server_;
+  std::optional<boardsim::SignalModelSettings> signalModel_;
 };
 
 // A loopback address (127.x.y.z) derived from the running test's name.

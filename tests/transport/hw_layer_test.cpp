@@ -194,6 +194,17 @@ TEST_F(HwLayerTest, SingleSweepAndVerticalCapturesNameTheirBytes) {
   }
 }
 
+TEST_F(HwLayerTest, CaptureReadsReportAFailedExchangeAndAChunkedReadStopsAtIt) {
+  std::vector<std::uint8_t> eye(1024 * 5, 0);
+  sim.board().SetFaults(Faults{.closeAfter = 2});  // answers two chunks, then hangs up
+  EXPECT_FALSE(hw.ReadCaptureChunks(1, 5, eye.data()));
+  EXPECT_LE(sim.board().Log().size(), 3u) << "no chunk is asked for after the failed one";
+  std::vector<std::uint8_t> out(1024);
+  EXPECT_FALSE(hw.ReadCapture(1, out.data()));
+  EXPECT_FALSE(hw.ReadSweepCapture(1, 0, 0, out.data()));
+  EXPECT_FALSE(hw.ReadVerticalCapture(1, 0, out.data()));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Modules and quick settings
 

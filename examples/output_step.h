@@ -1,0 +1,8 @@
+// Example step of the output stage: set an output level and read the board temperature.
+#pragma once
+
+#include <cstdint>
+
+// Sets the output level of channel 0 on a connected board, reads it back from the board's
+// settings cache, and reads the temperature register. Returns 0 on success.
+int RunOutputStep(uint8_t board);

@@ -1,0 +1,128 @@
+// Bounded uncorrelated jitter (BUJ): enable, frequency word and amplitude, with the calibrated
+// code table in the EEPROM (BujCalArea, above 0x10000: its bytes go one at a time through
+// block 1 of the EEPROM byte registers, without pauses). And the dynamic stressors: a 12-entry
+// value table in each of blocks 0-2, three parameters and a start word.
+#include <cstring>
+
+#include "board/board_access.h"
+#include "board/models.h"
+#include "board/status_cache.h"
+#include "board/vantor_api.h"
+#include "calibration/stress_common.h"
+#include "calibration/stress_registers.h"
+#include "signal/periphery_registers.h"
+
+namespace vantor::board {
+namespace {
+
+using calibration::BujCalArea;
+using calibration::kBujRows;
+using calibration::kDoubleBytes;
+using calibration::kJitterBands;
+using calibration::kJitterRowValues;
+using calibration::TruncateToCode;
+using namespace calibration::stress;
+namespace cal = calibration;
+
+// The calibrated path takes a header whose whole part is 2 (2.0 up to, not including, 3.0).
+constexpr std::int32_t kCalibratedHeaderWhole = 2;
+// The uncalibrated amplitude is cached at block 0, whatever the channel; so is the frequency.
+constexpr std::uint32_t kSharedCacheBlock = 0;
+// The EEPROM byte registers reach addresses from 0x10000 on through block 1.
+constexpr std::uint16_t kHighEepromBlock = 1;
+
+}  // namespace
+
+std::uint8_t Vantor_API::EnableBUJ(std::uint32_t channel, std::int32_t on) {
+  if (!IsHostChannel(channel)) return 0;
+  return Status(WriteBoardRegister(*this, RemapPort3To2(channelMap[channel]), cal::RegBujEnable,
+                                   on == kOn ? 1 : 0));
+}
+
+std::uint8_t Vantor_API::SetBUJfreq(std::uint32_t channel, std::uint32_t frequencyWord) {
+  if (!IsHostChannel(channel)) return 0;
+  const std::uint16_t word = LowWord(frequencyWord);
+  const bool written = WriteBoardRegister(*this, channelMap[channel], cal::RegBujFrequency, word);
+  const bool cached = WriteStatusToEEProm(kSharedCacheBlock, kStatusBujFrequency, word) != 0;
+  return Status(written && cached);
+}
+
+std::uint8_t Vantor_API::SetBUJamplitude(std::uint32_t channel, std::int32_t amplitude,
+                                         std::uint32_t band) {
+  if (!IsHostChannel(channel)) return 0;
+  const int block = channelMap[channel];
+  const bool loaded = bujOptimized[channel] == 1;
+  if (loaded && TruncateToCode(calibration.bujHeader[channel]) == kCalibratedHeaderWhole) {
+    // The band picks a row of the table: one past the ten would read outside it.
+    if (band >= static_cast<std::uint32_t>(kJitterBands)) return 0;
+    const std::int32_t code = calibration.BUJAmplitudeCode(static_cast<std::uint32_t>(block), band,
+                                                           static_cast<double>(amplitude));
+    WriteStatusToEEProm(static_cast<std::uint32_t>(block), kStatusBujAmplitude, code);
+    return Status(WriteBoardRegister(*this, block, cal::RegBujAmplitude, LimitedCode(code)));
+  }
+  WriteStatusToEEProm(kSharedCacheBlock, kStatusBujAmplitude, amplitude);
+  // A table loaded for another header sends the code to the block of the channel number.
+  const int registerBlock = loaded ? static_cast<int>(channel) : block;
+  return Status(WriteBoardRegister(*this, registerBlock, cal::RegBujAmplitude, LowWord(amplitude)));
+}
+
+std::int32_t Vantor_API::OptimizedBUJ(std::uint32_t channel, double* bandValues) {
+  if (!IsHostChannel(channel)) return 0;
+  if (!hwLayer.ReadBlock(0, BujCalArea.Header(channel), blockBuffer)) return 0;
+  const double stored = DoubleAt(blockBuffer, 0);
+
+  // Two register transactions per byte, 560 in all.
+  transferOk = 1;
+  double rows[kBujRows][kJitterRowValues];
+  for (std::uint32_t row = 0; row < kBujRows; ++row) {
+    auto address = LowWord(BujCalArea.Value(channel, row, 0));
+    for (int column = 0; column < kJitterRowValues; ++column) {
+      for (std::uint32_t k = 0; k < kDoubleBytes; ++k, ++address)
+        if (!ReadEepromByte(kHighEepromBlock, address, &eepromBytes[k])) transferOk = 0;
+      std::memcpy(&rows[row][column], eepromBytes, kDoubleBytes);
+    }
+  }
+  // Nothing is taken unless every byte arrived: an older reply's bytes are no calibration.
+  if (transferOk == 0) return 0;
+  return TakeJitterTable(stored, rows, calibration.bujCoefficients[channel],
+                         calibration.bujHeader[channel], bujOptimized[channel], bandValues);
+}
+
+std::uint32_t Vantor_API::UnOptimizedBUJ(std::uint32_t channel) {
+  if (!IsHostChannel(channel)) return 0;
+  bujOptimized[channel] = 0;  // the table itself stays loaded
+  return 1;
+}
+
+std::uint32_t Vantor_API::SaveBUJCalibrationValues(std::uint32_t channel, double header,
+                                                   const double* table) {
+  return SaveJitterTable(*this, BujCalArea, kBujRows, channel, header, table);
+}
+
+std::uint32_t Vantor_API::LoadDynamicStressers(const std::int32_t* values) {
+  bool ok = true;
+  for (int block = 0; block < cal::kDynStressBlocks; ++block)
+    for (int i = 0; i < cal::kDynStressEntries; ++i) {
+      ok =
+          WriteBoardRegister(*this, block, cal::RegDynStressIndex, static_cast<std::uint16_t>(i)) &&
+          ok;
+      const std::int32_t value = values[cal::kDynStressEntries * block + i];
+      ok = WriteBoardRegister(*this, block, cal::RegDynStressValue, LowWord(value)) && ok;
+    }
+  return ok ? 1 : 0;
+}
+
+std::uint8_t Vantor_API::EnableDynamicStressers(std::uint16_t paramA, std::uint16_t paramB,
+                                                std::uint16_t paramC, std::uint32_t mode) {
+  WriteBoardRegister(*this, 0, cal::RegDynStressParamA, paramA);
+  WriteBoardRegister(*this, 0, signal::RegCdrBandwidth, paramB);
+  WriteBoardRegister(*this, 0, cal::RegDynStressParamC, paramC);
+  // Only modes 0 and 1 start the stressors.
+  if (mode == 1)
+    return Status(WriteBoardRegister(*this, 0, cal::RegBerControl, cal::kDynStressStartMode1));
+  if (mode == 0)
+    return Status(WriteBoardRegister(*this, 0, cal::RegBerControl, cal::kDynStressStartMode0));
+  return 0;
+}
+
+}  // namespace vantor::board

@@ -1,0 +1,77 @@
+// Pieces the stress generators share: the code words the generators take, and the commit of
+// a jitter code table read from the EEPROM.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "board/board_access.h"
+#include "board/vantor_api.h"
+#include "calibration/calibration_table.h"
+#include "calibration/eeprom_areas.h"
+#include "calibration/stress_registers.h"
+#include "transport/packets.h"
+
+namespace vantor::calibration::stress {
+
+using transport::kRead;
+using transport::kWrite;
+inline constexpr std::int32_t kOn = 1;  // only exactly 1 switches a generator on
+
+inline std::uint8_t Status(bool ok) { return ok ? 1 : 0; }
+
+// A calibrated code as the 12-bit generators take it: 0 or less gives 0, above 4095 gives 4095.
+inline std::uint16_t LimitedCode(std::int32_t code) {
+  return static_cast<std::uint16_t>(std::clamp(code, 0, kMaxStressCode));
+}
+
+// --- Jitter code tables
+inline constexpr double kRejectedHeader = -1.0;
+// Values 5 and 6 of each band go back to the host: two per band.
+inline constexpr int kHostValuesColumn = 5;
+inline constexpr int kHostValuesPerBand = 2;
+
+inline double DoubleAt(const std::uint8_t* bytes, std::uint32_t index) {
+  double value;
+  std::memcpy(&value, bytes + kDoubleBytes * index, sizeof value);
+  return value;
+}
+
+// A stored header is taken when 0 < v < 10 (an erased EEPROM's NaN is not); else -1.0.
+inline double AcceptedHeader(double stored) {
+  constexpr double kAbove = 0.0;
+  constexpr double kBelow = 10.0;
+  return stored > kAbove && stored < kBelow ? stored : kRejectedHeader;
+}
+
+// Commits a table read in full (the callers come here only when every read succeeded): the
+// header, the loaded flag, the coefficients of each band read and the host's two values per
+// band. Returns the header truncated.
+template <std::size_t Rows>
+std::int32_t TakeJitterTable(double stored, const double (&rows)[Rows][kJitterRowValues],
+                             double (&coefficients)[kJitterBands][kJitterRowValues], double& header,
+                             std::uint8_t& loaded, double* bandValues) {
+  static_assert(Rows <= kJitterBands);
+  header = AcceptedHeader(stored);
+  loaded = 1;
+  for (std::size_t row = 0; row < Rows; ++row) {
+    std::copy_n(rows[row], kJitterRowValues, coefficients[row]);
+    bandValues[kHostValuesPerBand * row] = rows[row][kHostValuesColumn];
+    bandValues[kHostValuesPerBand * row + 1] = rows[row][kHostValuesColumn + 1];
+  }
+  return TruncateToCode(header);
+}
+
+}  // namespace vantor::calibration::stress
+
+namespace vantor::board {
+
+// Stores a jitter code table of `rows` bands (SJ and PM RJ ten, BUJ five) with its header in
+// the board EEPROM, one double at a time; 1 only when every write succeeded, 0 for a channel
+// of 16 or more.
+std::uint32_t SaveJitterTable(Vantor_API& b, const calibration::JitterCalArea& area,
+                              std::uint32_t rows, std::uint32_t channel, double header,
+                              const double* table);
+
+}  // namespace vantor::board

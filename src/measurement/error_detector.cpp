@@ -1,0 +1,285 @@
+// Error detector: pattern lock, counter length, sampling point, instant and real-time bit error
+// ratios (also per FEC group).
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "board/models.h"
+#include "board/status_cache.h"
+#include "board/vantor_api.h"
+#include "calibration/calibration_table.h"
+#include "measurement/registers.h"
+
+namespace vantor::board {
+namespace {
+
+using transport::kRead;
+using transport::kWrite;
+constexpr double kRatioCeiling = 1.0;
+constexpr double kBitsPerGbitSecond = 1e9;
+constexpr std::uint32_t kMsPerSecond = 1000;
+
+// Columns: model, how its instant ratio is formed. Models not listed count errors in A over the
+// counter length.
+enum class InstantForm { kErrorsOverLength, kBOver64A };
+struct InstantRow {
+  int model;
+  InstantForm form;
+};
+constexpr InstantRow kInstantForms[] = {
+    {kModel5217, InstantForm::kBOver64A},
+    {kModel5306, InstantForm::kBOver64A},
+    {kModel5467, InstantForm::kBOver64A},
+    {kModel5953, InstantForm::kBOver64A},
+};
+
+InstantForm InstantFormOf(int model) {
+  for (const auto& row : kInstantForms)
+    if (row.model == model) return row.form;
+  return InstantForm::kErrorsOverLength;
+}
+
+// Models that start and stop real-time counting of all channels with one write.
+constexpr int kSingleWriteRealTimeModels[] = {kModel5917, kModel5528, kModel5654};
+
+// Columns: model, FEC groups. Models not listed have 4.
+struct FecRow {
+  int model;
+  int groups;
+};
+constexpr FecRow kFecGroups[] = {{kModel5217, 1}, {kModel5306, 2}, {kModel5953, 2}};
+constexpr int kDefaultFecGroups = 4;
+constexpr int kFecBlocksPerGroup = 4;
+constexpr int kFecCountABlock = 2;  // counter A of a group: block 4 g + 2
+constexpr int kFecCountBBlock = 1;  // the second set: block 4 g + 1
+
+int FecGroupsOf(int model) {
+  for (const auto& row : kFecGroups)
+    if (row.model == model) return row.groups;
+  return kDefaultFecGroups;
+}
+
+// The selector of a channel number: 4 + n up to n = 16 (20: all), 20 above 20, 17 to 20 as is.
+std::uint16_t ChannelSelector(int n) {
+  constexpr int kLastOffsetChannel = 16;
+  if (n <= kLastOffsetChannel) return static_cast<std::uint16_t>(n + kSelectorFirstChannel);
+  if (n > kSelectorAllChannels) return kSelectorAllChannels;
+  return static_cast<std::uint16_t>(n);
+}
+
+// The real-time code of an on argument: 2 stops, 1 starts (after a clear), others as given.
+std::uint16_t RealTimeCode(int on) {
+  if (on == 0) return kRealTimeStop;
+  if (on == 1) return kRealTimeStart;
+  return static_cast<std::uint16_t>(on);
+}
+
+// A bit count from a rate and seconds; a rate that is not a finite positive number gives 0.
+std::uint64_t BitsAtRate(double rateGbps, std::uint32_t seconds) {
+  const double bits = rateGbps * kBitsPerGbitSecond * seconds;
+  if (!(bits > 0)) return 0;  // NaN too
+  if (bits >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(bits);
+}
+
+// AND of the statuses of several accesses, false when none was made.
+struct AllSucceeded {
+  bool any = false;
+  bool all = true;
+  void Add(bool ok) {
+    any = true;
+    all = all && ok;
+  }
+  bool Result() const { return any && all; }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Lock, counter length, sampling point
+
+int Vantor_API::PRBSVerfication(int channel) {
+  const int block = MappedPort(channel);
+  if (block < 0) {
+    lastStatus = 0;
+    return 0;
+  }
+  regWord = 1;
+  lastStatus =
+      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), RegRxEnable, &regWord);
+  lastStatus =
+      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), RegPatternLock, &regWord);
+  return lastStatus != 0 ? regWord : 0;
+}
+
+int Vantor_API::SyncPresent_noLOSync(int channel) { return PRBSVerfication(channel); }
+
+bool Vantor_API::SetBERCounter(int n) {
+  berCounterSet = 1;
+  berCounterLength = n;
+  const auto bits = static_cast<std::uint32_t>(n);
+  bool ok = false;
+  for (std::uint16_t block : kBerCounterBlocks) {
+    wordHigh = static_cast<std::uint16_t>(bits >> 16);
+    hwLayer.AccessRegister(kWrite, block, RegBerCounterHigh, &wordHigh);
+    wordLow = static_cast<std::uint16_t>(bits & 0xFFFF);
+    ok = hwLayer.AccessRegister(kWrite, block, RegBerCounterLow, &wordLow);
+  }
+  return ok;
+}
+
+int Vantor_API::ChangeBERPhase(int channel, std::uint8_t phase, std::uint8_t offset) {
+  if (channel < 0 || channel >= kChannels) return 0;
+  const auto block = static_cast<std::uint16_t>(RemapPort(channel));
+  WriteStatusToEEProm(block, kStatusBerPhase, phase);
+  WriteStatusToEEProm(block, kStatusBerOffset, offset);
+  valueWord =
+      static_cast<std::uint16_t>((offset << kSampleOffsetShift) | (phase & kSamplePhaseMask));
+  return hwLayer.AccessRegister(kWrite, block, RegSamplePhase, &valueWord) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Counters
+
+bool Vantor_API::ReadCounterA(std::uint16_t block, std::uint64_t* value) {
+  const bool ok0 = hwLayer.AccessRegister(kRead, block, RegBerCountA0, &wordLow);
+  const bool ok1 = hwLayer.AccessRegister(kRead, block, RegBerCountA1, &wordMid);
+  const bool ok2 = hwLayer.AccessRegister(kRead, block, RegBerCountA2, &wordHigh);
+  // Widened before shifting: the top word holds bits 32-47.
+  errorCountScratch = (static_cast<std::uint64_t>(wordHigh) << 32) |
+                      (static_cast<std::uint64_t>(wordMid) << 16) | wordLow;
+  *value = errorCountScratch;
+  return ok0 && ok1 && ok2;
+}
+
+bool Vantor_API::ReadCounterB(std::uint16_t block, std::uint32_t* value) {
+  const bool ok0 = hwLayer.AccessRegister(kRead, block, RegBerCountB0, &wordLow);
+  const bool ok1 = hwLayer.AccessRegister(kRead, block, RegBerCountB1, &wordHigh);
+  elapsedScratch = (static_cast<std::uint32_t>(wordHigh) << 16) | wordLow;
+  *value = elapsedScratch;
+  return ok0 && ok1;
+}
+
+int Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
+  SetBERCounter(berCounterLength);
+  AllSucceeded status;
+  const bool ratioForm = InstantFormOf(boardModel) == InstantForm::kBOver64A;
+  if (!ratioForm) {
+    valueWord = kBerControlInstantStart;
+    status.Add(hwLayer.AccessRegister(kWrite, 0, RegBerControl, &valueWord));
+  }
+  // The board counts the length as an unsigned 32-bit number; the bit count needs 64 bits.
+  const double bits =
+      static_cast<double>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(berCounterLength)) *
+                          kBitsPerCounterUnit);
+  for (int i = 0; i < channelCount && i < kChannels; ++i) {
+    const auto block = static_cast<std::uint16_t>(i);
+    std::uint64_t a = 0;
+    double ratio = 0;
+    if (ratioForm) {
+      valueWord = kBerControlInstantStart;
+      hwLayer.AccessRegister(kWrite, block, RegBerControl, &valueWord);
+      std::uint32_t b = 0;
+      status.Add(ReadCounterA(block, &a));
+      status.Add(ReadCounterB(block, &b));
+      ratio = static_cast<double>(b) / (static_cast<double>(kRatioFormBitsPerA) * a);
+    } else {
+      status.Add(ReadCounterA(block, &a));
+      ratio = static_cast<double>(a) / bits;
+    }
+    ber[i] = ratio > kRatioCeiling ? kRatioCeiling : ratio;
+    if (count != nullptr) count[i] = static_cast<std::uint32_t>(a);
+  }
+  lastStatus = status.Result() ? 1 : 0;
+  return lastStatus;
+}
+
+int Vantor_API::DoInstantBER(double* ber) { return DoInstantBERDetailed(ber, nullptr); }
+
+std::uint8_t Vantor_API::BERClearErrorCounters(int n) {
+  valueWord = ChannelSelector(n);
+  return hwLayer.AccessRegister(kWrite, kBerControlClearBlock, RegBerControl, &valueWord) ? 1 : 0;
+}
+
+std::uint8_t Vantor_API::RealTimeBEREnable(int on) {
+  const std::uint16_t code = RealTimeCode(on);
+  AllSucceeded status;
+  if (on == 1) {
+    valueWord = kSelectorAllChannels;
+    status.Add(hwLayer.AccessRegister(kWrite, kBerControlClearBlock, RegBerControl, &valueWord));
+  }
+  if (InList(kSingleWriteRealTimeModels, boardModel)) {
+    valueWord = kSelectorAllChannels;
+    status.Add(hwLayer.AccessRegister(kWrite, code, RegBerControl, &valueWord));
+  } else {
+    for (int i = 0; i < channelCount && i < kChannels; i += kRealTimeGroupChannels) {
+      valueWord = code;
+      status.Add(
+          hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(i), RegBerControl, &valueWord));
+    }
+  }
+  return status.Result() ? 1 : 0;
+}
+
+std::uint8_t Vantor_API::RealTimeBEREnableByChannel(std::uint16_t n, std::uint16_t on) {
+  return RealTimeBEREnableByQSFP(ChannelSelector(n), on);
+}
+
+std::uint8_t Vantor_API::RealTimeBEREnableByQSFP(std::uint16_t selector, std::uint16_t on) {
+  AllSucceeded status;
+  if (on == 1) {
+    valueWord = selector;
+    status.Add(hwLayer.AccessRegister(kWrite, kBerControlClearBlock, RegBerControl, &valueWord));
+  }
+  valueWord = selector;
+  status.Add(hwLayer.AccessRegister(kWrite, RealTimeCode(on), RegBerControl, &valueWord));
+  return status.Result() ? 1 : 0;
+}
+
+int Vantor_API::ReadRealTimeBERDetailed(std::uint64_t* errors, std::uint32_t* seconds,
+                                        std::uint64_t* bits, std::uint64_t* goodBits, double* ber) {
+  AllSucceeded status;
+  for (int i = 0; i < channelCount && i < kChannels; ++i) {
+    const auto block = static_cast<std::uint16_t>(i);
+    std::uint32_t elapsedMs = 0;
+    status.Add(ReadCounterA(block, &errors[i]));
+    status.Add(ReadCounterB(block, &elapsedMs));
+    seconds[i] = elapsedMs / kMsPerSecond;
+    if (seconds[i] == 0) continue;
+    bits[i] = BitsAtRate(channelLineRate[i], seconds[i]);
+    // More errors than bits (no usable rate) is no count of good bits below zero.
+    goodBits[i] = bits[i] > errors[i] ? bits[i] - errors[i] : 0;
+    ber[i] = bits[i] != 0 ? static_cast<double>(errors[i]) / static_cast<double>(bits[i])
+                          : (errors[i] != 0 ? kRatioCeiling : 0.0);
+  }
+  lastStatus = status.Result() ? 1 : 0;
+  return lastStatus;
+}
+
+int Vantor_API::ReadRealTimeBER(std::uint64_t* errors, std::uint32_t* elapsedMs) {
+  AllSucceeded status;
+  for (int i = 0; i < channelCount && i < kChannels; ++i) {
+    const auto block = static_cast<std::uint16_t>(i);
+    status.Add(ReadCounterA(block, &errors[i]));
+    status.Add(ReadCounterB(block, &elapsedMs[i]));
+  }
+  lastStatus = status.Result() ? 1 : 0;
+  return lastStatus;
+}
+
+int Vantor_API::ReadRealTimeBER_FEC(std::uint64_t* countsA, std::uint64_t* countsB,
+                                    std::uint32_t* elapsedMs) {
+  AllSucceeded status;
+  const int groups = FecGroupsOf(boardModel);
+  for (int g = 0; g < groups; ++g) {
+    status.Add(ReadCounterA(static_cast<std::uint16_t>(kFecBlocksPerGroup * g + kFecCountABlock),
+                            &countsA[g]));
+    status.Add(ReadCounterA(static_cast<std::uint16_t>(kFecBlocksPerGroup * g + kFecCountBBlock),
+                            &countsB[g]));
+    status.Add(ReadCounterB(static_cast<std::uint16_t>(g), &elapsedMs[g]));
+  }
+  lastStatus = status.Result() ? 1 : 0;
+  return lastStatus;
+}
+
+}  // namespace vantor::board

@@ -1,0 +1,157 @@
+// Signal conditioning and switches: transmitter pre- and post-emphasis, the phase skew and its
+// recommended value, receiver and transmitter enables, the internal loopback (device registers
+// behind ports 0 and 1) and the deep system loopback.
+//
+// Each method has its own way from channel to register block (the channel map or the channel
+// itself, and which port rule), and caches before it touches a register.
+#include <array>
+#include <span>
+
+#include "board/board_access.h"
+#include "board/models.h"
+#include "board/registers.h"
+#include "board/status_cache.h"
+#include "board/vantor_api.h"
+#include "signal/output_registers.h"
+#include "transport/packets.h"
+
+namespace vantor::board {
+namespace {
+
+using namespace vantor::signal;
+using transport::kRead;
+using transport::kWrite;
+
+// Recommended skew settings: the FM-variant hardware (model 5619, variant 12), any other.
+constexpr double kSkewOptimizedVariant12 = 0.22;
+constexpr double kSkewOptimized = 0.65;
+
+// The lanes of the loopback device on port 0 that each model switches. Columns: model, device
+// registers in the order they are changed. Models not listed switch none.
+constexpr std::array<std::uint16_t, 4> kLanes16To19{16, 17, 18, 19};
+constexpr std::array<std::uint16_t, 1> kLane18{18};
+struct LoopbackLanes {
+  int model;
+  std::span<const std::uint16_t> registers;
+};
+constexpr std::array<LoopbackLanes, 6> kLoopbackLanes{{
+    {kModel5412, kLanes16To19},
+    {kModel5619, kLanes16To19},
+    {kModel5283, kLane18},
+    {kModel5573, kLane18},
+    {kModel5731, kLane18},
+    {kModel5765, kLane18},
+}};
+// The internal loopback setting is cached on the first four blocks.
+constexpr std::uint32_t kLoopbackCacheBlocks = 4;
+
+// The deep system loopback addresses device register 0 through block 0 and its data through
+// block 1.
+constexpr std::uint16_t kDeepLoopbackAddressBlock = 0;
+constexpr std::uint16_t kDeepLoopbackDataBlock = 1;
+constexpr std::uint16_t kDeepLoopbackRegister = 0;
+
+int Result(bool ok) { return ok ? 1 : 0; }
+
+int SetEmphasis(Vantor_API& b, int channel, int value, StatusIndex status, std::uint16_t address) {
+  if (!IsHostChannel(channel) || value < 0 || value > kMaxEmphasis) return 0;
+  const int port = b.channelMap[channel];
+  b.WriteStatusToEEProm(static_cast<std::uint32_t>(port), status, value);
+  return Result(
+      WriteBoardRegister(b, b.RemapPort3To2(port), address, static_cast<std::uint16_t>(value)));
+}
+
+// An enable is cached and written at `block` (the channel after its port rule).
+int SetEnable(Vantor_API& b, int block, std::uint8_t enable, StatusIndex status,
+              std::uint16_t address) {
+  const std::uint16_t value = enable == 1 ? 1 : 0;
+  b.WriteStatusToEEProm(static_cast<std::uint32_t>(block), status, value);
+  return Result(WriteBoardRegister(b, block, address, value));
+}
+
+// Read-modify-write of one device register behind `port`: address, read, address, write.
+// True when at least one access succeeded. A value that could not be read is not written back:
+// the reply bytes are an older reply's, and would overwrite the device's other bits.
+bool ChangeDeviceBits(Vantor_API& b, int port, std::uint16_t reg, std::uint16_t set,
+                      std::uint16_t clear) {
+  const auto block = static_cast<std::uint16_t>(port);
+  b.regWord = reg;
+  bool any = b.hwLayer.AccessRegister(kWrite, block, RegDeviceAddress, &b.regWord);
+  const bool read = b.hwLayer.AccessRegister(kRead, block, RegDeviceData, &b.auxWord);
+  if (!read) return any;
+  b.regWord = reg;
+  b.hwLayer.AccessRegister(kWrite, block, RegDeviceAddress, &b.regWord);
+  b.valueWord = static_cast<std::uint16_t>((b.auxWord | set) & ~clear);
+  b.hwLayer.AccessRegister(kWrite, block, RegDeviceData, &b.valueWord);
+  return true;  // the read succeeded
+}
+
+std::span<const std::uint16_t> LoopbackLanesOf(int model) {
+  for (const LoopbackLanes& l : kLoopbackLanes)
+    if (l.model == model) return l.registers;
+  return {};
+}
+
+int SetDeepLoopback(Vantor_API& b, bool on) {
+  b.regWord = kDeepLoopbackRegister;
+  b.hwLayer.AccessRegister(kWrite, kDeepLoopbackAddressBlock, RegDeviceAddress, &b.regWord);
+  // A value that could not be read is not written back (see ChangeDeviceBits).
+  if (!b.hwLayer.AccessRegister(kRead, kDeepLoopbackDataBlock, RegDeviceData, &b.auxWord)) return 0;
+  b.valueWord = on ? static_cast<std::uint16_t>(b.auxWord | kDeepLoopbackEnable)
+                   : static_cast<std::uint16_t>(b.auxWord & ~kDeepLoopbackEnable);
+  return Result(
+      b.hwLayer.AccessRegister(kWrite, kDeepLoopbackDataBlock, RegDeviceData, &b.valueWord));
+}
+
+}  // namespace
+
+int Vantor_API::PreEmphasis(int channel, int value) {
+  return SetEmphasis(*this, channel, value, kStatusPreEmphasis, RegPreEmphasis);
+}
+
+int Vantor_API::PostEmphasis(int channel, int value) {
+  return SetEmphasis(*this, channel, value, kStatusPostEmphasis, RegPostEmphasis);
+}
+
+int Vantor_API::PhaseSkew(int channel, double picoseconds) {
+  if (!IsHostChannel(channel)) return 0;
+  const int port = channelMap[channel];
+  // The cache keeps the picoseconds as asked; the register takes whole ps in 16 bits.
+  WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusPhaseSkew, picoseconds);
+  return Result(
+      WriteBoardRegister(*this, RemapPort3To2(port), RegPhaseSkew, TruncatedWord(picoseconds)));
+}
+
+double Vantor_API::GetSkewOptimizedValue(int /*channel*/) {
+  return boardModel == kModel5619 && jitVariant == kFmVariantCode ? kSkewOptimizedVariant12
+                                                                  : kSkewOptimized;
+}
+
+int Vantor_API::RXEnable(int channel, std::uint8_t enable) {
+  if (!IsHostChannel(channel)) return 0;
+  return SetEnable(*this, RemapPort1To0(channel), enable, kStatusRxEnable, RegRxEnable);
+}
+
+int Vantor_API::TXEnable(int channel, std::uint8_t enable) {
+  if (!IsHostChannel(channel)) return 0;
+  return SetEnable(*this, RemapPort3To2(channel), enable, kStatusTxEnable, RegTxEnable);
+}
+
+std::uint8_t Vantor_API::EnableInternalLoopbcak(int enable) {
+  const bool on = enable == 1;
+  bool any = ChangeDeviceBits(*this, kLoopbackControlPort, DevLoopbackControl,
+                              on ? kLoopbackControlEnable : 0, on ? 0 : kLoopbackControlEnable);
+  for (std::uint16_t reg : LoopbackLanesOf(boardModel))
+    any = ChangeDeviceBits(*this, kLoopbackLanePort, reg, on ? 0 : kLoopbackLaneDisable,
+                           on ? kLoopbackLaneDisable : 0) ||
+          any;
+  for (std::uint32_t block = 0; block < kLoopbackCacheBlocks; ++block)
+    WriteStatusToEEProm(block, kStatusInternalLoopback, enable);
+  return any ? 1 : 0;
+}
+
+int Vantor_API::Enable_Deep_System_Loopback_GB2() { return SetDeepLoopback(*this, true); }
+
+int Vantor_API::Disable_Deep_System_Loopback_GB2() { return SetDeepLoopback(*this, false); }
+
+}  // namespace vantor::board

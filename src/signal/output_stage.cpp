@@ -1,0 +1,190 @@
+// The transmitter's output stage: CML driver strength, output amplitude in mV (through the
+// calibration evaluators, into the target register of the model, revision and port), the HV
+// amplitude of model 536b, error insertion, the PAM4 inner eye level and the temperature.
+//
+// The settings are cached by the logical channel before any register is touched, so that the
+// cache records the request even when the board does not answer; the registers go to the
+// channel's port.
+#include <algorithm>
+#include <array>
+
+#include "board/board_access.h"
+#include "board/models.h"
+#include "board/status_cache.h"
+#include "board/vantor_api.h"
+#include "calibration/output_level_forms.h"
+#include "calibration/registers.h"
+#include "signal/output_registers.h"
+#include "transport/packets.h"
+
+namespace vantor::board {
+namespace {
+
+using calibration::TruncateToCode;
+using namespace vantor::signal;
+using transport::kRead;
+
+// How OutputLevel finds the code of a model. Columns: model, where the code comes from, the
+// line rate (Gb/s) from which the higher-rate evaluator serves, whether the evaluator gets the
+// hardware-variant register. Models not listed: the evaluators from 20 Gb/s with the variant.
+enum class LevelSource { kEvaluator, kMillivolts };
+struct LevelRule {
+  int model;
+  LevelSource source;
+  double highRateFromGbps;
+  bool readsVariant;
+};
+constexpr LevelRule kDefaultLevelRule{0, LevelSource::kEvaluator, 20.0, true};
+constexpr std::array<LevelRule, 5> kLevelRules{{
+    {kModel5765, LevelSource::kEvaluator, 18.6, false},
+    {kModel5882, LevelSource::kEvaluator, 15.0, false},
+    {kModel5917, LevelSource::kMillivolts, 0.0, false},  // the code is the mV
+    {kModel5528, LevelSource::kMillivolts, 0.0, false},
+    {kModel5654, LevelSource::kMillivolts, 0.0, false},
+}};
+
+const LevelRule& LevelRuleOf(int model) {
+  for (const LevelRule& r : kLevelRules)
+    if (r.model == model) return r;
+  return kDefaultLevelRule;
+}
+
+// Models whose level goes to RegOutputLevel, with model 5765 on ports 0-2 and model 5882 in
+// revision 0; all others take RegOutputLevelAlt, with the AM enable first.
+constexpr std::array kOutputLevelRegisterModels{
+    kModel5412, kModel5378, kModel5283, kModel5731, kModel5846, kModel5217, kModel5306, kModel5953,
+    kModel5467, kModel5823, kModel5491, kModel5984, kModel5917, kModel5528, kModel5654,
+};
+constexpr int kLastOutputLevelPort5765 = 2;  // ports 0-2; port 3 takes the other register
+constexpr std::int32_t kOutputLevelRevision5882 = 0;
+// Model 5882 revisions that set the level through the equaliser, limited to six bits.
+constexpr std::array kEqualiserLevelRevisions5882{2, 3};
+// Model 5846 sets the level through the equaliser, in mV, unless it is revision 2.
+constexpr std::int32_t kOutputLevelRevision5846 = 2;
+
+bool TakesOutputLevelRegister(const Vantor_API& b, int port) {
+  if (InList(kOutputLevelRegisterModels, b.boardModel)) return true;
+  if (b.boardModel == kModel5765) return port <= kLastOutputLevelPort5765;
+  return b.boardModel == kModel5882 && b.revision12Brv2 == kOutputLevelRevision5882;
+}
+
+// The model-536b HV amplitude uses the higher-rate evaluator from this line rate on.
+constexpr double kHvHighRateFromGbps = 18.6;
+
+// The code of `mv` on `port` by the evaluator of the port's line rate; a rate at the threshold
+// (or no rate at all) takes the higher-rate one.
+std::int32_t EvaluatedCode(const Vantor_API& b, int port, double mv, double highRateFromGbps,
+                           std::int32_t variant) {
+  const auto row = static_cast<std::uint32_t>(port);
+  if (b.channelLineRate[port] < highRateFromGbps)
+    return b.calibration.OutputLevelCodeLowRate(b.boardModel, b.boardRevision, b.revision12Brv2,
+                                                b.cmlDriverCode[port], row, mv, variant);
+  return b.calibration.OutputLevelCodeHighRate(b.boardModel, b.boardRevision, b.revision12Brv2,
+                                               b.rateOption[port], b.cmlDriverCode[port], row, mv,
+                                               variant);
+}
+
+int Result(bool ok) { return ok ? 1 : 0; }
+
+}  // namespace
+
+int Vantor_API::CML_OutputDriver(int channel, double value) {
+  if (!IsHostChannel(channel)) return 0;
+  const bool cached =
+      WriteStatusToEEProm(static_cast<std::uint32_t>(channel), kStatusCmlDriver, value) != 0;
+  const int port = channelMap[channel];
+  // Only the models calibrated per driver setting have a CML driver: the others keep the
+  // setting in the cache alone.
+  if (!calibration::HasOutputLevelSets(boardModel)) return Result(cached);
+  if (!IsHostChannel(port)) return 0;
+  // Settings 0-3 give the codes 50-200, in 16-bit arithmetic as the register holds them.
+  const auto setting = TruncatedWord(value);
+  const auto code = static_cast<std::uint16_t>(setting * kCmlDriverCodeStep + kCmlDriverCodeStep);
+  cmlDriverCode[port] = code;
+  return Result(WriteBoardRegister(*this, port, RegCmlDriver, code));
+}
+
+int Vantor_API::OutputLevel(int channel, double mv) {
+  if (!IsHostChannel(channel)) return 0;
+  WriteStatusToEEProm(static_cast<std::uint32_t>(channel), kStatusOutputLevel, mv);
+  const int port = channelMap[channel];
+  if (!IsHostChannel(port)) return 0;
+
+  const LevelRule& rule = LevelRuleOf(boardModel);
+  std::int32_t code = 0;
+  if (rule.source == LevelSource::kMillivolts) {
+    code = TruncateToCode(mv);
+  } else {
+    std::int32_t variant = 0;
+    if (rule.readsVariant) {
+      // Without the variant the form of the calibration is unknown, and a code of the wrong
+      // form would set a wrong amplitude: nothing is written.
+      if (!hwLayer.AccessRegister(kRead, 0, calibration::RegHardwareVariant, &valueWord)) return 0;
+      variant = valueWord;
+    }
+    code = EvaluatedCode(*this, port, mv, rule.highRateFromGbps, variant);
+  }
+
+  if (boardModel == kModel5882 && InList(kEqualiserLevelRevisions5882, revision12Brv2)) {
+    const auto level =
+        static_cast<std::uint16_t>(std::clamp<std::int32_t>(code, 0, kEqualizerOutputLevelMax));
+    return WriteEqualizerRegister(static_cast<std::uint16_t>(port), kEqualizerOutputLevel, level);
+  }
+
+  const std::uint16_t word = LowWord(std::max(code, 0));
+  const std::uint16_t limited = std::min(word, kOutputLevelAltMax);
+  int result = 0;
+  if (!TakesOutputLevelRegister(*this, port)) {
+    AMEnable(static_cast<std::uint32_t>(port), 1);
+    result = Result(WriteBoardRegister(*this, RemapPort3To2(port), RegOutputLevelAlt, limited));
+  } else if (boardModel == kModel5846 && revision12B != kOutputLevelRevision5846) {
+    // The equaliser takes the mV themselves in its six bits; the calibrated code is not used.
+    const auto mvBits = static_cast<std::uint16_t>(TruncatedWord(mv) & kEqualizerOutputLevelMax);
+    result =
+        WriteEqualizerRegister(static_cast<std::uint16_t>(port), kEqualizerOutputLevel, mvBits);
+  } else {
+    result = Result(WriteBoardRegister(*this, port, RegOutputLevel, word));
+  }
+
+  // Model 5984 repeats a port-1 level on channel 0 while port 1 is sent to port 0 (channel 0
+  // itself never repeats, whatever its map says).
+  if (boardModel == kModel5984 && port == 1 && channel1OnPort0 == 1 && channel != 0)
+    return OutputLevel(0, mv);
+  return result;
+}
+
+int Vantor_API::TQ536bHVAmpltiude(double mv, double parameterA, double parameterB) {
+  WriteBoardRegister(*this, kHvPort, RegOutputLevel, kHvDriverLevel);
+  WriteStatusToEEProm(kHvPort, kStatusOutputLevel, mv);
+  const std::int32_t code = EvaluatedCode(*this, kHvPort, mv, kHvHighRateFromGbps, 0);
+  bool any = false;
+  any = WriteBoardRegister(*this, 0, RegHvAmplitude, LowWord(code)) || any;
+  any = WriteBoardRegister(*this, 0, RegHvParameterA, TruncatedWord(parameterA)) || any;
+  any = WriteBoardRegister(*this, 0, RegHvParameterB, TruncatedWord(parameterB)) || any;
+  // Block 0 keeps the level as a whole number of mV, as an unsigned 16-bit value.
+  WriteStatusToEEProm(0, kStatusOutputLevel, TruncatedWord(mv));
+  return Result(any);
+}
+
+int Vantor_API::ErrorInserationMode(int channel, std::uint16_t value) {
+  if (!IsHostChannel(channel)) return 0;
+  const int block = RemapPort3To2(channel);  // the channel itself, no channel map
+  WriteStatusToEEProm(static_cast<std::uint32_t>(block), kStatusErrorInsertion, value);
+  return Result(WriteBoardRegister(*this, block, RegErrorInsertion, value));
+}
+
+int Vantor_API::InnerEyeLevel(int channel, int level) {
+  if (!IsHostChannel(channel)) return 0;
+  WriteStatusToEEProm(static_cast<std::uint32_t>(channel), kStatusInnerEyeLevel, level);
+  return Result(WriteBoardRegister(*this, channel, RegInnerEyeLevel, LowWord(level)));
+}
+
+double Vantor_API::TempRead(int block) {
+  if (!IsHostChannel(block)) return 0.0;
+  const bool ok =
+      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), RegTemperature, &regWord);
+  lastStatus = Result(ok);
+  return ok ? static_cast<double>(regWord) : 0.0;
+}
+
+}  // namespace vantor::board
