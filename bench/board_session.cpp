@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "api/board_table.h"
@@ -16,12 +15,14 @@
 #include "transport/hw_layer.h"
 #include "support/bench_board.h"
 #include "support/ratio_report.h"
+#include "support/resident_memory.h"
 #include "support/raw_client.h"
 #include "vantor_api.h"
 
 namespace {
 
 using namespace vantor;
+using bench::ResidentKiB;
 
 constexpr const char* kBenchAddress = "127.0.9.2";
 constexpr std::uint16_t kBenchPort = transport::kBoardPort;  // Connect always uses the board port
@@ -31,13 +32,6 @@ std::unique_ptr<boardsim::SimServer> g_server;
 double g_exchangesPerConnect = 0;
 
 void RecordPause(std::uint32_t) {}
-
-long ResidentKiB() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 void BM_Connect4Channels(benchmark::State& state) {
   for (auto _ : state) {

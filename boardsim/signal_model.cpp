@@ -200,6 +200,7 @@ std::optional<std::uint16_t> SignalModel::OnRegister(bool write, int block, int 
   recent_.push_back({write, block, address});
   constexpr std::size_t kHistory = 16;
   if (recent_.size() > kHistory) recent_.pop_front();
+  if (auto eye = OnEyeRegister(write, block, address)) return eye;
 
   Counters& c = counters_[Wrap(block)];
   if (write) {
@@ -328,10 +329,8 @@ CaptureKind SignalModel::Classify(const ModelCaptureRequest& r) const {
     default:
       return CaptureKind::kNone;
   }
-  // Chunked captures (eye rows after a fast-eye read, eye columns) are not modelled yet: their
-  // kinds go here, told apart by `recent_` as the single captures are, with EyeBer for ratios.
   if (r.first != transport::block::kSingleCapture || r.second != transport::block::kSingleCapture)
-    return CaptureKind::kNone;
+    return ClassifyEyeChunk(r);
   if (forcedKind_ != CaptureKind::kAuto) return forcedKind_;
   // A bathtub follows its lock test (and, the first time, the counter-length writes); the
   // parallel bathtub follows the counter-length writes alone; the histogram follows neither.
@@ -366,6 +365,10 @@ std::optional<ModelReply> SignalModel::OnCapture(const ModelCaptureRequest& r) {
       return Vertical(block, false);
     case CaptureKind::kPam4Vertical:
       return Vertical(block, true);
+    case CaptureKind::kNrzEyeRow:
+      return NrzEyeRow(block, r.first);
+    case CaptureKind::kEyeColumn:
+      return EyeColumn(block, r.first);
     default:
       return std::nullopt;
   }

@@ -24,6 +24,8 @@ namespace vantor::boardsim {
 
 inline constexpr int kSignalBlocks = 16;
 inline constexpr int kPam4Levels = 4;
+// The ratio at which the board's fast eye measures its opening.
+inline constexpr double kFastEyeBer = 1e-3;
 
 // The signal on one register block (port).
 struct BlockSignal {
@@ -59,6 +61,9 @@ enum class CaptureKind {
   kFullSweep,        // 129 u32 counts
   kNrzVertical,      // 256 u16 counts
   kPam4Vertical,     // 256 u32 counts
+  // Eye chunks (sub-operation 2, request byte 3 the chunk number, byte 4 zero).
+  kNrzEyeRow,        // NRZ eye row after a nonzero fast-eye read: 128 u16 counts
+  kEyeColumn,        // PAM4 eye and column-wise eye column: 256 u32 counts
   kNone,             // not modelled: the board answers zeros
 };
 
@@ -102,6 +107,20 @@ class SignalModel {
   // Bits behind one count of the PAM4 and full-sweep conversions: the counter length of
   // registers 0x301:0x300 of block 0.
   std::uint32_t CounterLength() const;
+
+  // --- Eye predictions (signal_model_eye.cpp)
+  // Where the eye chunks sample: NRZ row chunk r, word c at x = (128 - c) phase steps, code r;
+  // column chunk j, entry r at x = j phase steps, code r.
+  double NrzEyeRowPointPs(int block, int word) const;
+  double EyeColumnPointPs(int block, int column) const;
+  // The fast-eye register: width (bits 0-7) and height (bits 8-15) of the opening at a BER of
+  // kFastEyeBer, in the steps the library reads (129 or 65 per unit interval, codes); 0 when
+  // either is 0.
+  std::uint16_t FastEyeValue(int block) const;
+  // Contiguous phase steps (of 129 or 65 per unit interval) and codes around the eye's middle
+  // where the eye's ratio stays below `ber`.
+  int OpenWidthSteps(int block, double ber) const;
+  int OpenHeightCodes(int block, double ber) const;
 
   // --- Serving (the board calls these under its lock)
   // Sees every register request; returns the value for the reads the model answers.
@@ -147,6 +166,16 @@ class SignalModel {
   ModelReply Histogram(int block);
   ModelReply FullSweep(int block);
   ModelReply Vertical(int block, bool wide);
+
+  // --- Eye (signal_model_eye.cpp)
+  // The fast-eye register; counter-length writes (which start every column-wise and PAM4 eye)
+  // end an NRZ row capture that was armed and not finished.
+  std::optional<std::uint16_t> OnEyeRegister(bool write, int block, int address);
+  CaptureKind ClassifyEyeChunk(const ModelCaptureRequest& request) const;
+  ModelReply NrzEyeRow(int block, int row);
+  ModelReply EyeColumn(int block, int column);
+  // Blocks whose nonzero fast-eye read announced NRZ row chunks still to come.
+  std::array<bool, kSignalBlocks> nrzRowsArmed_{};
 
   std::uint16_t boardModel_;
   bool pam4_;

@@ -722,9 +722,58 @@ VANTOR_EXPORT int32_t VANTOR_CALL APICalculateDeep_eyeHeight(uint8_t board, int3
 
 /* --- Eye capture ---------------------------------------------------------------------- */
 
+/* Channels are logical channels 0-15; a channel outside is rejected before anything is sent.
+   Eye arrays: x in ps, y in mV (PAM4 models 5882 and 5984: in steps but for the open points),
+   ber the bit error ratio of each point. */
+
+/* Eye of one channel, kept for the measurements below, then the sampler is moved to the eye
+   centre. Writes at most 32768 entries of x, y and ber (NRZ: 256 rows of 128) or 16384 (PAM4:
+   256 rows of 64, the first entry of each row left as it was). A board that does not answer
+   leaves the arrays and the kept eye as they were. */
+VANTOR_EXPORT void VANTOR_CALL APIGetEye(uint8_t board, int32_t channel, double* x, double* y,
+                                         double* ber);
+/* One capture column (0-63 PAM4, 0-127 NRZ) of channels 0-3 with enabled[k] == 1 (enabled: 4
+   entries). Channel k's block starts at k x 16384 (PAM4) or k x 32768 (NRZ) entries: x, y and
+   ber need 65536 or 131072 entries; one column of 256 rows per enabled channel is written (at
+   the last PAM4 column also y of the channel's open points). 1; 0 for a column outside its
+   range or a failed chunk (nothing written then). */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetEyeparallel(uint8_t board, const int32_t* enabled,
+                                                    int32_t column, double* x, double* y,
+                                                    double* ber);
+/* PAM4 models: *scale = the channel's mV per vertical step of its last eye; NRZ models leave
+   *scale as it was. */
+VANTOR_EXPORT void VANTOR_CALL APIGetEyeScale(uint8_t board, int32_t channel, double* scale);
+/* Attenuation in dB in front of the channel's receiver (PAM4 vertical scale); a dB value that
+   is not finite is ignored. */
+VANTOR_EXPORT void VANTOR_CALL APISetAttenuator(uint8_t board, int32_t channel, double dB);
+
 /* --- Eye measurements and mask test --------------------------------------------------- */
 
+/* Edges of the channel's last eye at the BER threshold: first and second the left and right
+   edge in ps, third and fourth the low and high edge in mV. 0 with all four -1.0 when the
+   channel holds no eye since the last connect. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetEyeMeasurements(uint8_t board, int32_t channel,
+                                                        double threshold, double* first,
+                                                        double* second, double* third,
+                                                        double* fourth);
+/* The board's own fast eye: width in ps, height in mV. 0 with both left as they were when the
+   board did not answer. */
+VANTOR_EXPORT int32_t VANTOR_CALL APIFastDiamond(uint8_t board, int32_t channel, double* width,
+                                                 double* height);
+/* Height of the fast eye in mV, truncated; 0 when there is no eye or no answer. */
+VANTOR_EXPORT int32_t VANTOR_CALL apiSignalPresent_noLOS(uint8_t board, int32_t channel);
+/* Number of points of the channel's last eye (near its boundary) that violate the eye mask:
+   x positions p1 < p5 < p2 < p3 < p6 < p4 (ps), levels p7 middle, p8 / p9 bottom / top of the
+   central box, p12 / p13 lower / upper level at p5 and p6, p10 / p11 the outer limits (mV).
+   A point beyond an outer limit and inside the mask counts twice; -1 for a mask out of order. */
+VANTOR_EXPORT int32_t VANTOR_CALL APICalculateMaskMeasurements(
+    uint8_t board, int32_t channel, double p1, double p2, double p3, double p4, double p5,
+    double p6, double p7, double p8, double p9, double p10, double p11, double p12, double p13);
+
 /* --- Eye-centre search ---------------------------------------------------------------- */
+
+/* Vertical centre (steps) the channel's last eye capture moved the sampler to; 0.0 before any. */
+VANTOR_EXPORT double VANTOR_CALL APIGetPhaseShiftValue(uint8_t board, int32_t channel);
 
 /* --- Phase, random and amplitude stress ----------------------------------------------- */
 

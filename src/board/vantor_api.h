@@ -170,6 +170,8 @@ class Vantor_API {
   virtual int SyncPresent_noLOSync(int channel);
 
   // --- Eye measurements and mask test: SignalPresent_noLOS
+  // Height of the board's fast eye in mV, truncated; 0 when it cannot be read.
+  virtual int SignalPresent_noLOS(int channel);
 
   // --- Error detector and bit error ratio: SetBERCounter to ReadRealTimeBER_FEC
   virtual bool SetBERCounter(int n);
@@ -217,8 +219,29 @@ class Vantor_API {
   virtual int CalculateJitter(int channel, double ber, double* tj);
 
   // --- Eye capture: GetEye to SetAttenuator
+  // Eye of one channel into the caller's arrays (x ps, y mV or steps, BER): 32768 entries on
+  // NRZ models, 16384 (rows of 64, the first entry of each row unwritten) on PAM4 models; kept
+  // as the channel's eye grid, then the sampler is moved to the eye centre.
+  virtual void GetEye(int channel, double* x, double* y, double* ber);
+  // One capture column of channels 0-3 (enabled[k] == 1): 16384 (PAM4) or 32768 (NRZ) entries
+  // per channel, channel k's block from k times that. 1, or 0 when nothing was captured.
+  virtual int GetEyeparallel(const int* enabled, int column, double* x, double* y, double* ber);
+  // PAM4 models: the channel's mV per vertical step of its last eye.
+  virtual void GetEyeScale(int channel, double* scale);
+  // Attenuation (dB) in front of the receiver, for the PAM4 vertical scale.
+  virtual void SetAttenuator(int channel, double dB);
 
   // --- Eye measurements and mask test: GetEyeMeasurements to CalculateMaskMeasurements
+  // Edges of the last eye at a BER: horizontal in ps (first, second), vertical in mV (third,
+  // fourth). 0 and all four -1.0 when the channel holds no eye.
+  virtual int GetEyeMeasurements(int channel, double threshold, double* first, double* second,
+                                 double* third, double* fourth);
+  // The board's fast eye: width ps, height mV. 0, outputs untouched, when an access failed.
+  virtual int FastDiamond(int channel, double* width, double* height);
+  // Points of the last eye that violate the mask p1..p13; -1 for a mask out of order.
+  virtual int CalculateMaskMeasurements(int channel, double p1, double p2, double p3, double p4,
+                                        double p5, double p6, double p7, double p8, double p9,
+                                        double p10, double p11, double p12, double p13);
 
   // --- Signal conditioning, enables and loopbacks: PreEmphasis to PostEmphasis
   // Channel 0-15, value 0-100 (else 0, nothing sent or cached).
@@ -410,6 +433,8 @@ class Vantor_API {
                                                          std::int32_t* value);
 
   // --- Eye-centre search: GetPhaseShiftValue
+  // The vertical centre (steps) the last eye capture of the channel moved the sampler to.
+  virtual double GetPhaseShiftValue(int channel);
 
   // --- Bounded uncorrelated jitter and dynamic stressors: EnableBUJ to SetBUJamplitude
   virtual std::uint8_t EnableBUJ(std::uint32_t channel, std::int32_t on);
@@ -533,6 +558,10 @@ class Vantor_API {
   virtual double SolveLineAtLevel(double x1, double y1, double x2, double y2, double level);
 
   // --- Eye capture: StoreEyeBlockPam4 to StoreEyeBlockNrz
+  // Copy chunk `block` (512 words at block * 512) of source into the same place of the
+  // column-wise raw buffer of channel 0-3; 0.
+  virtual int StoreEyeBlockPam4(int channel, int block, const std::uint16_t* source);
+  virtual int StoreEyeBlockNrz(int channel, int block, const std::uint16_t* source);
 
   // --- Board object helpers: HasAllBits
   virtual bool HasAllBits(int value, std::uint8_t mask);
@@ -550,8 +579,12 @@ class Vantor_API {
   virtual void ApplyRateUpdate(std::uint16_t port);  // then 100 ms to settle
 
   // --- Eye capture: CenterSamplerOnEye
+  // Moves the sampler to the centre of the eye in the arrays of GetEye; the centre in steps.
+  virtual double CenterSamplerOnEye(int channel, double* x, double* y, double* ber);
 
   // --- Eye-centre search: EyeVerticalScale
+  // mV per vertical step of a PAM4 eye at a line rate (Gb/s).
+  virtual double EyeVerticalScale(int channel, double lineRate);
 
   // --- Clock outputs: ConfigureClockOut to ReturnTrueStub
   // 1 when the divider of the selection's rate was programmed (0 when the rate has none).
@@ -641,7 +674,7 @@ class Vantor_API {
   std::int32_t patternInvert[kChannels];  // as asked, before any per-model inversion
   std::int32_t patternOptionB[kChannels];
 
-  double phaseShift[kChannels];  // eye-centre phase shift, ps
+  double phaseShift[kChannels];  // vertical eye centre found by the centring, in steps
   std::int32_t berCounterLength;
   std::uint64_t errorCountScratch;
   std::uint32_t elapsedScratch;
@@ -766,6 +799,19 @@ class Vantor_API {
   bool FindOpening(const double* curve, int n, double ber, double* opening);
   double VerticalStepMv(int channel, int row);
   std::string lastResultTimestamp;  // of the last result file: one file per millisecond
+
+  // --- Eye helpers
+  // The row of eyeGrid, eyeValid and phaseShift under which GetEye keeps a channel's eye: its
+  // channelMap entry, on PAM4 models after the model 5984 port rule; -1 outside 0-15.
+  int EyeRow(int channel) const;
+  bool CapturePam4Eye(int row, double* x, double* y, double* ber);
+  bool CaptureNrzEye(int row, double* x, double* y, double* ber);
+  // Rows of the first and last open points of a PAM4 grid (rows of 64, columns 63 to 1) into
+  // eyeStepLow / eyeStepHigh; then mvPerStep = level / attenuation / (high - low).
+  void DerivePam4StepScale(int row, double levelMv);
+  // mV per vertical step of a PAM4 eye row: the calibration's, with the cached output level.
+  double Pam4RowScale(int row);
+  void SaveEyeFile(int row);
 };
 
 }  // namespace vantor::board

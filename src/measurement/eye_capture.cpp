@@ -1,0 +1,290 @@
+// Eye captures: the whole eye of one channel (NRZ rows, PAM4 columns), the column-wise eye of
+// channels 0-3, the eye file, the PAM4 vertical scale and the attenuator behind it.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "board/models.h"
+#include "board/status_cache.h"
+#include "board/vantor_api.h"
+#include "measurement/eye_registers.h"
+#include "measurement/registers.h"
+
+namespace vantor::board {
+namespace {
+
+constexpr std::uint16_t kWrite = 1;
+constexpr std::uint16_t kRead = 0;
+constexpr int kChunkBytes = transport::kReplyCapacity;
+constexpr double kDecibelsPerDecade = 20.0;
+constexpr int kPam4EyeEntries = kEyeRowCount * kPam4EyeStride;  // 16384
+constexpr int kNrzEyeEntries = kEyeRowCount * kEyeColumns;      // 32768
+constexpr const char* kEyeFilePrefix = "eyeChannel_";
+constexpr const char* kEyeFileExtension = ".csv";
+
+static_assert(kNrzEyeRowChunks * kChunkWords <= kEyeCaptureWords);
+static_assert(kPam4ParallelColumns * kChunkWords <= kEyeCaptureWords);
+static_assert(kNrzParallelColumns * kChunkWords <= kNrzEyeCaptureWords);
+static_assert(kPam4ParallelColumns * kChunkCounts == kPam4EyeCounts);
+static_assert(kNrzParallelColumns * kChunkCounts == kNrzEyeCounts);
+
+std::uint8_t* Bytes(std::uint16_t* words) { return reinterpret_cast<std::uint8_t*>(words); }
+
+// Little-endian words and counts of the replies as they lie in a word buffer.
+std::uint32_t WordAt(const std::uint16_t* words, int at) {
+  const auto* b = reinterpret_cast<const std::uint8_t*>(words) + 2 * at;
+  return b[0] | (b[1] << 8);
+}
+std::uint32_t CountAt(const std::uint16_t* words, int entry) {
+  return WordAt(words, 2 * entry) | (WordAt(words, 2 * entry + 1) << 16);
+}
+
+double* Pam4Grid(double (&grid)[kEyeRows][kEyeColumns]) { return &grid[0][0]; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Rows and scales
+
+int Vantor_API::EyeRow(int channel) const {
+  if (channel < 0 || channel >= kChannels) return -1;
+  const int mapped = channelMap[channel];
+  if (mapped < 0 || mapped >= kChannels) return -1;
+  return IsPam4Model(boardModel) ? RemapPort1To0(mapped) : mapped;
+}
+
+double Vantor_API::Pam4RowScale(int row) {
+  double level = 0.0;
+  Monitor(row, kStatusOutputLevel, &level);
+  return calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(row), level,
+                                       channelLineRate[row]);
+}
+
+void Vantor_API::DerivePam4StepScale(int row, double levelMv) {
+  const double* grid = Pam4Grid(eyeGrid[row]);
+  std::int32_t low = 0, high = 0;
+  bool first = true;
+  for (int r = 0; r < kEyeRowCount; ++r)
+    for (int c = kPam4EyeStride - 1; c >= 1; --c) {
+      if (!IsOpenEyePoint(grid[r * kPam4EyeStride + c])) continue;
+      if (first) {
+        low = r;
+        first = false;
+      } else {
+        high = r;
+      }
+    }
+  calibration.eyeStepLow[row] = low;
+  calibration.eyeStepHigh[row] = high;
+  const double a = calibration.attenuation[row] == 0.0 ? 1.0 : calibration.attenuation[row];
+  // Without two rows of open points there is no opening to scale by: the rows stay in steps.
+  if (high > low) calibration.mvPerStep[row] = levelMv / a / (high - low);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whole eye of one channel
+
+bool Vantor_API::CapturePam4Eye(int row, double* x, double* y, double* ber) {
+  double level = 0.0;
+  Monitor(row, kStatusOutputLevel, &level);
+  SetBERCounter(kEyeBerCounterLength);
+  // A failed chunk ends the capture: what arrived is no eye, and the rest would only wait.
+  if (!hwLayer.ReadCaptureChunks(static_cast<std::uint8_t>(row), kPam4EyeColumnChunks,
+                                 Bytes(eyeCapture)))
+    return false;
+
+  calibration.mvPerStep[row] = 1.0;
+  const double rowScale = calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(row),
+                                                        level, channelLineRate[row]);
+  double* grid = Pam4Grid(eyeGrid[row]);
+  for (int r = 0; r < kEyeRowCount; ++r) {
+    // Column 0 of a row is not captured; it must not keep an earlier eye's ratio.
+    grid[r * kPam4EyeStride] = 0.0;
+    for (int j = 0; j < kPam4EyeCapturedColumns; ++j) {
+      const int i = r * kPam4EyeStride + (kPam4EyeStride - 1 - j);
+      x[i] = j * timeStep[row];
+      ber[i] = CountAt(eyeCapture, j * kChunkCounts + r) / kEyeColumnBits;
+      y[i] = r * rowScale;
+      grid[i] = ber[i];
+    }
+  }
+
+  if (calibration.rxConnected[row] == 0) level *= 2;
+  DerivePam4StepScale(row, level);
+  if (InList(kSteppedEyeModels, boardModel))
+    for (int r = 0; r < kEyeRowCount; ++r)
+      for (int c = 1; c < kPam4EyeStride; ++c) {
+        const int i = r * kPam4EyeStride + c;
+        if (IsOpenEyePoint(ber[i])) y[i] = r * calibration.mvPerStep[row];
+      }
+  return true;
+}
+
+bool Vantor_API::CaptureNrzEye(int row, double* x, double* y, double* ber) {
+  const auto block = static_cast<std::uint16_t>(row);
+  valueWord = 0;
+  hwLayer.AccessRegister(kWrite, block, RegFastEye, &valueWord);
+  // No reading, no eye: a board that does not answer is not asked for 256 chunks.
+  if (!hwLayer.AccessRegister(kRead, block, RegFastEye, &valueWord)) return false;
+
+  double* grid = &eyeGrid[row][0][0];
+  const double scale = calibration.eyeVerticalScale;
+  if (valueWord == 0) {
+    for (int r = 0; r < kEyeRowCount; ++r)
+      for (int c = 0; c < kEyeColumns; ++c) {
+        const int i = r * kEyeColumns + c;
+        x[i] = c * timeStep[row];
+        y[i] = r * scale;
+        ber[i] = grid[i] = kSaturatedBer;
+      }
+    return false;
+  }
+  if (!hwLayer.ReadCaptureChunks(static_cast<std::uint8_t>(row), kNrzEyeRowChunks,
+                                 Bytes(eyeCapture)))
+    return false;
+  for (int r = 0; r < kEyeRowCount; ++r)
+    for (int c = 0; c < kEyeColumns; ++c) {
+      const int i = r * kEyeColumns + c;
+      x[i] = (kEyeColumns - c) * timeStep[row];  // the capture columns run against x
+      y[i] = r * scale;
+      ber[i] = grid[i] = WordAt(eyeCapture, r * kChunkWords + c) / kNrzEyeRowBits;
+    }
+  return true;
+}
+
+void Vantor_API::GetEye(int channel, double* x, double* y, double* ber) {
+  if (x == nullptr || y == nullptr || ber == nullptr) return;
+  const int row = EyeRow(channel);
+  if (row < 0) return;
+  const bool captured =
+      IsPam4Model(boardModel) ? CapturePam4Eye(row, x, y, ber) : CaptureNrzEye(row, x, y, ber);
+  if (!captured) return;
+  if (saveEyeFiles) SaveEyeFile(row);
+  eyeValid[row] = 1;
+  phaseShift[row] = CenterSamplerOnEye(row, x, y, ber);
+}
+
+void Vantor_API::SaveEyeFile(int row) {
+  std::ostringstream name;
+  name << eyeFolder << kEyeFilePrefix << row << "_" << MakeTimestampText() << kEyeFileExtension;
+  // A file that cannot be opened is skipped: the capture itself stands.
+  std::FILE* file = std::fopen(name.str().c_str(), "w");
+  if (file == nullptr) return;
+  // One ratio per grid entry in grid order; PAM4 rows of 64 with their first entry 0.
+  const int entries = IsPam4Model(boardModel) ? kPam4EyeEntries : kNrzEyeEntries;
+  const double* grid = &eyeGrid[row][0][0];
+  for (int i = 0; i < entries; ++i)
+    if (std::fprintf(file, "%.6f\n", grid[i]) < 0) break;
+  std::fclose(file);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Column-wise eye of channels 0-3
+
+namespace {
+
+// Copies chunk `block` of source into the same place of a channel's raw buffer of `words`.
+template <std::size_t Words>
+void StoreChunk(std::uint16_t (&raw)[kEyeCaptureChannels][Words], int channel, int block,
+                const std::uint16_t* source) {
+  if (channel < 0 || channel >= kEyeCaptureChannels || block < 0 ||
+      block >= static_cast<int>(Words / kChunkWords) || source == nullptr)
+    return;
+  std::memcpy(&raw[channel][block * kChunkWords], &source[block * kChunkWords],
+              kChunkWords * sizeof(std::uint16_t));
+}
+
+}  // namespace
+
+int Vantor_API::StoreEyeBlockPam4(int channel, int block, const std::uint16_t* source) {
+  StoreChunk(pam4EyeRaw, channel, block, source);
+  return 0;
+}
+
+int Vantor_API::StoreEyeBlockNrz(int channel, int block, const std::uint16_t* source) {
+  StoreChunk(nrzEyeRaw, channel, block, source);
+  return 0;
+}
+
+int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double* y, double* ber) {
+  if (enabled == nullptr || x == nullptr || y == nullptr || ber == nullptr) return 0;
+  const bool pam4 = IsPam4Model(boardModel);
+  const int columns = pam4 ? kPam4ParallelColumns : kNrzParallelColumns;
+  if (column < 0 || column >= columns) return 0;
+  const bool counterSet = column != 0 || SetBERCounter(kEyeBerCounterLength);
+
+  std::uint16_t* staging = pam4 ? pam4EyeChunk : nrzEyeChunk;
+  bool any = false;
+  for (int k = 0; k < kEyeCaptureChannels; ++k) {
+    if (enabled[k] != 1) continue;
+    // A failed chunk ends the column: nothing of it is taken into the grids.
+    if (!hwLayer.ReadCaptureChunk(static_cast<std::uint8_t>(k), static_cast<std::uint16_t>(column),
+                                  Bytes(staging)))
+      return 0;
+    if (pam4) {
+      StoreEyeBlockPam4(k, column, staging);
+    } else {
+      StoreEyeBlockNrz(k, column, staging);
+    }
+    any = true;
+  }
+  // No channel asked: only the counter length of column 0 went to the board.
+  if (!any) return counterSet ? 1 : 0;
+
+  const int perChannel = pam4 ? kPam4EyeCounts : kNrzEyeCounts;
+  const int stride = pam4 ? kPam4EyeStride : kEyeColumns;
+  for (int k = 0; k < kEyeCaptureChannels; ++k) {
+    if (enabled[k] != 1) continue;
+    const std::uint16_t* raw = pam4 ? pam4EyeRaw[k] : nrzEyeRaw[k];
+    std::uint32_t* counts = pam4 ? pam4EyeCounts[k] : nrzEyeCounts[k];
+    for (int r = 0; r < kChunkCounts; ++r)
+      counts[column * kChunkCounts + r] = CountAt(raw, column * kChunkCounts + r);
+    double rowScale = calibration.eyeVerticalScale;
+    if (pam4) {
+      calibration.mvPerStep[k] = 1.0;
+      rowScale = Pam4RowScale(k);
+    }
+    double* grid = &eyeGrid[k][0][0];
+    for (int r = 0; r < kEyeRowCount; ++r) {
+      const int at = r * stride + column;
+      const int i = k * perChannel + at;
+      x[i] = column * timeStep[k];
+      y[i] = r * rowScale;
+      ber[i] = grid[at] = counts[column * kChunkCounts + r] / kEyeColumnBits;
+    }
+    eyeValid[k] = 1;
+  }
+
+  if (pam4 && column == kPam4ParallelColumns - 1) {
+    for (int k = 0; k < kEyeCaptureChannels; ++k) {
+      if (enabled[k] != 1) continue;
+      double level = 0.0;
+      Monitor(k, kStatusOutputLevel, &level);
+      DerivePam4StepScale(k, level);
+      const double* grid = Pam4Grid(eyeGrid[k]);
+      for (int r = 0; r < kEyeRowCount; ++r)
+        for (int c = 0; c < kPam4EyeStride; ++c) {
+          const int at = r * kPam4EyeStride + c;
+          if (IsOpenEyePoint(grid[at])) y[k * perChannel + at] = r * calibration.mvPerStep[k];
+        }
+    }
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scale setters and getters
+
+void Vantor_API::GetEyeScale(int channel, double* scale) {
+  if (scale == nullptr || channel < 0 || channel >= kChannels || !IsPam4Model(boardModel)) return;
+  *scale = calibration.mvPerStep[RemapPort1To0(channel)];
+}
+
+void Vantor_API::SetAttenuator(int channel, double dB) {
+  // A ratio that is no number would make every later PAM4 scale none either.
+  if (channel < 0 || channel >= kChannels || !std::isfinite(dB)) return;
+  calibration.attenuation[RemapPort1To0(channel)] = std::pow(10.0, dB / kDecibelsPerDecade);
+}
+
+}  // namespace vantor::board

@@ -1,0 +1,71 @@
+// Eye centring: the captured eye goes through the eye-region search, whose vertical centre
+// becomes the sampler's offset; the PAM4 vertical scale it is measured in.
+#include <cmath>
+#include <vector>
+
+#include "board/models.h"
+#include "board/vantor_api.h"
+#include "calibration/calibration_table.h"
+#include "measurement/eye_registers.h"
+
+namespace vantor::board {
+namespace {
+
+constexpr std::uint32_t kOffsetCodeMask = 0xFF;
+
+}  // namespace
+
+double Vantor_API::CenterSamplerOnEye(int channel, double* x, double* y, double* ber) {
+  if (channel < 0 || channel >= kChannels || x == nullptr || y == nullptr || ber == nullptr)
+    return 0.0;
+  const bool pam4 = IsPam4Model(boardModel);
+  std::vector<double> px, py, pb;
+  auto take = [&](int i) {
+    px.push_back(x[i]);
+    py.push_back(y[i]);
+    // Only the open points and the saturated ones take part; the rest count as no point.
+    const bool kept = ber[i] < kOpenPointBerLimit || ber[i] == kSaturatedBer;
+    pb.push_back(kept ? ber[i] : 0.0);
+  };
+  if (pam4) {
+    // The 63 captured entries of each row of 64; the first entry of a row is not the eye's.
+    constexpr int kPoints = kEyeRowCount * kPam4EyeCapturedColumns;
+    px.reserve(kPoints), py.reserve(kPoints), pb.reserve(kPoints);
+    for (int r = 0; r < kEyeRowCount; ++r)
+      for (int c = 1; c < kPam4EyeStride; ++c) take(r * kPam4EyeStride + c);
+  } else {
+    constexpr int kPoints = kEyeRowCount * kEyeColumns;
+    px.reserve(kPoints), py.reserve(kPoints), pb.reserve(kPoints);
+    for (int i = 0; i < kPoints; ++i) take(i);
+  }
+
+  double centre = 0.0;  // stays 0 when no centre is found: the sampler goes to offset 0
+  eyeRegions.FindEyeCenter(boardModel, std::move(px), std::move(py), std::move(pb), &centre);
+  const double scale =
+      pam4 ? EyeVerticalScale(channel, channelLineRate[channel]) : calibration.eyeVerticalScale;
+  double steps = centre / scale;
+  if (!std::isfinite(steps)) steps = 0.0;  // no scale to measure the centre in
+  const auto offset =
+      static_cast<std::uint8_t>(calibration::TruncateToCode(steps) & kOffsetCodeMask);
+  BathTubVerticalOffset(channel, offset);
+  ChangeBERPhase(channel, pam4 ? kPam4CentrePhase : kNrzCentrePhase, offset);
+  return steps;
+}
+
+double Vantor_API::EyeVerticalScale(int channel, double lineRate) {
+  if (InList(kSteppedEyeModels, boardModel)) {
+    if (channel < 0 || channel >= kChannels) return 0.0;
+    return calibration.mvPerStep[RemapPort1To0(channel)];
+  }
+  double sum = 0.0;
+  for (int k = 0; k < kEyeScaleCoefficients; ++k)
+    sum += eyeScalePoly[k] * calibration::IntegerPower(lineRate, static_cast<unsigned>(k));
+  return sum;
+}
+
+double Vantor_API::GetPhaseShiftValue(int channel) {
+  const int row = EyeRow(channel);
+  return row < 0 ? 0.0 : phaseShift[row];
+}
+
+}  // namespace vantor::board
