@@ -38,10 +38,10 @@ extern "C" {
  * until the next APIConnect.
  *
  * Conventions: the board index is the first argument (an unsigned byte: only its low byte
- * counts; APIMonitor takes a 32-bit index). An index of 32 or more, or a required pointer
- * that is NULL, is rejected with the function's failure value (0, false or 0.0). A function
- * that fills or reads a caller's array says how many elements it touches at most; a pointer
- * to a single value receives one value.
+ * counts; APIMonitor and APIQuickSettings take a 32-bit index). An index of 32 or more, or a
+ * required pointer that is NULL, is rejected with the function's failure value (0, false or
+ * 0.0). A pointer argument is one value unless its function states how many elements it
+ * reads from or writes into it.
  */
 
 /* --- Session and application settings ------------------------------------------------ */
@@ -136,6 +136,15 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APIReadCalibrationValues(uint8_t board, doubl
 VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 
 /* --- Replay of cached settings -------------------------------------------------------- */
+
+/* Brings a connected board back to the settings in its cache, for example after a power
+   cycle: the line rate and clock source, the clock output, then for channels 0-3 (models 5378,
+   5412, 5619 and 5846; channel 0 on every other model) the pattern, the user pattern when the
+   cached pattern is the user pattern, the output level, the DFE value, and pre- and
+   post-emphasis (models below 5550 and model 5765) or skew and PM, SJ, RJ and AM stress.
+   A setting the board refuses does not stop the others. 1, or 0 when the board answered none
+   of the accesses. */
+VANTOR_EXPORT uint32_t VANTOR_CALL APIRestoreAllConfig(uint8_t board);
 
 /* --- Line rates from clock files ------------------------------------------------------ */
 

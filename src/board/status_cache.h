@@ -48,6 +48,9 @@ enum StatusIndex : std::uint32_t {
   kStatusRateArgument8 = 45,
 };
 
+// ClockOut caches 4 x its group + its divider code in kStatusClockOut.
+inline constexpr int kClockOutCodesPerGroup = 4;
+
 inline constexpr std::uint32_t kStatusAreaBase = 0x2000;
 inline constexpr std::uint32_t kStatusAreaBaseHigh = 0x4000;  // models 5797 and 5491
 inline constexpr std::uint32_t kStatusBlockStride = 0x300;

@@ -72,6 +72,10 @@ class Vantor_API {
                                   std::uint16_t* value);
 
   // --- Replay of cached settings: RestoreAllConfig
+  // Replays the settings cache through the setters (line rate, clock output, then per channel
+  // group pattern, user pattern, output level, DFE, emphasis or skew and stress); 1, or 0 when
+  // the board answered none of its accesses.
+  virtual std::uint32_t RestoreAllConfig();
 
   // --- Clock outputs: ClockOut to TXClockOut_RateOverEight
   virtual std::int32_t ClockOut(int group, int divider);

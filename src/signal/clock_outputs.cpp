@@ -25,7 +25,7 @@ using transport::kWrite;
 
 // --- ClockOut: the cached code is divider + 4 x group; the output is off below divider 1 and
 // its register sits in block 0 on these models, in block 1 on every other.
-constexpr int kCodePerGroup = 4;
+constexpr int kCodePerGroup = kClockOutCodesPerGroup;
 constexpr int kClockOutCachedBlocks = 4;
 constexpr std::array kOffInBlock0Models{kModel5765, kModel5217, kModel5306, kModel5467};
 constexpr std::uint16_t kOffBlockOthers = 1;

@@ -1,0 +1,126 @@
+// Replay of cached settings: after a power cycle the board has lost its registers but kept its
+// EEPROM, so the settings cache is read back with Monitor and handed to the ordinary setters
+// again, in a fixed order. Each setter programs its registers and writes its slot again, as
+// when the host set it.
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "board/models.h"
+#include "board/status_cache.h"
+#include "board/vantor_api.h"
+#include "calibration/calibration_table.h"
+
+namespace vantor::board {
+namespace {
+
+using calibration::TruncateToCode;
+
+// Channel groups replayed per model (channels 0 to groups - 1). Columns: model, groups.
+struct ReplayGroups {
+  int model;
+  int groups;
+};
+constexpr std::array<ReplayGroups, 4> kReplayGroups{{
+    {kModel5378, 4},
+    {kModel5412, 4},
+    {kModel5619, 4},
+    {kModel5846, 4},
+}};
+constexpr int kReplayGroupsOtherModels = 1;  // channel 0 only
+
+// Signal conditioning: models numbered below this one, and those listed, replay their pre- and
+// post-emphasis; every other model replays skew and the PM, SJ, RJ and AM stress instead.
+constexpr int kFirstModelWithoutEmphasis = 5550;
+constexpr std::array kEmphasisModelsAbove{kModel5765};
+
+// The pattern code of the user pattern, as cached.
+constexpr double kUserPatternCode = 5.0;
+// Models whose user pattern is the two-word form; the others take the 40-bit one.
+constexpr std::array kTwoWordUserPatternModels{kModel5846};
+
+// Block of the settings every channel shares: line rate, clock source and clock output.
+constexpr int kSharedSettingsBlock = 0;
+
+int ReplayedGroups(int model) {
+  for (const auto& row : kReplayGroups)
+    if (row.model == model) return row.groups;
+  return kReplayGroupsOtherModels;
+}
+
+bool ReplaysEmphasis(int model) {
+  return model < kFirstModelWithoutEmphasis || InList(kEmphasisModelsAbove, model);
+}
+
+// A cached double as a 64-bit pattern, truncated toward zero: NaN and negatives give 0, values
+// past the range the largest pattern.
+std::uint64_t TruncateToPattern(double value) {
+  constexpr double kPastRange = 18446744073709551616.0;  // 2^64
+  if (!(value > 0.0)) return 0;
+  if (value >= kPastRange) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(value);
+}
+
+}  // namespace
+
+std::uint32_t Vantor_API::RestoreAllConfig() {
+  // The setters' results are not examined: a setting the board refuses does not stop the
+  // others. Only a board that answered nothing at all is reported.
+  bool reached = false;
+  const auto note = [&reached](auto result) { reached = reached || result != 0; };
+  // Each value is read just before its setter runs, so that it sees what the setters before it
+  // left in the cache (the line rate's DFE restore rewrites the DFE slot, for one).
+  const auto cached = [&](int block, StatusIndex index) {
+    double value = 0.0;
+    note(Monitor(block, static_cast<std::uint8_t>(index), &value));
+    return value;
+  };
+  const auto code = [&](int block, StatusIndex index) {
+    return TruncateToCode(cached(block, index));
+  };
+
+  const double rate = cached(kSharedSettingsBlock, kStatusLineRate);
+  note(LineRateConfiguration(rate, code(kSharedSettingsBlock, kStatusClockSource)));
+
+  // The cache holds 4 x group + divider code.
+  const double clockOut = cached(kSharedSettingsBlock, kStatusClockOut);
+  note(ClockOut(TruncateToCode(clockOut / kClockOutCodesPerGroup),
+                TruncateToCode(clockOut) % kClockOutCodesPerGroup));
+
+  const int groups = ReplayedGroups(boardModel);
+  for (int g = 0; g < groups; ++g) {
+    const double pattern = cached(g, kStatusPatternCode);
+    const int optionA = code(g, kStatusPatternOptionA);
+    const int invert = code(g, kStatusPatternInvert);
+    const int optionB = code(g, kStatusPatternOptionB);
+    note(SetPRBSPattern(g, TruncateToCode(pattern), optionA, invert, optionB));
+
+    if (pattern == kUserPatternCode) {
+      if (InList(kTwoWordUserPatternModels, boardModel)) {
+        const std::uint64_t first = TruncateToPattern(cached(g, kStatusUserPattern12BFirst));
+        const std::uint64_t second = TruncateToPattern(cached(g, kStatusUserPattern));
+        note(SetTxUserPattern12B(g, first, second));
+      } else {
+        note(SetTxUserPattern(g, TruncateToPattern(cached(g, kStatusUserPattern))));
+      }
+    }
+
+    note(OutputLevel(g, cached(g, kStatusOutputLevel)));
+    note(DFESetValue(g, code(g, kStatusDfeValue)));
+
+    if (ReplaysEmphasis(boardModel)) {
+      note(PreEmphasis(g, code(g, kStatusPreEmphasis)));
+      note(PostEmphasis(g, code(g, kStatusPostEmphasis)));
+    } else {
+      const auto channel = static_cast<std::uint32_t>(g);
+      note(PhaseSkew(g, cached(g, kStatusPhaseSkew)));
+      note(SetPMFrequency(channel, cached(g, kStatusPmFrequency)));
+      note(PMSJAmplitude(channel, cached(g, kStatusPmSjAmplitude)));
+      note(PMRJAmplitude(channel, cached(g, kStatusPmRjAmplitude)));
+      note(AMRJAmplitude(channel, cached(g, kStatusAmRjAmplitude)));
+    }
+  }
+  return reached ? 1 : 0;
+}
+
+}  // namespace vantor::board
