@@ -11,7 +11,6 @@
 #include "board/status_cache.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
-#include "platform/testing.h"
 #include "support/bench_board.h"
 #include "support/ratio_report.h"
 #include "support/raw_client.h"
@@ -32,18 +31,13 @@ boardsim::SimBoard g_board(board::kModel5283);
 std::unique_ptr<boardsim::SimServer> g_server;
 double g_exchangesPerCall = 0;
 
-void RecordPause(std::uint32_t) {}
-
 void BM_BathtubAndFit(benchmark::State& state) {
   double x[kCurveEntries], ber[kCurveEntries];
-  for (auto _ : state) {
-    g_board.ClearLog();
+  bench::RunCountingExchanges(state, g_board, g_exchangesPerCall, [&] {
     if (APIGetBathTub(kBoard, kChannel, x, ber) != 1) state.SkipWithError("capture failed");
     if (APICalculateBathtubDualDirac(kBoard, kChannel, x, ber) != 1)
       state.SkipWithError("fit failed");
-    g_exchangesPerCall = static_cast<double>(g_board.Log().size());
-  }
-  state.counters["exchanges"] = g_exchangesPerCall;
+  });
 }
 
 void BM_RawRegisterRoundTrip(benchmark::State& state) {
@@ -56,9 +50,7 @@ BENCHMARK(BM_RawRegisterRoundTrip)->MinTime(0.3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto args = vantor::bench::InterleavedArguments(argc, argv);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  vantor::bench::InitializeInterleaved(argc, argv);
   // Every channel's line rate cached, so that the bathtub has its time step.
   for (std::uint32_t ch = 0; ch < board::kMaxChannels; ++ch) {
     const double rate = kRateGbps;
@@ -70,7 +62,7 @@ int main(int argc, char** argv) {
   g_board.EnableSignalModel();
   g_server = vantor::bench::StartBenchBoard(g_board, kBenchAddress, kBenchPort);
   if (!g_server) return 1;
-  platform::testing::SetPauseHookForTesting(&RecordPause);
+  vantor::bench::SkipPauses();
   if (APIConnect(kBoard, kBenchAddress) != 1 || !APISetBERCounter(kBoard, 1000)) {
     std::fprintf(stderr, "cannot set up the board\n");
     return 1;
@@ -79,14 +71,12 @@ int main(int argc, char** argv) {
   vantor::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const double call = reporter.SecondsPerIteration("BM_BathtubAndFit");
-  const double raw = reporter.SecondsPerIteration("BM_RawRegisterRoundTrip");
-  if (call > 0 && raw > 0 && g_exchangesPerCall > 0) {
-    const double budget = g_exchangesPerCall * raw;
+  if (const auto cost = reporter.CostPerExchange("BM_BathtubAndFit", "BM_RawRegisterRoundTrip",
+                                                 g_exchangesPerCall)) {
     std::printf(
         "\nGetBathTub + fit: %.1f us for %.0f exchanges; raw round trip %.1f us; "
         "ratio to its round trips %.2f\n",
-        call * 1e6, g_exchangesPerCall, raw * 1e6, call / budget);
+        cost->call * 1e6, g_exchangesPerCall, cost->raw * 1e6, cost->ratio);
   }
   APIDisconnect(kBoard);
   g_server->Stop();

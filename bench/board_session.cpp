@@ -11,7 +11,6 @@
 #include "board/registers.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
-#include "platform/testing.h"
 #include "transport/hw_layer.h"
 #include "support/bench_board.h"
 #include "support/ratio_report.h"
@@ -30,8 +29,6 @@ constexpr std::uint16_t kBenchPort = transport::kBoardPort;  // Connect always u
 boardsim::SimBoard g_board(5283);
 std::unique_ptr<boardsim::SimServer> g_server;
 double g_exchangesPerConnect = 0;
-
-void RecordPause(std::uint32_t) {}
 
 void BM_Connect4Channels(benchmark::State& state) {
   for (auto _ : state) {
@@ -68,12 +65,10 @@ int main(int argc, char** argv) {
   // The library is loaded (its 32 boards constructed) before main runs.
   const long residentLoaded = ResidentKiB();
 
-  auto args = vantor::bench::InterleavedArguments(argc, argv);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  vantor::bench::InitializeInterleaved(argc, argv);
   g_server = vantor::bench::StartBenchBoard(g_board, kBenchAddress, kBenchPort);
   if (!g_server) return 1;
-  platform::testing::SetPauseHookForTesting(&RecordPause);
+  vantor::bench::SkipPauses();
 
   const long residentBeforeConnect = ResidentKiB();
   APIConnect(1, kBenchAddress);
@@ -83,22 +78,20 @@ int main(int argc, char** argv) {
   vantor::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const double connect = reporter.SecondsPerIteration("BM_Connect4Channels");
   const double openClose = reporter.SecondsPerIteration("BM_OpenAndClose");
-  const double raw = reporter.SecondsPerIteration("BM_RawRegisterRoundTrip");
-  if (connect > 0 && raw > 0 && g_exchangesPerConnect > 0) {
+  if (const auto cost = reporter.CostPerExchange("BM_Connect4Channels", "BM_RawRegisterRoundTrip",
+                                                 g_exchangesPerConnect)) {
     // Opening a connection costs about as much as the exchanges themselves and varies a lot
     // on loopback, so both ratios are shown: with it and with its separately measured cost
     // taken off.
-    const double perExchange = connect / g_exchangesPerConnect;
-    const double perExchangeWithoutOpen = (connect - openClose) / g_exchangesPerConnect;
+    const double perExchangeWithoutOpen = (cost->call - openClose) / g_exchangesPerConnect;
     std::printf("\nConnect: %.0f exchanges in %.0f us; opening and closing a connection alone "
                 "%.0f us; raw round trip %.1f us\n",
-                g_exchangesPerConnect, connect * 1e6, openClose * 1e6, raw * 1e6);
+                g_exchangesPerConnect, cost->call * 1e6, openClose * 1e6, cost->raw * 1e6);
     std::printf("per exchange: %.1f us including the opening (ratio %.2f to the raw round trip), "
                 "%.1f us without it (ratio %.2f)\n",
-                perExchange * 1e6, perExchange / raw, perExchangeWithoutOpen * 1e6,
-                perExchangeWithoutOpen / raw);
+                cost->perExchange * 1e6, cost->ratio, perExchangeWithoutOpen * 1e6,
+                perExchangeWithoutOpen / cost->raw);
   }
   std::printf("resident memory: %ld KiB with the library loaded (32 boards of %zu KiB each), "
               "%ld KiB before and %ld KiB after one board connected\n",

@@ -12,7 +12,7 @@
 
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
-#include "platform/testing.h"
+#include "support/bench_board.h"
 #include "support/ratio_report.h"
 #include "support/raw_client.h"
 #include "transport/packets.h"
@@ -29,18 +29,14 @@ constexpr double kRateGbps = 10.3125;
 constexpr int kSmallFileLines = 45;  // the clock file of a model without input selection
 
 boardsim::SimBoard g_board(5283);  // four channels
+std::unique_ptr<boardsim::SimServer> g_server;
 double g_exchangesPerCall = 0;
 
-void RecordPause(std::uint32_t) {}
-
 void BM_LineRateConfiguration4Channels(benchmark::State& state) {
-  for (auto _ : state) {
-    g_board.ClearLog();
+  bench::RunCountingExchanges(state, g_board, g_exchangesPerCall, [&] {
     g_board.ClearSynthStreams();
     if (APILineRateConfiguration(kBoard, kRateGbps, 0) != 1) state.SkipWithError("rate failed");
-    g_exchangesPerCall = static_cast<double>(g_board.Log().size());
-  }
-  state.counters["exchanges"] = g_exchangesPerCall;
+  });
 }
 
 void BM_RawRegisterRoundTrip(benchmark::State& state) {
@@ -53,9 +49,7 @@ BENCHMARK(BM_RawRegisterRoundTrip)->MinTime(0.3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto args = vantor::bench::InterleavedArguments(argc, argv);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  vantor::bench::InitializeInterleaved(argc, argv);
 
   // A clock folder of this run with the one file the call loads.
   const std::string folder = std::filesystem::temp_directory_path().string() + "/vantor_bench_clk_" +
@@ -66,13 +60,9 @@ int main(int argc, char** argv) {
     for (int k = 0; k < kSmallFileLines; ++k) file << 0x0B00 + k << "," << k << "\n";
   }
 
-  boardsim::SimServer server(g_board, kBenchAddress, kBenchPort);
-  std::string error;
-  if (!server.Start(&error)) {
-    std::fprintf(stderr, "simulated board: %s\n", error.c_str());
-    return 1;
-  }
-  platform::testing::SetPauseHookForTesting(&RecordPause);
+  g_server = vantor::bench::StartBenchBoard(g_board, kBenchAddress, kBenchPort);
+  if (!g_server) return 1;
+  vantor::bench::SkipPauses();
   if (APIConnect(kBoard, kBenchAddress) != 1 ||
       !APIConfigureApplication(kBoard, folder.c_str(), "", "", 0, 0)) {
     std::fprintf(stderr, "cannot connect to the simulated board\n");
@@ -82,16 +72,15 @@ int main(int argc, char** argv) {
   vantor::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const double call = reporter.SecondsPerIteration("BM_LineRateConfiguration4Channels");
-  const double raw = reporter.SecondsPerIteration("BM_RawRegisterRoundTrip");
-  if (call > 0 && raw > 0 && g_exchangesPerCall > 0) {
-    const double perExchange = call / g_exchangesPerCall;
+  if (const auto cost = reporter.CostPerExchange("BM_LineRateConfiguration4Channels",
+                                                 "BM_RawRegisterRoundTrip", g_exchangesPerCall)) {
     std::printf("\nLineRateConfiguration, 4 channels: %.0f exchanges in %.0f us; per exchange "
                 "%.1f us, ratio %.2f to the raw round trip of %.1f us\n",
-                g_exchangesPerCall, call * 1e6, perExchange * 1e6, perExchange / raw, raw * 1e6);
+                g_exchangesPerCall, cost->call * 1e6, cost->perExchange * 1e6, cost->ratio,
+                cost->raw * 1e6);
   }
   APIDisconnect(kBoard);
-  server.Stop();
+  g_server->Stop();
   std::filesystem::remove_all(folder);
   benchmark::Shutdown();
   return 0;

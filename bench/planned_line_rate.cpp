@@ -11,7 +11,7 @@
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
 #include "clockplan/si5346_api.h"
-#include "platform/testing.h"
+#include "support/bench_board.h"
 #include "support/ratio_report.h"
 #include "support/raw_client.h"
 #include "transport/packets.h"
@@ -36,17 +36,12 @@ boardsim::SimBoard g_board(kModel);
 std::unique_ptr<boardsim::SimServer> g_server;
 double g_exchangesPerCall = 0;
 
-void RecordPause(std::uint32_t) {}
-
 void BM_LineRateConfigurationPPM(benchmark::State& state) {
-  for (auto _ : state) {
-    g_board.ClearLog();
+  bench::RunCountingExchanges(state, g_board, g_exchangesPerCall, [&] {
     g_board.ClearSynthStreams();
     if (APILineRateConfigurationPPM(kBoard, kRateGbps, kOffsetHz) != 1)
       state.SkipWithError("line rate failed");
-    g_exchangesPerCall = static_cast<double>(g_board.Log().size());
-  }
-  state.counters["exchanges"] = g_exchangesPerCall;
+  });
 }
 
 void BM_PlanOnly(benchmark::State& state) {
@@ -70,16 +65,10 @@ BENCHMARK(BM_RawRegisterRoundTrip)->MinTime(0.3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto args = vantor::bench::InterleavedArguments(argc, argv);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  g_server = std::make_unique<boardsim::SimServer>(g_board, kBenchAddress, kBenchPort);
-  std::string error;
-  if (!g_server->Start(&error)) {
-    std::fprintf(stderr, "simulated board: %s\n", error.c_str());
-    return 1;
-  }
-  platform::testing::SetPauseHookForTesting(&RecordPause);
+  vantor::bench::InitializeInterleaved(argc, argv);
+  g_server = vantor::bench::StartBenchBoard(g_board, kBenchAddress, kBenchPort);
+  if (!g_server) return 1;
+  vantor::bench::SkipPauses();
   if (APIConnect(kBoard, kBenchAddress) != 1) {
     std::fprintf(stderr, "connect failed\n");
     return 1;
@@ -88,15 +77,14 @@ int main(int argc, char** argv) {
   vantor::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const double call = reporter.SecondsPerIteration("BM_LineRateConfigurationPPM");
   const double plan = reporter.SecondsPerIteration("BM_PlanOnly");
-  const double raw = reporter.SecondsPerIteration("BM_RawRegisterRoundTrip");
   bool met = false;
-  if (call > 0 && raw > 0 && g_exchangesPerCall > 0) {
-    const double ratio = call / (g_exchangesPerCall * raw);
+  if (const auto cost = reporter.CostPerExchange("BM_LineRateConfigurationPPM",
+                                                 "BM_RawRegisterRoundTrip", g_exchangesPerCall)) {
+    const double ratio = cost->ratio;
     std::printf("\nLineRateConfigurationPPM: %.0f exchanges in %.0f us, raw round trip %.1f us: "
                 "ratio %.2f to its exchanges (goal <= %.2f)%s\n",
-                g_exchangesPerCall, call * 1e6, raw * 1e6, ratio, kCallRatioGoal,
+                g_exchangesPerCall, cost->call * 1e6, cost->raw * 1e6, ratio, kCallRatioGoal,
                 ratio <= kCallRatioGoal ? "" : "  ABOVE GOAL");
     std::printf("plan alone: %.1f us (goal < %.0f us)%s\n", plan * 1e6, kPlanGoalSeconds * 1e6,
                 plan < kPlanGoalSeconds ? "" : "  ABOVE GOAL");

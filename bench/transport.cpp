@@ -8,6 +8,7 @@
 #include "board/registers.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
+#include "support/bench_board.h"
 #include "support/ratio_report.h"
 #include "support/raw_client.h"
 #include "transport/hw_layer.h"
@@ -21,15 +22,6 @@ constexpr std::uint16_t kBenchPort = 16653;
 
 boardsim::SimBoard g_board(5283);
 std::unique_ptr<boardsim::SimServer> g_server;
-
-void StartBoard() {
-  g_server = std::make_unique<boardsim::SimServer>(g_board, kBenchAddress, kBenchPort);
-  std::string error;
-  if (!g_server->Start(&error)) {
-    std::fprintf(stderr, "simulated board: %s\n", error.c_str());
-    std::exit(1);
-  }
-}
 
 void BM_HwLayerRegisterRead(benchmark::State& state) {
   transport::HwLayer hw;
@@ -55,10 +47,9 @@ BENCHMARK(BM_HwLayerRegisterRead)->MinTime(0.2);
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto args = vantor::bench::InterleavedArguments(argc, argv);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  StartBoard();
+  vantor::bench::InitializeInterleaved(argc, argv);
+  g_server = vantor::bench::StartBenchBoard(g_board, kBenchAddress, kBenchPort);
+  if (!g_server) return 1;
   vantor::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios({{"BM_HwLayerRegisterRead", "BM_RawSocketRegisterRead"}}, 1.10);

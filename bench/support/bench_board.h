@@ -1,12 +1,17 @@
-// The simulated board of a benchmark program, serving on its own loopback address.
+// The simulated board of a benchmark program, serving on its own loopback address, and the
+// count of the register exchanges a timed call makes with it.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
+#include "platform/testing.h"
 
 namespace vantor::bench {
 
@@ -21,6 +26,23 @@ inline std::unique_ptr<boardsim::SimServer> StartBenchBoard(boardsim::SimBoard& 
     return nullptr;
   }
   return server;
+}
+
+// Settling pauses are passed over rather than slept, so that a benchmark times the exchanges.
+inline void SkipPauses() { platform::testing::SetPauseHookForTesting([](std::uint32_t) {}); }
+
+// The benchmark body of a library call: `call` once per iteration (it marks a failed run
+// itself), and the register exchanges of the last call in `exchanges` and in the "exchanges"
+// counter.
+template <typename Call>
+void RunCountingExchanges(benchmark::State& state, boardsim::SimBoard& board, double& exchanges,
+                          Call&& call) {
+  for (auto _ : state) {
+    board.ClearLog();
+    call();
+    exchanges = static_cast<double>(board.Log().size());
+  }
+  state.counters["exchanges"] = exchanges;
 }
 
 }  // namespace vantor::bench

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <string>
 #include <utility>
@@ -55,6 +56,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return it == perIteration_.end() ? 0.0 : it->second;
   }
 
+  // A library call beside the raw round trip: the seconds of each, and the call's time per
+  // register exchange as a ratio to one raw round trip.
+  struct ExchangeCost {
+    double call;
+    double raw;
+    double perExchange;
+    double ratio;
+  };
+  // nullopt when either benchmark did not run or the call made no exchange.
+  std::optional<ExchangeCost> CostPerExchange(const std::string& call, const std::string& raw,
+                                              double exchanges) const {
+    const double callSeconds = SecondsPerIteration(call);
+    const double rawSeconds = SecondsPerIteration(raw);
+    if (!(callSeconds > 0 && rawSeconds > 0 && exchanges > 0)) return std::nullopt;
+    const double perExchange = callSeconds / exchanges;
+    return ExchangeCost{callSeconds, rawSeconds, perExchange, perExchange / rawSeconds};
+  }
+
  private:
   std::map<std::string, double> perIteration_;
 };
@@ -72,6 +91,15 @@ inline std::vector<char*> InterleavedArguments(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   args.insert(args.begin() + 1, {interleave, repetitions, aggregates});
   return args;
+}
+
+// Initialises the benchmark library with the interleaved repetitions; the arguments it was
+// handed stay alive for the program's run.
+inline void InitializeInterleaved(int argc, char** argv) {
+  static std::vector<char*> args;
+  args = InterleavedArguments(argc, argv);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
 }
 
 }  // namespace vantor::bench

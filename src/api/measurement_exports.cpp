@@ -1,18 +1,12 @@
 // Exports of the error detector, the bathtub and histogram captures and the jitter analysis.
 // Each selects its board and calls one method; NULL arrays are rejected here.
 #include "api/board_table.h"
+#include "board/board_access.h"
 #include "board/vantor_api.h"
 #include "vantor_api.h"
 
 using vantor::api::Forward;
-using vantor::board::kChannels;
 using vantor::board::Vantor_API;
-
-namespace {
-
-bool ValidChannel(int32_t channel) { return channel >= 0 && channel < kChannels; }
-
-}  // namespace
 
 extern "C" {
 
@@ -164,7 +158,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APICalculateVerticalBathtubDualDirac(uint8_t b
 
 VANTOR_EXPORT int32_t VANTOR_CALL APIReadRJDJ(uint8_t board, int32_t channel, double* dj,
                                               double* rj) {
-  if (dj == nullptr || rj == nullptr || !ValidChannel(channel)) return 0;
+  if (dj == nullptr || rj == nullptr || !vantor::board::IsHostChannel(channel)) return 0;
   return Forward(board, 0, [&](Vantor_API& b) {
     b.ReadRJDJ(channel, dj, rj);
     return 1;
@@ -173,7 +167,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIReadRJDJ(uint8_t board, int32_t channel, do
 
 VANTOR_EXPORT int32_t VANTOR_CALL APIReadVerticalRJDJ(uint8_t board, int32_t channel, double* dj,
                                                       double* rj) {
-  if (dj == nullptr || rj == nullptr || !ValidChannel(channel)) return 0;
+  if (dj == nullptr || rj == nullptr || !vantor::board::IsHostChannel(channel)) return 0;
   return Forward(board, 0, [&](Vantor_API& b) {
     b.ReadVerticalRJDJ(channel, dj, rj);
     return 1;

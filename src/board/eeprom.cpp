@@ -1,6 +1,7 @@
 // Raw register access, EEPROM bytes through the two byte registers, and the settings cache.
 #include <cstring>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/registers.h"
 #include "board/status_cache.h"
@@ -57,7 +58,7 @@ std::uint8_t Vantor_API::WriteEEPROMAddress(std::uint32_t address, double value)
   const auto block = static_cast<std::uint16_t>(address / kEepromBlockSpan);
   bool ok = true;
   for (int k = 0; k < kDoubleBytes; ++k) {
-    const auto at = static_cast<std::uint16_t>((address + k) & 0xFFFF);
+    const auto at = LowWord(address + k);
     ok = WriteEepromByte(block, at, eepromBytes[k]) && ok;
   }
   return ok ? 1 : 0;

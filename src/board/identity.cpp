@@ -1,4 +1,5 @@
 // Board identity: model number, serial numbers, firmware revision, channel count and map.
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/registers.h"
 #include "board/vantor_api.h"
@@ -16,7 +17,7 @@ constexpr double kFirmwareTenths = 10.0;
 bool ReadShortSerial(Vantor_API& b) {
   const bool low = b.hwLayer.AccessRegister(kRead, 0, RegSerialWord0, &b.wordLow);
   const bool high = b.hwLayer.AccessRegister(kRead, 0, RegSerialWord1, &b.wordHigh);
-  b.value32 = (static_cast<std::uint32_t>(b.wordHigh) << 16) | b.wordLow;
+  b.value32 = JoinedWords(b.wordHigh, b.wordLow);
   return low && high;
 }
 
@@ -64,9 +65,9 @@ std::uint32_t Vantor_API::ReadSerialNumber(std::uint64_t* serial, std::uint32_t*
 
 std::uint32_t Vantor_API::WriteBoardSN(int serial) {
   const auto bits = static_cast<std::uint32_t>(serial);
-  wordLow = static_cast<std::uint16_t>(bits & 0xFFFF);
+  wordLow = LowWord(bits);
   const bool low = hwLayer.AccessRegister(kWrite, 0, RegSerialWord0, &wordLow);
-  wordHigh = static_cast<std::uint16_t>(bits >> 16);
+  wordHigh = HighWord(bits);
   const bool high = hwLayer.AccessRegister(kWrite, 0, RegSerialWord1, &wordHigh);
   // Half a serial number written is no serial number written.
   return low && high ? 1 : 0;
@@ -106,7 +107,7 @@ int Vantor_API::RemapPort1To0(int port) const {
 }
 
 int Vantor_API::MappedPort(int channel) const {
-  if (channel < 0 || channel >= kChannels) return -1;
+  if (!IsHostChannel(channel)) return -1;
   return RemapPort(channelMap[channel]);
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/vantor_api.h"
 #include "calibration/eeprom_areas.h"
@@ -115,7 +116,7 @@ void TakeDoubles(const std::uint8_t* from, double* to, int count) {
 std::uint32_t SaveJitterTable(Vantor_API& b, const JitterCalArea& area, std::uint32_t rows,
                               std::uint32_t channel, double header, const double* table) {
   // A channel past the sixteen would write over other areas of the EEPROM.
-  if (channel >= static_cast<std::uint32_t>(kMaxChannels)) return 0;
+  if (!IsHostChannel(channel)) return 0;
   bool ok = b.WriteEEPROMAddress(area.Header(channel), header) != 0;
   for (std::uint32_t row = 0; row < rows; ++row)
     for (std::uint32_t column = 0; column < JitterCalArea::kColumns; ++column)
@@ -168,7 +169,7 @@ std::int32_t Vantor_API::SaveCalibrationValues(std::uint32_t channel, std::uint3
   // for; the failure does not disturb lastStatus.
   if (!IsMappedChannel(*this, channel)) return 0;
   const std::int32_t block = channelMap[channel];
-  if (block < 0 || block >= kMaxChannels) return 0;
+  if (!IsHostChannel(block)) return 0;
   const auto area = OutputLevelCalArea::Of(boardModel);
   const auto record = static_cast<std::uint32_t>(block);
 

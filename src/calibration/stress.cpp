@@ -36,7 +36,6 @@ namespace cal = calibration;
 using namespace calibration::stress;
 
 constexpr double kHzPerMhz = 1e6;
-constexpr int kWordBits = 16;
 
 // PM frequency range, MHz, both ends included.
 constexpr double kMaxPmFrequencyMhz = 100.0;
@@ -289,7 +288,7 @@ std::uint8_t Vantor_API::SetPMFrequency(std::uint32_t channel, double frequencyM
   const int registerBlock = RemapPort3To2(block);
   // At most 500 MHz: 5e8 Hz fits the 32 bits of the two registers.
   const auto hz = static_cast<std::uint32_t>(TruncateToCode(frequencyMhz * kHzPerMhz));
-  wordMid = static_cast<std::uint16_t>(hz >> kWordBits);
+  wordMid = HighWord(hz);
   lastStatus |= hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(registerBlock),
                                        cal::RegPmFrequencyHigh, &wordMid)
                     ? 1

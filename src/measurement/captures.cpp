@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -52,25 +53,17 @@ double Pam4Ber(std::uint32_t count, std::int32_t length) {
 // Sampler setters
 
 int Vantor_API::BathTubHorizontalOffset(int channel, std::uint8_t phase) {
-  if (channel < 0 || channel >= kChannels) return 0;
-  valueWord = phase;
-  return hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(RemapPort(channel)),
-                                RegSamplePhase, &valueWord)
-             ? 1
-             : 0;
+  if (!IsHostChannel(channel)) return 0;
+  return WriteBoardRegister(*this, RemapPort(channel), RegSamplePhase, phase) ? 1 : 0;
 }
 
 int Vantor_API::BathTubVerticalOffset(int channel, std::uint8_t code) {
-  if (channel < 0 || channel >= kChannels) return 0;
-  valueWord = code;
-  return hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(RemapPort(channel)),
-                                RegVerticalOffset, &valueWord)
-             ? 1
-             : 0;
+  if (!IsHostChannel(channel)) return 0;
+  return WriteBoardRegister(*this, RemapPort(channel), RegVerticalOffset, code) ? 1 : 0;
 }
 
 int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
-  if (channel < 0 || channel >= kChannels) return 0;
+  if (!IsHostChannel(channel)) return 0;
   double step = calibration.eyeVerticalScale;
   if (IsPam4Model(boardModel)) {
     double level = 0.0;
@@ -78,18 +71,17 @@ int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
     step = calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(channel), level,
                                          channelLineRate[channel]);
   }
-  valueWord = static_cast<std::uint16_t>(calibration::TruncateToCode(millivolts / step) & 0xFF);
-  return hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(RemapPort(channel)),
-                                RegVerticalOffset, &valueWord)
-             ? 1
-             : 0;
+  constexpr std::int32_t kOffsetMask = 0xFF;  // the offset register takes eight bits
+  const auto offset =
+      static_cast<std::uint16_t>(calibration::TruncateToCode(millivolts / step) & kOffsetMask);
+  return WriteBoardRegister(*this, RemapPort(channel), RegVerticalOffset, offset) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Helpers
 
 int Vantor_API::MeasurementRow(int channel) const {
-  if (channel < 0 || channel >= kChannels) return -1;
+  if (!IsHostChannel(channel)) return -1;
   return RemapPort1To0(channel);
 }
 
@@ -239,9 +231,9 @@ int Vantor_API::GetVBathTub(int channel, std::uint8_t parameter, double* x, doub
 // PAM4 histogram and signal-to-noise ratio
 
 int Vantor_API::GetPam4Histogram(int channel, double* x, double* y) {
-  if (channel < 0 || channel >= kChannels) return 0;
+  if (!IsHostChannel(channel)) return 0;
   const int block = channelMap[channel];  // the map alone, no port rules
-  if (block < 0 || block >= kChannels) return 0;
+  if (!IsHostChannel(block)) return 0;
   Reply reply;
   if (!hwLayer.ReadCapture(static_cast<std::uint8_t>(block), reply)) return 0;
   for (int i = 0; i < kHistogramBins; ++i) {
@@ -254,7 +246,7 @@ int Vantor_API::GetPam4Histogram(int channel, double* x, double* y) {
 }
 
 int Vantor_API::GetPam4SignalToNoiseRatio(std::uint16_t channel, double* snr) {
-  if (channel >= kChannels) return 0;
+  if (!IsHostChannel(channel)) return 0;
   const bool ok = hwLayer.AccessRegister(kRead, channel, RegPam4Snr, &regWord);
   *snr = regWord / kSnrTenths;
   return ok ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -120,22 +121,22 @@ bool Vantor_API::SetBERCounter(int n) {
   const auto bits = static_cast<std::uint32_t>(n);
   bool ok = false;
   for (std::uint16_t block : kBerCounterBlocks) {
-    wordHigh = static_cast<std::uint16_t>(bits >> 16);
+    wordHigh = HighWord(bits);
     hwLayer.AccessRegister(kWrite, block, RegBerCounterHigh, &wordHigh);
-    wordLow = static_cast<std::uint16_t>(bits & 0xFFFF);
+    wordLow = LowWord(bits);
     ok = hwLayer.AccessRegister(kWrite, block, RegBerCounterLow, &wordLow);
   }
   return ok;
 }
 
 int Vantor_API::ChangeBERPhase(int channel, std::uint8_t phase, std::uint8_t offset) {
-  if (channel < 0 || channel >= kChannels) return 0;
+  if (!IsHostChannel(channel)) return 0;
   const auto block = static_cast<std::uint16_t>(RemapPort(channel));
   WriteStatusToEEProm(block, kStatusBerPhase, phase);
   WriteStatusToEEProm(block, kStatusBerOffset, offset);
-  valueWord =
+  const auto sample =
       static_cast<std::uint16_t>((offset << kSampleOffsetShift) | (phase & kSamplePhaseMask));
-  return hwLayer.AccessRegister(kWrite, block, RegSamplePhase, &valueWord) ? 1 : 0;
+  return WriteBoardRegister(*this, block, RegSamplePhase, sample) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,7 +156,7 @@ bool Vantor_API::ReadCounterA(std::uint16_t block, std::uint64_t* value) {
 bool Vantor_API::ReadCounterB(std::uint16_t block, std::uint32_t* value) {
   const bool ok0 = hwLayer.AccessRegister(kRead, block, RegBerCountB0, &wordLow);
   const bool ok1 = hwLayer.AccessRegister(kRead, block, RegBerCountB1, &wordHigh);
-  elapsedScratch = (static_cast<std::uint32_t>(wordHigh) << 16) | wordLow;
+  elapsedScratch = JoinedWords(wordHigh, wordLow);
   *value = elapsedScratch;
   return ok0 && ok1;
 }
@@ -165,8 +166,7 @@ int Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
   AllSucceeded status;
   const bool ratioForm = InstantFormOf(boardModel) == InstantForm::kBOver64A;
   if (!ratioForm) {
-    valueWord = kBerControlInstantStart;
-    status.Add(hwLayer.AccessRegister(kWrite, 0, RegBerControl, &valueWord));
+    status.Add(WriteBoardRegister(*this, 0, RegBerControl, kBerControlInstantStart));
   }
   // The board counts the length as an unsigned 32-bit number; the bit count needs 64 bits.
   const double bits =
@@ -177,8 +177,7 @@ int Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
     std::uint64_t a = 0;
     double ratio = 0;
     if (ratioForm) {
-      valueWord = kBerControlInstantStart;
-      hwLayer.AccessRegister(kWrite, block, RegBerControl, &valueWord);
+      WriteBoardRegister(*this, block, RegBerControl, kBerControlInstantStart);
       std::uint32_t b = 0;
       status.Add(ReadCounterA(block, &a));
       status.Add(ReadCounterB(block, &b));
@@ -197,25 +196,23 @@ int Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
 int Vantor_API::DoInstantBER(double* ber) { return DoInstantBERDetailed(ber, nullptr); }
 
 std::uint8_t Vantor_API::BERClearErrorCounters(int n) {
-  valueWord = ChannelSelector(n);
-  return hwLayer.AccessRegister(kWrite, kBerControlClearBlock, RegBerControl, &valueWord) ? 1 : 0;
+  return WriteBoardRegister(*this, kBerControlClearBlock, RegBerControl, ChannelSelector(n))
+             ? 1
+             : 0;
 }
 
 std::uint8_t Vantor_API::RealTimeBEREnable(int on) {
   const std::uint16_t code = RealTimeCode(on);
   AllSucceeded status;
   if (on == 1) {
-    valueWord = kSelectorAllChannels;
-    status.Add(hwLayer.AccessRegister(kWrite, kBerControlClearBlock, RegBerControl, &valueWord));
+    status.Add(
+        WriteBoardRegister(*this, kBerControlClearBlock, RegBerControl, kSelectorAllChannels));
   }
   if (InList(kSingleWriteRealTimeModels, boardModel)) {
-    valueWord = kSelectorAllChannels;
-    status.Add(hwLayer.AccessRegister(kWrite, code, RegBerControl, &valueWord));
+    status.Add(WriteBoardRegister(*this, code, RegBerControl, kSelectorAllChannels));
   } else {
     for (int i = 0; i < channelCount && i < kChannels; i += kRealTimeGroupChannels) {
-      valueWord = code;
-      status.Add(
-          hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(i), RegBerControl, &valueWord));
+      status.Add(WriteBoardRegister(*this, i, RegBerControl, code));
     }
   }
   return status.Result() ? 1 : 0;
@@ -228,11 +225,9 @@ std::uint8_t Vantor_API::RealTimeBEREnableByChannel(std::uint16_t n, std::uint16
 std::uint8_t Vantor_API::RealTimeBEREnableByQSFP(std::uint16_t selector, std::uint16_t on) {
   AllSucceeded status;
   if (on == 1) {
-    valueWord = selector;
-    status.Add(hwLayer.AccessRegister(kWrite, kBerControlClearBlock, RegBerControl, &valueWord));
+    status.Add(WriteBoardRegister(*this, kBerControlClearBlock, RegBerControl, selector));
   }
-  valueWord = selector;
-  status.Add(hwLayer.AccessRegister(kWrite, RealTimeCode(on), RegBerControl, &valueWord));
+  status.Add(WriteBoardRegister(*this, RealTimeCode(on), RegBerControl, selector));
   return status.Result() ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
@@ -17,7 +18,6 @@
 namespace vantor::signal {
 namespace {
 
-constexpr std::uint16_t kWordMask = 0xFFFF;
 constexpr char kCountedSeparators[] = {',', '\r'};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -158,11 +158,6 @@ double ReadClockNumber(std::string_view text, std::size_t* consumed) {
   return negative ? -value : value;
 }
 
-std::uint16_t WordOf(double number) {
-  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(calibration::TruncateToCode(number)) &
-                                    kWordMask);
-}
-
 SynthPair ParseFixedCountLine(std::string_view line) {
   std::size_t consumed = 0;
   const double address = ReadClockNumber(line, &consumed);
@@ -170,7 +165,7 @@ SynthPair ParseFixedCountLine(std::string_view line) {
   // when it does not start with a number); a line that ends first has no value.
   const std::size_t valueStart = consumed + 1;
   const double value = valueStart < line.size() ? ReadClockNumber(line.substr(valueStart)) : 0.0;
-  return {WordOf(address), WordOf(value)};
+  return {board::TruncatedWord(address), board::TruncatedWord(value)};
 }
 
 std::optional<SynthPair> ParseCountedLine(std::string_view line) {
@@ -189,7 +184,7 @@ std::optional<SynthPair> ParseCountedLine(std::string_view line) {
   while (separator < line.size() && !IsCountedSeparator(line[separator])) ++separator;
   const double address = ReadClockNumber(line.substr(0, separator));
   const double value = separator + 1 < line.size() ? ReadClockNumber(line.substr(separator + 1)) : 0.0;
-  return SynthPair{WordOf(address), WordOf(value)};
+  return SynthPair{board::TruncatedWord(address), board::TruncatedWord(value)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -279,8 +274,7 @@ void Vantor_API::StreamSynthRegisters(std::uint16_t block,
   for (std::size_t i = 0; i < n; ++i) {
     regWord = addresses[i];
     hwLayer.AccessRegister(kWrite, block, RegClockSynthAddress, &regWord);
-    valueWord = values[i];
-    hwLayer.AccessRegister(kWrite, block, RegClockSynthData, &valueWord);
+    WriteBoardRegister(*this, block, RegClockSynthData, values[i]);
   }
 }
 
@@ -292,7 +286,7 @@ int Vantor_API::ProgramClockFile(std::uint16_t block, const signal::ClockFileCon
 
 int Vantor_API::LoadClockFile(const std::string& path, signal::FirstLine first, int dataLines,
                               std::uint16_t block) {
-  if (block >= transport::kRegisterBlockLimit) return 0;
+  if (!board::IsHostChannel(block)) return 0;
   const auto content = ReadClockFile(path, first, dataLines);
   return content ? ProgramClockFile(block, *content) : 0;
 }
@@ -313,17 +307,17 @@ int Vantor_API::LoadClkFileWithInputSelect(std::string folder, double rate) {
   const InputSelectRule* rule = &kInputSelectRules[std::size(kInputSelectRules) - 1];
   for (const InputSelectRule& r : kInputSelectRules)
     if (r.firstLine == select) rule = &r;
-  valueWord = UsesCleanJitterInputs(boardModel) ? rule->valueOnCleanJitterModels
-                                                : rule->valueOnOtherModels;
-  hwLayer.AccessRegister(kWrite, rule->block, RegClockOutSelect, &valueWord);
+  WriteBoardRegister(*this, rule->block, RegClockOutSelect,
+                     UsesCleanJitterInputs(boardModel) ? rule->valueOnCleanJitterModels
+                                                       : rule->valueOnOtherModels);
 
   if (model5765) {
     // The input selection takes effect on a rising edge of the latch bit; the other bits stay.
     hwLayer.AccessRegister(kRead, 0, RegBoardControl, &regWord);
-    valueWord = static_cast<std::uint16_t>(regWord & ~kBoardControlInputLatch);
-    hwLayer.AccessRegister(kWrite, 0, RegBoardControl, &valueWord);
-    valueWord = static_cast<std::uint16_t>(regWord | kBoardControlInputLatch);
-    hwLayer.AccessRegister(kWrite, 0, RegBoardControl, &valueWord);
+    WriteBoardRegister(*this, 0, RegBoardControl,
+                       static_cast<std::uint16_t>(regWord & ~kBoardControlInputLatch));
+    WriteBoardRegister(*this, 0, RegBoardControl,
+                       static_cast<std::uint16_t>(regWord | kBoardControlInputLatch));
   }
   return ProgramClockFile(kSynthBlock, *content);
 }

@@ -39,9 +39,6 @@ std::string ClockFileName(std::string_view folder, double rateA, double rateB);
 // optional point and fraction, an optional exponent. Stops at the first character that does
 // not fit; text that does not start with a number reads as 0 with *consumed = 0.
 double ReadClockNumber(std::string_view text, std::size_t* consumed = nullptr);
-// A double as a register word (a number of the line grammar, a rate in Mb/s): truncated toward
-// zero, saturating, NaN to 0, then its low 16 bits.
-std::uint16_t WordOf(double number);
 
 struct SynthPair {
   std::uint16_t address;

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/registers.h"
 #include "board/status_cache.h"
@@ -97,7 +98,6 @@ constexpr std::array<RateBand, 4> kClockOutDividers{{
     {32.0, false, 100},  // 32 Gb/s and above (or not a number) have no default
 }};
 
-bool IsBlock(int block) { return block >= 0 && block < kChannels; }
 bool IsSelection(int selection) { return selection >= 0 && selection < kSelections; }
 
 // The accesses of one call: whether any of them reached the board.
@@ -127,13 +127,11 @@ class Accesses {
   bool any_ = false;
 };
 
-std::uint16_t Low16(int value) { return static_cast<std::uint16_t>(value); }
-
 }  // namespace
 
 std::int32_t Vantor_API::ClockOut(int group, int divider) {
   // The group is a register block.
-  if (!IsBlock(group)) return 0;
+  if (!IsHostChannel(group)) return 0;
   Accesses io(*this);
   // The sum as an unsigned 16-bit value (unsigned arithmetic: no overflow on any divider).
   const auto code = static_cast<std::uint16_t>(static_cast<std::uint32_t>(divider) +
@@ -181,10 +179,10 @@ std::int32_t Vantor_API::ClockOut5882(int selection, int mode) {
 std::int32_t Vantor_API::ClockOut12A(int selection, int a, int b) {
   Accesses io(*this);
   io.Cache(0, PackedCode(selection, a, b));
-  io.Write(0, RegClockOutSelect, Low16(selection));
+  io.Write(0, RegClockOutSelect, LowWord(selection));
   if (selection == kSelection12ASettings) {
-    io.Write(0, RegClockOutSettingA, Low16(a));
-    io.Write(kSettingBBlock12A, RegClockOutSettingB, Low16(b));
+    io.Write(0, RegClockOutSettingA, LowWord(a));
+    io.Write(kSettingBBlock12A, RegClockOutSettingB, LowWord(b));
   } else if (selection == kSelection12ADevice) {
     const std::uint16_t k = boardRevision == 1 ? kDeviceBlockRevision1 : 0;
     io.Write(k, RegClockOutSelect, kSelectDeviceOutput);
@@ -197,11 +195,11 @@ std::int32_t Vantor_API::ClockOut12A(int selection, int a, int b) {
 
 std::int32_t Vantor_API::ClockOut5491(int selection, int settingBlock, int a, int b) {
   // settingBlock and a are register blocks.
-  if (!IsBlock(settingBlock) || !IsBlock(a)) return 0;
+  if (!IsHostChannel(settingBlock) || !IsHostChannel(a)) return 0;
   Accesses io(*this);
   io.Cache(0, PackedCode(selection, a, b));
   io.Write(static_cast<std::uint16_t>(a), RegClockOutSettingA, 0);
-  io.Write(static_cast<std::uint16_t>(settingBlock), RegClockOutSettingB, Low16(b));
+  io.Write(static_cast<std::uint16_t>(settingBlock), RegClockOutSettingB, LowWord(b));
   if (selection == 0) return io.Write(0, RegClockOutSelect, kSelectDeviceOutput);
   if (selection == 1) return io.Write(kSelect5491Block1, RegClockOutSelect, kSelectDeviceOutput);
   return io.OneUnlessGone();
@@ -215,10 +213,10 @@ std::int32_t Vantor_API::ClockOut5917(int selection) {
 }
 
 std::int32_t Vantor_API::ClockOut5528(int selection, int modeBlock, int mode) {
-  if (!IsBlock(modeBlock)) return 0;
+  if (!IsHostChannel(modeBlock)) return 0;
   Accesses io(*this);
   io.Cache(0, PackedCode(selection, modeBlock, mode));
-  io.Write(static_cast<std::uint16_t>(modeBlock), RegClockSourceMode, Low16(mode));
+  io.Write(static_cast<std::uint16_t>(modeBlock), RegClockSourceMode, LowWord(mode));
   if (boardModel == kModel5528 && IsSelection(selection))
     return io.Write(static_cast<std::uint16_t>(selection), RegClockOutSelect,
                     kCodes5528[static_cast<std::size_t>(selection)]);
@@ -226,11 +224,11 @@ std::int32_t Vantor_API::ClockOut5528(int selection, int modeBlock, int mode) {
 }
 
 std::int32_t Vantor_API::ClockOutVRQrevB(int sourceBlock, int outBlock, int code) {
-  if (!IsBlock(sourceBlock) || !IsBlock(outBlock)) return 0;
+  if (!IsHostChannel(sourceBlock) || !IsHostChannel(outBlock)) return 0;
   Accesses io(*this);
   io.Cache(0, PackedCodeVrq(code, outBlock, sourceBlock));
   io.Write(static_cast<std::uint16_t>(sourceBlock), RegClockSourceSelect, 0);
-  return io.Write(static_cast<std::uint16_t>(outBlock), RegClockOutSelect, Low16(code));
+  return io.Write(static_cast<std::uint16_t>(outBlock), RegClockOutSelect, LowWord(code));
 }
 
 std::int32_t Vantor_API::TXClockOut_RateOverEight() {

@@ -81,8 +81,8 @@ bool ChangeDeviceBits(Vantor_API& b, int port, std::uint16_t reg, std::uint16_t 
   if (!read) return any;
   b.regWord = reg;
   b.hwLayer.AccessRegister(kWrite, block, RegDeviceAddress, &b.regWord);
-  b.valueWord = static_cast<std::uint16_t>((b.auxWord | set) & ~clear);
-  b.hwLayer.AccessRegister(kWrite, block, RegDeviceData, &b.valueWord);
+  const auto changed = static_cast<std::uint16_t>((b.auxWord | set) & ~clear);
+  WriteBoardRegister(b, block, RegDeviceData, changed);
   return true;  // the read succeeded
 }
 
@@ -97,10 +97,9 @@ int SetDeepLoopback(Vantor_API& b, bool on) {
   b.hwLayer.AccessRegister(kWrite, kDeepLoopbackAddressBlock, RegDeviceAddress, &b.regWord);
   // A value that could not be read is not written back (see ChangeDeviceBits).
   if (!b.hwLayer.AccessRegister(kRead, kDeepLoopbackDataBlock, RegDeviceData, &b.auxWord)) return 0;
-  b.valueWord = on ? static_cast<std::uint16_t>(b.auxWord | kDeepLoopbackEnable)
-                   : static_cast<std::uint16_t>(b.auxWord & ~kDeepLoopbackEnable);
-  return Result(
-      b.hwLayer.AccessRegister(kWrite, kDeepLoopbackDataBlock, RegDeviceData, &b.valueWord));
+  const auto value = on ? static_cast<std::uint16_t>(b.auxWord | kDeepLoopbackEnable)
+                        : static_cast<std::uint16_t>(b.auxWord & ~kDeepLoopbackEnable);
+  return Result(WriteBoardRegister(b, kDeepLoopbackDataBlock, RegDeviceData, value));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/registers.h"
 #include "board/vantor_api.h"
@@ -37,7 +38,7 @@ int DeviceBlock(const Vantor_API& b, int port, int page) {
   if (page == kDevicePageShifted)
     for (const auto& s : kPageShifts)
       if (s.model == b.boardModel) port += s.portOffset;
-  return IsRegisterBlock(port) ? port : -1;
+  return IsHostChannel(port) ? port : -1;
 }
 
 // --- Text parsers
@@ -166,7 +167,7 @@ bool Vantor_API::ParseBinaryWord(const char* text, std::uint16_t* word) {
 std::uint8_t Vantor_API::SetPAM4UserDefinedPattern(int channel, std::string text, int format) {
   // Two lanes per device: the channel picks the port and the lane. A channel the port rules
   // would move outside blocks 0 to 15 is refused before anything is sent.
-  if (!IsRegisterBlock(channel)) return 0;
+  if (!IsHostChannel(channel)) return 0;
   const auto port = static_cast<std::uint16_t>(channel / kPatternLanes);
   const int lane = channel % kPatternLanes;
   if (DeviceBlock(*this, port, kDevicePageShifted) < 0 ||

@@ -3,6 +3,7 @@
 // rates, as a calibration step stored it in the board EEPROM.
 #include <cstring>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/registers.h"
 #include "board/vantor_api.h"
@@ -41,7 +42,7 @@ std::int32_t Vantor_API::ReadAvagoDividerCalibration(std::uint16_t port, double 
     // A read-back that failed hands back 0, never the bytes of earlier replies.
     return ReadAvagoCalibrationSpecificRates(port, rateGbps, &stored) ? stored : 0;
   }
-  valueWord = signal::WordOf(rateGbps * kMbpsPerGbps);
+  valueWord = TruncatedWord(rateGbps * kMbpsPerGbps);
   const int written = AccessBoardRegister(kWrite, port, signal::RegDividerCalRate, &valueWord);
   lastStatus = written;
   lastStatus = AccessBoardRegister(kRead, port, signal::RegDividerCalResult, &valueWord);

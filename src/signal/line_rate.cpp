@@ -6,6 +6,7 @@
 #include <array>
 #include <iterator>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -79,8 +80,7 @@ constexpr int kOptionBitG = 7;
 constexpr double kMidRangeFromGbps = 9.4;
 constexpr double kMidRangeUpToGbps = 15.0;
 
-bool IsBlock(int block) { return block >= 0 && block < transport::kRegisterBlockLimit; }
-std::uint16_t RateMbps(double rate) { return WordOf(rate * kMbpsPerGbps); }
+std::uint16_t RateMbps(double rate) { return TruncatedWord(rate * kMbpsPerGbps); }
 std::uint16_t HighRange(double rate, double from) { return rate >= from ? 1 : 0; }
 
 }  // namespace
@@ -89,8 +89,7 @@ std::uint16_t HighRange(double rate, double from) { return rate >= from ? 1 : 0;
 // Shared steps
 
 bool Vantor_API::WriteRateRegister(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
-  valueWord = value;
-  lastStatus = hwLayer.AccessRegister(kWrite, block, address, &valueWord) ? 1 : 0;
+  lastStatus = WriteBoardRegister(*this, block, address, value) ? 1 : 0;
   return lastStatus == 1;
 }
 
@@ -137,26 +136,24 @@ int Vantor_API::CompleteRateChange(int channels, double rate, int clockSourceCod
 }
 
 bool Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
-  if (!IsBlock(channel)) return false;
+  if (!IsHostChannel(channel)) return false;
   constexpr std::uint32_t kByte = 0xFF;
   const auto n = static_cast<std::uint32_t>(calibration::TruncateToCode(rate));  // whole Gb/s
-  valueWord = static_cast<std::uint16_t>(n & kByte);
-  hwLayer.AccessRegister(kWrite, channel, RegSavedRateLow, &valueWord);
-  valueWord = static_cast<std::uint16_t>((n >> 8) & kByte);
-  return hwLayer.AccessRegister(kWrite, channel, RegSavedRateHigh, &valueWord);
+  WriteBoardRegister(*this, channel, RegSavedRateLow, static_cast<std::uint16_t>(n & kByte));
+  return WriteBoardRegister(*this, channel, RegSavedRateHigh,
+                            static_cast<std::uint16_t>((n >> 8) & kByte));
 }
 
 // ---------------------------------------------------------------------------------------------
 // The generic method and its variants
 
 int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
-  if (!IsBlock(clockSourceCode)) return 0;
+  if (!IsHostChannel(clockSourceCode)) return 0;
   std::fill_n(channelLineRate, std::clamp(channelCount, 0, kChannels), rate);
 
   if (boardModel == kModel5619 && jitOption == 1 && clockSourceCode == kClockSourceVco) {
     // The FM variant's VCO is the clock: no clock file and no clock-source selection.
-    valueWord = 1;
-    hwLayer.AccessRegister(kWrite, 0, RegClockSourceMode, &valueWord);
+    WriteBoardRegister(*this, 0, RegClockSourceMode, 1);
   } else {
     regWord = 0;
     AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
@@ -183,7 +180,7 @@ int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
 }
 
 int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block) {
-  if (!IsBlock(block)) return 0;
+  if (!IsHostChannel(block)) return 0;
   std::fill_n(channelLineRate, kCachedChannels, rate);
   if (LoadClkFileWithInputSelect(clockFolder, rate) == 0) return 0;
   WriteRateRegister(block, RegRateCode, RateMbps(rate));
@@ -223,7 +220,7 @@ int Vantor_API::LineRateConfiguration_5917(double rate) {
 // Multi-rate and mode-bit models
 
 int Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
-  if (!IsBlock(clockSourceCode)) return 0;
+  if (!IsHostChannel(clockSourceCode)) return 0;
   std::fill_n(channelLineRate, kChannelsOf5412, rate);
   regWord = 0;
   AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
@@ -252,7 +249,7 @@ int Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
 
 int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d,
                                          int clockSourceCode, int e, int f, int g) {
-  if (!IsBlock(clockSourceCode)) return 0;
+  if (!IsHostChannel(clockSourceCode)) return 0;
   const int channels = std::clamp(channelCount, 0, kChannels);
   std::fill_n(channelLineRate, channels, rate);
   regWord = 0;
@@ -261,12 +258,10 @@ int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d
   const bool model5953 = boardModel == kModel5953;
   if (model5953) {
     for (std::uint16_t block : {0, 1}) {
-      valueWord = clockSourceCode == 1 ? 1 : 0;
-      hwLayer.AccessRegister(kWrite, block, RegClockSourceMode, &valueWord);
+      WriteBoardRegister(*this, block, RegClockSourceMode, clockSourceCode == 1 ? 1 : 0);
     }
   }
-  valueWord = clockSourceCode != 1 ? 1 : (model5953 ? 2 : 0);
-  hwLayer.AccessRegister(kWrite, 0, RegClockOutSelect, &valueWord);
+  WriteBoardRegister(*this, 0, RegClockOutSelect, clockSourceCode != 1 ? 1 : (model5953 ? 2 : 0));
 
   // Each option is meant to be 0 or 1; any other value is OR-ed in shifted all the same.
   const auto bit = [](int option, int position) { return static_cast<std::uint32_t>(option) << position; };
@@ -298,7 +293,7 @@ int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d
 int Vantor_API::LineRateConfigurationBert12B(int group, double rateA, double rateB,
                                              int clockSourceCode, std::uint16_t codeA,
                                              std::uint16_t codeB) {
-  if (!IsBlock(clockSourceCode)) return 0;
+  if (!IsHostChannel(clockSourceCode)) return 0;
   constexpr int kGroupChannels = 4;  // groups 0 and 1 cover channels 0-3
   regWord = 0;
   AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,

@@ -7,6 +7,7 @@
 #include <array>
 
 
+#include "board/board_access.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "clockplan/clock_source_552_12b.h"
@@ -88,7 +89,6 @@ constexpr int kBert12Brv2Ports = 4;
 constexpr int kPortsPerUpdateGroup = 4;
 constexpr int kUpdateGroups = 4;
 
-bool IsBlock(std::int32_t n) { return n >= 0 && n < kChannels; }
 
 }  // namespace
 
@@ -140,7 +140,7 @@ int Vantor_API::VRQLineRateConfigurationBert6B(double rateGbps, std::int32_t sou
 int Vantor_API::ConfigureBert6BRate(double rateGbps, std::int32_t source,
                                     const PlannedFrequencies* planned) {
   // The source code is the block of the clock-source register.
-  if (!IsBlock(source)) return 0;
+  if (!IsHostChannel(source)) return 0;
   const auto sourceBlock = static_cast<std::uint16_t>(source);
   valueWord = 0;
   AccessBoardRegister(kWrite, sourceBlock, RegClockSourceSelect, &valueWord);
@@ -240,7 +240,7 @@ void Vantor_API::ReapplyBlockGroupRate(double rateGbps, std::int32_t group) {
     AccessBoardRegister(kRead, port, RegDividerCalResult, &dividerWord[k]);
     ReleaseRateUpdate(port);
   }
-  const std::uint16_t mbps = signal::WordOf(rateGbps * kMbpsPerGbps);
+  const std::uint16_t mbps = TruncatedWord(rateGbps * kMbpsPerGbps);
   for (int k = 0; k < kPortsPerUpdateGroup; ++k) {
     const auto port = static_cast<std::uint16_t>(first + k);
     HoldRateUpdate(port);

@@ -8,6 +8,7 @@
 // the request: such a call fails before anything is sent and leaves transferOk alone.
 #include <cstdint>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/vantor_api.h"
 #include "signal/periphery_registers.h"
@@ -38,18 +39,17 @@ SfpSite SfpSiteOf(const Vantor_API& b, std::uint16_t port) {
 // QSFP
 
 bool Vantor_API::QSFP_SetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t value) {
-  if (!IsRegisterBlock(cage)) return false;
+  if (!IsHostChannel(cage)) return false;
   regWord = address;
   const bool addressed =
       hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
-  valueWord = value;
-  const bool stored = hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cData, &valueWord);
+  const bool stored = WriteBoardRegister(*this, cage, RegQsfpI2cData, value);
   transferOk = addressed && stored;
   return transferOk != 0;
 }
 
 bool Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t* value) {
-  if (!IsRegisterBlock(cage)) return false;
+  if (!IsHostChannel(cage)) return false;
   regWord = address;
   const bool addressed =
       hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
@@ -60,7 +60,7 @@ bool Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address, std
 }
 
 bool Vantor_API::ReadQsfp3V3Current(std::uint16_t cage, double* value) {
-  if (!IsRegisterBlock(cage)) return false;
+  if (!IsHostChannel(cage)) return false;
   regWord = 0;
   transferOk = hwLayer.AccessRegister(transport::kRead, cage, RegQsfp3v3Current, &regWord);
   *value = regWord / kMonitorScale;
@@ -75,7 +75,7 @@ namespace {
 
 // A pin of a QSFP cage read as a flag: nonzero is set.
 bool ReadQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uint8_t* state) {
-  if (!IsRegisterBlock(cage)) return false;
+  if (!IsHostChannel(cage)) return false;
   b.transferOk = 0;
   b.regWord = 0;
   b.transferOk = b.hwLayer.AccessRegister(transport::kRead, cage, pin, &b.regWord);
@@ -85,14 +85,14 @@ bool ReadQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uint
 
 // A monitor word of a QSFP cage, in its units (value / 256).
 bool ReadQsfpMonitor(Vantor_API& b, std::uint16_t cage, std::uint16_t monitor, double* value) {
-  if (!IsRegisterBlock(cage)) return false;
+  if (!IsHostChannel(cage)) return false;
   b.transferOk = b.hwLayer.AccessRegister(transport::kRead, cage, monitor, &b.regWord);
   *value = b.regWord / kMonitorScale;
   return b.transferOk != 0;
 }
 
 bool WriteQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uint16_t level) {
-  if (!IsRegisterBlock(cage)) return false;
+  if (!IsHostChannel(cage)) return false;
   b.regWord = level;
   return b.hwLayer.AccessRegister(transport::kWrite, cage, pin, &b.regWord);
 }
@@ -112,7 +112,7 @@ bool Vantor_API::QSFP_RESET(std::uint16_t cage, std::uint8_t on) {
 }
 
 bool Vantor_API::QSFP_MODSEL(std::uint16_t cage, std::uint8_t on) {
-  if (!IsRegisterBlock(cage)) return false;
+  if (!IsHostChannel(cage)) return false;
   transferOk = 0;
   return WriteQsfpPin(*this, cage, RegQsfpModSel, PinLevel(on));
 }
@@ -134,7 +134,7 @@ bool Vantor_API::QSFP_Get_VCCRX(std::uint16_t cage, double* value) {
 }
 
 bool Vantor_API::QSFP_Get_temperature(std::uint16_t cage, double* value) {
-  if (!IsRegisterBlock(cage)) return false;
+  if (!IsHostChannel(cage)) return false;
   transferOk = 0;
   regWord = 0;
   std::uint16_t high = 0;
@@ -218,19 +218,19 @@ bool AddressSfpMemory(Vantor_API& b, std::uint16_t port, std::uint16_t address,
 }  // namespace
 
 bool Vantor_API::SFP_Read_SlaveAddress(std::uint32_t* value, std::uint16_t port) {
-  if (!IsRegisterBlock(port)) return false;
+  if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &SfpRegisters::slaveAddress);
   *value = regWord;
   return transferOk != 0;
 }
 
 bool Vantor_API::SFP_Set_SlaveAddress(std::uint16_t value, std::uint16_t port) {
-  return IsRegisterBlock(port) && WriteSfp(*this, port, &SfpRegisters::slaveAddress, value);
+  return IsHostChannel(port) && WriteSfp(*this, port, &SfpRegisters::slaveAddress, value);
 }
 
 bool Vantor_API::SFP_Set_Register(std::uint16_t port, std::uint16_t address,
                                   std::uint16_t slaveAddress, std::uint16_t value) {
-  if (!IsRegisterBlock(port)) return false;
+  if (!IsHostChannel(port)) return false;
   const bool addressed = AddressSfpMemory(*this, port, address, slaveAddress);
   const bool stored = WriteSfp(*this, port, &SfpRegisters::i2cData, value);
   transferOk = addressed && stored;
@@ -239,7 +239,7 @@ bool Vantor_API::SFP_Set_Register(std::uint16_t port, std::uint16_t address,
 
 bool Vantor_API::SFP_Get_Register(std::uint16_t port, std::uint16_t address,
                                   std::uint16_t slaveAddress, std::uint16_t* value) {
-  if (!IsRegisterBlock(port)) return false;
+  if (!IsHostChannel(port)) return false;
   const bool addressed = AddressSfpMemory(*this, port, address, slaveAddress);
   const bool loaded = ReadSfp(*this, port, &SfpRegisters::i2cData);
   *value = regWord;
@@ -249,49 +249,49 @@ bool Vantor_API::SFP_Get_Register(std::uint16_t port, std::uint16_t address,
 
 // The pin readers return the pin's state; the read's success goes to transferOk.
 bool Vantor_API::SFP_TX_FaultStatus(std::uint16_t port) {
-  if (!IsRegisterBlock(port)) return false;
+  if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &SfpRegisters::txFault);
   return regWord != 0;
 }
 
 bool Vantor_API::SFP_RX_LOSStatus(std::uint16_t port) {
-  if (!IsRegisterBlock(port)) return false;
+  if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &SfpRegisters::rxLos);
   return regWord != 0;
 }
 
 bool Vantor_API::SFP_TX_Disable(std::uint16_t value, std::uint16_t port) {
-  return IsRegisterBlock(port) && WriteSfp(*this, port, &SfpRegisters::txDisable, value);
+  return IsHostChannel(port) && WriteSfp(*this, port, &SfpRegisters::txDisable, value);
 }
 
 bool Vantor_API::SFP_TX_DisableStatus(std::uint16_t port) {
-  if (!IsRegisterBlock(port)) return false;
+  if (!IsHostChannel(port)) return false;
   ReadSfp(*this, port, &SfpRegisters::txDisable);
   return regWord != 1;
 }
 
 bool Vantor_API::SFP_Module_Present(std::uint16_t port) {
-  if (!IsRegisterBlock(port)) return false;
+  if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &SfpRegisters::present);
   return regWord != 1;  // the present pin is active low
 }
 
 bool Vantor_API::SFP_RS0_RateSelect(std::uint16_t value, std::uint16_t port) {
-  return IsRegisterBlock(port) && WriteSfp(*this, port, &SfpRegisters::rs0, value);
+  return IsHostChannel(port) && WriteSfp(*this, port, &SfpRegisters::rs0, value);
 }
 
 bool Vantor_API::SFP_RS1_RateSelect(std::uint16_t value, std::uint16_t port) {
-  return IsRegisterBlock(port) && WriteSfp(*this, port, &SfpRegisters::rs1, value);
+  return IsHostChannel(port) && WriteSfp(*this, port, &SfpRegisters::rs1, value);
 }
 
 bool Vantor_API::SFP_RS0_RateStatus(std::uint16_t port) {
-  if (!IsRegisterBlock(port)) return false;
+  if (!IsHostChannel(port)) return false;
   ReadSfp(*this, port, &SfpRegisters::rs0, SfpBlock::Port);
   return regWord != 0;
 }
 
 bool Vantor_API::SFP_RS1_RateStatus(std::uint16_t port) {
-  if (!IsRegisterBlock(port)) return false;
+  if (!IsHostChannel(port)) return false;
   ReadSfp(*this, port, &SfpRegisters::rs1, SfpBlock::Port);
   return regWord != 0;
 }
@@ -315,7 +315,7 @@ bool Vantor_API::SFP_Get_Volt_sens(double* value, std::uint32_t /*port: one moni
 }
 
 bool Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) {
-  if (!IsRegisterBlock(port)) return false;
+  if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &SfpRegisters::current, SfpBlock::Port);
   *value = static_cast<double>(regWord >> 8);
   return transferOk != 0;
@@ -327,8 +327,7 @@ bool Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) {
 bool Vantor_API::XFP_SetRegister(std::uint16_t address, std::uint16_t value) {
   regWord = address;
   const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, RegXfpI2cAddress, &regWord);
-  valueWord = value;
-  const bool stored = hwLayer.AccessRegister(transport::kWrite, 0, RegXfpI2cData, &valueWord);
+  const bool stored = WriteBoardRegister(*this, 0, RegXfpI2cData, value);
   transferOk = addressed && stored;
   return transferOk != 0;
 }

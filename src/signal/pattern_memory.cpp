@@ -4,6 +4,7 @@
 // lie within 0-15 so that it cannot run into the write bit of the request.
 #include <cstdint>
 
+#include "board/board_access.h"
 #include "board/vantor_api.h"
 #include "signal/periphery_registers.h"
 
@@ -22,20 +23,20 @@ std::uint8_t Direction(int write) { return write != 0 ? transport::kWrite : tran
 }  // namespace
 
 std::int32_t Vantor_API::FPGA_Write_PatternLength(int block, std::uint16_t length) {
-  if (!IsRegisterBlock(block)) return 0;
+  if (!IsHostChannel(block)) return 0;
   return AccessBoardRegister(transport::kWrite, static_cast<std::uint16_t>(block), RegPatternLength,
                              &length);
 }
 
 std::int32_t Vantor_API::FPGA_Read_PatternLength(int block, std::uint16_t* length) {
-  if (!IsRegisterBlock(block)) return 0;
+  if (!IsHostChannel(block)) return 0;
   *length = 0;
   return AccessBoardRegister(transport::kRead, static_cast<std::uint16_t>(block), RegPatternLength,
                              length);
 }
 
 std::int32_t Vantor_API::FPGA_Pattern_Data(int block, int write, std::uint64_t* data) {
-  if (!IsRegisterBlock(block)) return 0;
+  if (!IsHostChannel(block)) return 0;
   const std::uint8_t direction = Direction(write);
   std::uint16_t pieces[kPatternDataRegisters];
   for (int k = 0; k < kPatternDataRegisters; ++k)
@@ -58,7 +59,7 @@ std::int32_t Vantor_API::FPGA_Pattern_Data(int block, int write, std::uint64_t* 
 }
 
 std::int32_t Vantor_API::FPGA_Clk_Output_Divider(int block, int write, std::uint16_t* value) {
-  if (!IsRegisterBlock(block)) return 0;
+  if (!IsHostChannel(block)) return 0;
   return AccessBoardRegister(Direction(write), static_cast<std::uint16_t>(block),
                              RegClockOutputDivider, value);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -18,7 +19,6 @@ using namespace vantor::signal;
 
 using transport::kRead;
 using transport::kWrite;
-constexpr std::uint64_t kLow16 = 0xFFFF;
 constexpr std::uint64_t kLow8 = 0xFF;
 
 // The transmitters stay in reset this long.
@@ -74,7 +74,7 @@ constexpr int kPamThirdWordPieces = 2;  // bits 32-63 of the third word are not 
 // The port (register block) of a channel's map entry, or -1 for an entry outside the blocks.
 int MapPort(const Vantor_API& b, int channel) {
   const int port = b.channelMap[channel];
-  return signal::IsRegisterBlock(port) ? port : -1;
+  return IsHostChannel(port) ? port : -1;
 }
 
 // The port of a logical channel with the 5765 rule: channel 3 uses channel 2 while
@@ -115,20 +115,20 @@ bool ComplementsUserPattern(const Vantor_API& b, int port) {
 
 // One pattern register write through regWord; lastStatus takes its result.
 void WritePatternRegister(Vantor_API& b, int port, std::uint16_t address, std::uint64_t value) {
-  b.regWord = static_cast<std::uint16_t>(value & kLow16);
+  b.regWord = LowWord(value);
   b.lastStatus =
       b.hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(port), address, &b.regWord) ? 1
                                                                                               : 0;
 }
 
 // A cached integer setting: its low 16 bits read as an unsigned number.
-double CachedLow16(int value) { return static_cast<double>(static_cast<std::uint16_t>(value)); }
+double CachedLow16(int value) { return LowWord(value); }
 
 }  // namespace
 
 std::int32_t Vantor_API::SetPRBSPattern(int channel, int pattern, int optionA, int invert,
                                         int optionB) {
-  if (!signal::IsRegisterBlock(channel)) return 0;
+  if (!IsHostChannel(channel)) return 0;
   if (boardModel == kModel5846 && pattern == kPattern5846Missing) pattern = kPattern5846Substitute;
   const int port = PatternPort(*this, channel);
   if (port < 0) return 0;
@@ -177,15 +177,15 @@ std::int32_t Vantor_API::TXReset(int group) {
 }
 
 std::int32_t Vantor_API::SetTxUserPattern(int channel, std::uint64_t pattern) {
-  if (!signal::IsRegisterBlock(channel)) return 0;
+  if (!IsHostChannel(channel)) return 0;
   const int port = PatternPort(*this, channel);
   if (port < 0) return 0;
   WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusUserPattern,
                       static_cast<double>(pattern));
 
   const std::uint64_t word = ComplementsUserPattern(*this, port) ? ~pattern : pattern;
-  const std::uint64_t bits0 = word & kLow16;
-  const std::uint64_t bits16 = (word >> 16) & kLow16;
+  const std::uint64_t bits0 = LowWord(word);
+  const std::uint64_t bits16 = HighWord(word);
   const std::uint64_t bits32 = (word >> 32) & kLow8;
   WritePatternRegister(*this, port, RegUserPattern0, bits0);
   if (InList(kFullWidthUserPatternModels, boardModel) ||
@@ -204,7 +204,7 @@ std::int32_t Vantor_API::SetTxUserPattern(int channel, std::uint64_t pattern) {
 }
 
 std::int32_t Vantor_API::GetTxUserPattern(int channel, std::uint64_t* pattern) {
-  if (!signal::IsRegisterBlock(channel) || pattern == nullptr) return 0;
+  if (!IsHostChannel(channel) || pattern == nullptr) return 0;
   const int mapped = PatternPort(*this, channel);
   if (mapped < 0) return 0;
   const auto port = static_cast<std::uint16_t>(mapped);
@@ -224,7 +224,7 @@ std::int32_t Vantor_API::GetTxUserPattern(int channel, std::uint64_t* pattern) {
 
 std::int32_t Vantor_API::SetTxUserPattern12B(int channel, std::uint64_t firstWord,
                                              std::uint64_t secondWord) {
-  if (!signal::IsRegisterBlock(channel)) return 0;
+  if (!IsHostChannel(channel)) return 0;
   const int port = MapPort(*this, channel);
   if (port < 0) return 0;
   WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusUserPattern,
@@ -244,7 +244,7 @@ std::int32_t Vantor_API::SetTxUserPattern12B(int channel, std::uint64_t firstWor
 
 std::int32_t Vantor_API::SetTxUserPatternPAM(int channel, std::uint64_t firstWord,
                                              std::uint64_t secondWord, std::uint64_t thirdWord) {
-  if (!signal::IsRegisterBlock(channel)) return 0;
+  if (!IsHostChannel(channel)) return 0;
   const int port = MapPort(*this, channel);
   if (port < 0) return 0;
   const auto writePieces = [&](std::uint16_t address, std::uint64_t word, int pieces) {

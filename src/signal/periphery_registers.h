@@ -12,15 +12,8 @@
 
 namespace vantor::signal {
 
-// A channel, port, cage or block from the host that the request format can carry (0-15);
-// checked at its full width, so that 65538 does not turn into block 2.
-constexpr bool IsRegisterBlock(std::int64_t block) {
-  return block >= 0 && block < transport::kRegisterBlockLimit;
-}
-
-// 32-bit values go to the board as two 16-bit registers.
-constexpr std::uint16_t HighWord(std::uint32_t v) { return static_cast<std::uint16_t>(v >> 16); }
-constexpr std::uint16_t LowWord(std::uint32_t v) { return static_cast<std::uint16_t>(v & 0xFFFF); }
+// The check of a host's block and the split of a 32-bit value into two registers are
+// board::IsHostChannel, board::HighWord and board::LowWord (board/board_access.h).
 
 // --- VCO and frequency modulation (block 0)
 inline constexpr std::uint16_t RegVcoFrequencyLow = 0x024;    // VCO frequency word bits 0-15

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
@@ -37,7 +38,7 @@ bool Vantor_API::Power_SetSource(std::uint8_t source) {
 }
 
 bool Vantor_API::Power_SetVoltage(std::uint16_t channel, double volts) {
-  if (!IsRegisterBlock(channel)) return false;
+  if (!IsHostChannel(channel)) return false;
   transferOk = 0;
   if (volts >= kMinSupplyVolts && volts <= kMaxSupplyVolts) {
     regWord =
@@ -48,7 +49,7 @@ bool Vantor_API::Power_SetVoltage(std::uint16_t channel, double volts) {
 }
 
 bool Vantor_API::Power_ReadCurrent(std::uint32_t channel, double* current) {
-  if (!IsRegisterBlock(channel)) return false;
+  if (!IsHostChannel(channel)) return false;
   const auto block = static_cast<std::uint16_t>(channel);
   transferOk = AccessBoardRegister(transport::kRead, block, RegPowerCurrent, &valueWord) != 0;
   *current = valueWord / kMonitorScale;
@@ -57,7 +58,7 @@ bool Vantor_API::Power_ReadCurrent(std::uint32_t channel, double* current) {
 
 bool Vantor_API::Power_ReadVoltage(std::uint32_t channel, double* voltage, double* vccTx,
                                    double* vccRx) {
-  if (!IsRegisterBlock(channel)) return false;
+  if (!IsHostChannel(channel)) return false;
   const auto block = static_cast<std::uint16_t>(channel);
   const bool read =
       AccessBoardRegister(transport::kRead, block, RegPowerVoltageRead, &valueWord) != 0;
@@ -88,14 +89,14 @@ bool Vantor_API::Power_EnableNoiseFilteringCapacitor(std::uint8_t on) {
 }
 
 bool Vantor_API::Power_SetEnabled(std::uint16_t channel, std::uint8_t enable) {
-  if (!IsRegisterBlock(channel)) return false;
+  if (!IsHostChannel(channel)) return false;
   regWord = enable != 0 ? 0 : 1;  // the switch is inverted: 0 turns the supply on
   transferOk = AccessBoardRegister(transport::kWrite, channel, RegPowerEnable, &regWord) != 0;
   return transferOk != 0;
 }
 
 bool Vantor_API::Power_GetEnabled(std::uint16_t channel, std::uint8_t* enabled) {
-  if (!IsRegisterBlock(channel)) return false;
+  if (!IsHostChannel(channel)) return false;
   transferOk = AccessBoardRegister(transport::kRead, channel, RegPowerEnabled, &regWord) != 0;
   *enabled = regWord == 0 ? 1 : 0;
   return transferOk != 0;

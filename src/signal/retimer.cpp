@@ -4,6 +4,7 @@
 // registers; the caller's block is the port, without channel map or model rules.
 #include <cstdint>
 
+#include "board/board_access.h"
 #include "board/registers.h"
 #include "board/vantor_api.h"
 #include "signal/periphery_registers.h"
@@ -45,7 +46,7 @@ bool WriteRetimer(Vantor_API& b, int block, std::uint16_t reg, std::uint16_t wor
 }
 
 std::int32_t SetTuningMode(Vantor_API& b, int block, std::uint16_t mode) {
-  if (!IsRegisterBlock(block)) return 0;
+  if (!IsHostChannel(block)) return 0;
   return WriteRetimer(b, block, DevTuningMode, mode) ? 1 : 0;
 }
 
@@ -58,7 +59,7 @@ void Vantor_API::SetAvagoRxConnectionStatus(int channel, std::uint8_t connected)
 }
 
 std::int32_t Vantor_API::SetAvagoCTLEvalue(int block, double ctleValue) {
-  if (!IsRegisterBlock(block)) return 0;
+  if (!IsHostChannel(block)) return 0;
   bool last = false;
   for (std::uint16_t word : kCtlePreamble) last = WriteRetimer(*this, block, DevCtleCommand, word);
   for (const auto& range : kCtleRanges) {

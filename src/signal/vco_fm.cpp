@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/registers.h"
 #include "board/status_cache.h"

@@ -14,30 +14,11 @@
 #include "support/board_reset.h"
 #include "support/eeprom_values.h"
 #include "support/pause_recorder.h"
+#include "support/register_accesses.h"
 #include "support/sim_fixture.h"
 #include "vantor_api.h"
 
 namespace vantor::testsupport {
-
-// Register writes and reads the board saw, as (write, block, address, value) rows.
-struct RegisterAccess {
-  bool write;
-  std::uint16_t block, address, value;
-  bool operator==(const RegisterAccess&) const = default;
-};
-
-inline std::vector<RegisterAccess> RegisterAccesses(const boardsim::SimBoard& board) {
-  std::vector<RegisterAccess> out;
-  for (const auto& r : board.Log())
-    if (r.kind == boardsim::RequestRecord::Kind::Register)
-      out.push_back({r.write, r.block, r.address, r.value});
-  return out;
-}
-
-inline void PrintTo(const RegisterAccess& a, std::ostream* os) {
-  *os << (a.write ? "write" : "read") << " block " << a.block << " address 0x" << std::hex
-      << a.address << " value 0x" << a.value << std::dec;
-}
 
 class BoardTest : public ::testing::Test {
  protected:
@@ -52,6 +33,20 @@ class BoardTest : public ::testing::Test {
     return APIConnect(index, sim->address().c_str()) == 1;
   }
   board::Vantor_API& Board(std::uint8_t index = kBoard) { return *api::BoardAt(index); }
+  boardsim::SimBoard& Sim() { return sim->board(); }
+  // A connected board of `model` whose connect traffic is forgotten.
+  void Start(std::uint16_t model, std::string eepromFile = "") {
+    StartBoard(model, std::move(eepromFile));
+    ASSERT_TRUE(ConnectBoard());
+    Forget();
+  }
+  // The requests and pauses so far are forgotten.
+  void Forget() {
+    sim->board().ClearLog();
+    pauses.Clear();
+  }
+  // Requests of any kind the board saw since the last Forget().
+  std::size_t Requests() const { return sim->board().Log().size(); }
   void TearDown() override {
     for (int b = 0; b < api::kBoardCount; ++b) APIDisconnect(static_cast<std::uint8_t>(b));
   }

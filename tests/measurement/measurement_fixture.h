@@ -14,9 +14,11 @@
 
 namespace vantor::board {
 
+using testsupport::AccessesTo;
 using testsupport::PutEepromDouble;
 using testsupport::RegisterAccess;
 using testsupport::RegisterAccesses;
+using testsupport::accesses::Read;
 
 inline constexpr double kNrzRateGbps = 10.3125;
 inline constexpr double kPam4RateGbps = 10.0;
@@ -49,30 +51,13 @@ class MeasurementTest : public testsupport::BoardTest {
     ASSERT_TRUE(ConnectBoard());
     Forget();
   }
-  void Forget() {
-    sim->board().ClearLog();
-    pauses.Clear();
-  }
   boardsim::SignalModel& Model() { return sim->Model(); }
-  // Requests of any kind the board saw since the last Forget().
-  std::size_t Requests() const { return sim->board().Log().size(); }
 };
 
-// A register write the board saw, as a row for comparisons.
+// A register write the board saw, as a row for comparisons (the measurement tests' word for
+// the shared row factory).
 inline RegisterAccess Wrote(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
-  return {true, block, address, value};
-}
-inline RegisterAccess Read(std::uint16_t block, std::uint16_t address) {
-  return {false, block, address, 0};
-}
-
-// The register accesses to one address.
-inline std::vector<RegisterAccess> AccessesTo(const boardsim::SimBoard& board,
-                                              std::uint16_t address) {
-  std::vector<RegisterAccess> out;
-  for (const auto& a : RegisterAccesses(board))
-    if (a.address == address) out.push_back(a);
-  return out;
+  return testsupport::accesses::Write(block, address, value);
 }
 
 }  // namespace vantor::board

@@ -60,10 +60,10 @@ class LineRateTest : public testsupport::BoardTest {
     ASSERT_TRUE(APIConfigureApplication(kBoard, folder.c_str(), "", "", 0, 0));
     Forget();
   }
+  // The synthesiser streams are forgotten with the requests and pauses.
   void Forget() {
-    Sim().ClearLog();
+    BoardTest::Forget();
     Sim().ClearSynthStreams();
-    pauses.Clear();
   }
 
   // Writes `name` in the clock folder, one line per entry, each ended by `ending`.
@@ -81,7 +81,6 @@ class LineRateTest : public testsupport::BoardTest {
     WriteClockFile(name, lines);
   }
 
-  boardsim::SimBoard& Sim() { return sim->board(); }
   std::vector<BoardEvent> Events() { return testsupport::Events(Sim()); }
   // A settings-cache slot write of this board's model.
   BoardEvent Cached(std::uint32_t block, std::uint32_t index, double value) {

@@ -57,7 +57,7 @@ TEST_F(ClockOutTest, GenericClockOutCachesDividerPlusFourTimesGroupInBlocks0To3)
     SCOPED_TRACE("model " + std::to_string(c.model) + " ClockOut(" + std::to_string(c.group) +
                  ", " + std::to_string(c.divider) + ")");
     UseModel(c.model);
-    Fresh();
+    Forget();
     EXPECT_EQ(APIClockOut(kBoard, c.group, c.divider), 1);
     EXPECT_EQ(Writes(), Writes_{c.write});
     for (std::uint32_t block = 0; block < 4; ++block) EXPECT_EQ(Cached(block, kStatusClockOut), c.cached);
@@ -154,7 +154,7 @@ TEST_F(ClockOutTest, EachMethodCachesItsCodeAndWritesItsRegisters) {
     Board().boardRevision = c.revision;
     const double marker = 12345.0;
     Board().WriteStatusToEEProm(0, kStatusClockOut, marker);
-    Fresh();
+    Forget();
     EXPECT_EQ(c.call(), 1);
     EXPECT_EQ(Writes(), c.writes);
     EXPECT_EQ(Cached(0, kStatusClockOut), c.cached.value_or(marker));
@@ -166,7 +166,7 @@ TEST_F(ClockOutTest, EachMethodCachesItsCodeAndWritesItsRegisters) {
   UseModel(kModel5797);
   Board().boardRevision = 0;
   sim->board().SetDeviceRegister(0, DevClockOutControl, 0x1234);
-  Fresh();
+  Forget();
   APIClockOut12A(kBoard, 3, 0, 0);
   EXPECT_EQ(sim->board().DeviceLog(),
             (std::vector<boardsim::DeviceAccess>{{0, false, DevClockOutControl, 0x1234},
@@ -240,7 +240,7 @@ TEST_F(DividerTest, CalibratedOrBandDivider) {
       testsupport::PutEepromDouble(sim->board(), base[c.selection] + offset,
                                    c.stored.value_or(std::numeric_limits<double>::quiet_NaN()));
     Board().channelLineRate[c.selection] = c.rateGbps;
-    Fresh();
+    Forget();
     EXPECT_EQ(APIClockOut5882(kBoard, c.selection, 3), c.divider ? 1 : 0);
     const auto block = static_cast<std::uint16_t>(5 + c.selection);
     EXPECT_EQ(RateCodes(block), c.divider ? std::vector<std::uint16_t>{*c.divider}
@@ -258,7 +258,7 @@ TEST_F(DividerTest, FailedProbesRewriteTheDividerAtMostTwice) {
     sim->board().SetDefaultDivider(2, 0);
     Board().channelLineRate[2] = 14.0;
     sim->board().FailNextDeviceProbes(7, failures);
-    Fresh();
+    Forget();
     EXPECT_EQ(APIClockOut5882(kBoard, 2, 1), 1);
     const std::size_t writes = std::min(failures, 2) + 1;
     EXPECT_EQ(RateCodes(7), std::vector<std::uint16_t>(writes, 0x42));
@@ -282,7 +282,7 @@ TEST_F(DividerTest, ModePatternGoesToTheMapEntryOfTheDividerBlock) {
   for (const auto& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
     Board().channelMap[5] = 3;
-    Fresh();
+    Forget();
     EXPECT_EQ(APIClockOut5882(kBoard, 0, c.mode), 1);
     Writes_ pattern;
     for (const auto& w : Writes())

@@ -28,7 +28,7 @@ TEST_F(DeviceRegisterTest, PageEightShiftsThePortOnSomeModels) {
     SCOPED_TRACE("model " + std::to_string(c.model) + " port " + std::to_string(c.port) +
                  " page " + std::to_string(c.page));
     UseModel(c.model);
-    Fresh();
+    Forget();
     const auto port = static_cast<std::uint16_t>(c.port), page = static_cast<std::uint16_t>(c.page);
     EXPECT_EQ(Board().WriteDeviceRegister(port, page, 0x45B2, 0xBEEF), 1);
     EXPECT_EQ(Board().ReadDeviceRegister(port, page, 0x45B2), 0xBEEF);
@@ -102,7 +102,7 @@ class Pam4LoaderTest : public SignalTest {
       for (int lane = 0; lane < kPatternLanes; ++lane)
         sim->board().SetDeviceRegister(port, LaneAddress(kLaneControl, lane), 0x00F0);
     }
-    Fresh();
+    Forget();
   }
   std::uint8_t Load(int channel, const std::string& text, int format) {
     return APISetPAM4UserDefinedPattern(kBoard, channel, text.c_str(), format);
@@ -210,7 +210,7 @@ TEST_F(Pam4LoaderTest, TextChecksRejectAfterTheBitsAreCleared) {
 
 TEST_F(Pam4LoaderTest, Model5467ClearsTheSetupBitOnTheShiftedPort) {
   UseModel(kModel5467);
-  Fresh();
+  Forget();
   EXPECT_EQ(Load(3, std::string(80, '0'), 0), 1);  // port 1, lane 1
   std::vector<int> setupBlocks, otherBlocks;
   for (const DeviceAccess& a : sim->board().DeviceLog())

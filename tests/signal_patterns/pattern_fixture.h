@@ -14,11 +14,7 @@ namespace vantor::testsupport {
 
 class SignalTest : public BoardTest {
  protected:
-  void SetUp() override {
-    StartBoard(board::kModel5283);
-    ASSERT_TRUE(ConnectBoard());
-    Fresh();
-  }
+  void SetUp() override { Start(board::kModel5283); }
   // The board object behaves as a board of `model` (channel count and map included).
   void UseModel(int model) {
     Board().boardModel = model;
@@ -27,16 +23,11 @@ class SignalTest : public BoardTest {
     Board().channel1OnPort0 = 0;
     Board().oddChannelInvert = 0;
   }
-  void Fresh() {
-    sim->board().ClearLog();
-    pauses.Clear();
-  }
   // Register writes other than the EEPROM byte registers of the settings cache.
   std::vector<RegisterAccess> Writes() const {
     std::vector<RegisterAccess> out;
-    for (const auto& a : RegisterAccesses(sim->board()))
-      if (a.write && a.address != board::RegEepromAddress && a.address != board::RegEepromData)
-        out.push_back(a);
+    for (const auto& a : DeviceAccesses(sim->board()))
+      if (a.write) out.push_back(a);
     return out;
   }
   std::vector<RegisterAccess> WritesTo(std::uint16_t address) const {

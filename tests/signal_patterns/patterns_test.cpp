@@ -32,7 +32,7 @@ TEST_F(PatternTest, GeneratorPolarityFollowsTheModel) {
     const int expected[] = {c.forClear, c.forSet, c.forFive};
     const int invert[] = {0, 1, 5};
     for (int k = 0; k < 3; ++k) {
-      Fresh();
+      Forget();
       EXPECT_EQ(APISetPRBSPattern(kBoard, 0, 3, 0, invert[k], 0), 1);
       EXPECT_EQ(sim->board().Register(0, RegPrbsPolarity), expected[k]) << "invert " << invert[k];
       EXPECT_EQ(Cached(0, kStatusPatternInvert), invert[k]) << "the flag is cached as asked";
@@ -104,7 +104,7 @@ TEST_F(PatternTest, PortRulesOfTheRemappedModels) {
   // channel 0 with the values stored for port 1.
   UseModel(kModel5984);
   Board().channel1OnPort0 = 1;
-  Fresh();
+  Forget();
   EXPECT_EQ(APISetPRBSPattern(kBoard, 1, 5, 2, 0, 3), 1);
   EXPECT_EQ(Writes(), (std::vector<RegisterAccess>{{true, 1, RegPrbsPattern, 5},
                                                    {true, 1, RegPrbsOptionA, 2},
@@ -120,7 +120,7 @@ TEST_F(PatternTest, PortRulesOfTheRemappedModels) {
   for (int invert : {0, 1}) {
     SCOPED_TRACE("invert " + std::to_string(invert));
     APISetPRBSPattern(kBoard, 1, 5, 0, invert, 0);
-    Fresh();
+    Forget();
     EXPECT_EQ(APISetTxUserPattern(kBoard, 1, 0xAB'CDEF'0123), 1);
     for (std::uint16_t address : {RegUserPattern0, RegUserPattern1, RegUserPattern2})
       EXPECT_EQ(sim->board().Register(0, address), sim->board().Register(1, address));
@@ -128,7 +128,7 @@ TEST_F(PatternTest, PortRulesOfTheRemappedModels) {
   }
   // Without the wiring flag nothing is repeated.
   Board().channel1OnPort0 = 0;
-  Fresh();
+  Forget();
   APISetPRBSPattern(kBoard, 1, 5, 0, 0, 0);
   for (const auto& w : Writes()) EXPECT_EQ(w.block, 1);
 }
@@ -164,7 +164,7 @@ TEST_F(PatternTest, UserPatternPolarityAndLineRateRules) {
     UseModel(c.model);
     APISetPRBSPattern(kBoard, c.channel, 5, 0, c.invert, 0);
     Board().channelLineRate[c.channel] = c.rateGbps;
-    Fresh();
+    Forget();
     EXPECT_EQ(APISetTxUserPattern(kBoard, c.channel, kPattern), 1);
     const std::uint64_t w = c.complemented ? kInverse : kPattern;
     const std::uint16_t port = static_cast<std::uint16_t>(c.channel);

@@ -77,7 +77,7 @@ TEST_F(RulesTest, ArgumentsOutOfRangeAreRefusedWithNothingSent) {
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Fresh();
+    Forget();
     EXPECT_EQ(c.call(kBoard), 0);
     EXPECT_TRUE(sim->board().Log().empty()) << "nothing sent, nothing cached";
     EXPECT_TRUE(pauses.pauses().empty());

@@ -15,15 +15,7 @@ namespace vantor::testsupport {
 
 class PeripheryTest : public BoardTest {
  protected:
-  void Start(std::uint16_t model) {
-    StartBoard(model);
-    ASSERT_TRUE(ConnectBoard());
-    Sim().ClearLog();
-    pauses.Clear();
-  }
-  boardsim::SimBoard& Sim() { return sim->board(); }
   std::vector<RegisterAccess> Accesses() const { return RegisterAccesses(sim->board()); }
-  std::size_t Requests() const { return sim->board().Log().size(); }
   // The board goes away: every later access of the call fails.
   void CloseConnection() { APIDisconnect(kBoard); }
 };

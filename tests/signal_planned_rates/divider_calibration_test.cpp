@@ -18,7 +18,7 @@ using board::kModel5984;
 using board::RegEepromAddress;
 using board::RegEepromData;
 using calibration::AvagoRateCalArea;
-using testsupport::AccessesAt;
+using testsupport::AccessesTo;
 using testsupport::BlockValue;
 using testsupport::GetEepromDouble;
 using testsupport::PutEepromDouble;
@@ -32,7 +32,7 @@ constexpr double kHigh = AvagoRateCalArea::kHighRateGbps;  // 25.78125
 // The EEPROM byte addresses the board was asked to read, in order.
 std::vector<std::uint16_t> EepromReadAddresses(const boardsim::SimBoard& board) {
   std::vector<std::uint16_t> out;
-  for (const auto& a : AccessesAt(board, RegEepromAddress))
+  for (const auto& a : AccessesTo(board, RegEepromAddress))
     if (a.write) out.push_back(a.value);
   return out;
 }
@@ -135,7 +135,7 @@ TEST_F(DividerCalibrationTest, StoredValueIsReadFromTheSlotOfPortRateAndSerialFo
 
     EXPECT_EQ(APIReadAvagoDividerCalibration(kBoard, c.port, c.rate), static_cast<int>(c.slot));
     EXPECT_EQ(EepromReadAddresses(Sim()), EightFrom(c.slot));
-    EXPECT_TRUE(AccessesAt(Sim(), RegDividerCalRate).empty()) << "the board is not asked";
+    EXPECT_TRUE(AccessesTo(Sim(), RegDividerCalRate).empty()) << "the board is not asked";
     EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>(8, 10)) << "10 ms after each byte";
     EXPECT_EQ(Board().transferOk, 1);
     APIDisconnect(kBoard);

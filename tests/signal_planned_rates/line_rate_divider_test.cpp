@@ -19,7 +19,7 @@ using board::kModel5984;
 using board::RegDeviceAddress;
 using board::RegRevisionBits;
 using board::StatusSlotAddress;
-using testsupport::AccessesAt;
+using testsupport::AccessesTo;
 using testsupport::BlockValue;
 using testsupport::GetEepromDouble;
 using testsupport::ProbesOn;
@@ -101,7 +101,7 @@ TEST_F(DividerRateTest, Bert6BRateWithoutBandOrCalibrationLeavesThePortsAloneAnd
     OpenBert6B(c.revisionBits, c.rateText);
     EXPECT_EQ(APILineRateConfigurationBert6B(kBoard, c.rate, 0), 0);
     EXPECT_TRUE(WritesTo(Sim(), RegRateCode).empty());
-    EXPECT_TRUE(AccessesAt(Sim(), RegDeviceAddress).empty()) << "no probe";
+    EXPECT_TRUE(AccessesTo(Sim(), RegDeviceAddress).empty()) << "no probe";
     // The other steps still ran.
     EXPECT_EQ(GetEepromDouble(Sim(), StatusSlotAddress(kModel5984, 3, board::kStatusLineRate)),
               c.rate);
@@ -265,7 +265,7 @@ TEST_F(DividerRateTest, Bert12Brv2PairLoadsItsTwoRateFileAndCalibratesEachPort) 
   Sim().SetDividerAnswer(3, 10312, 0);
 
   EXPECT_EQ(APILineRateConfigurationBert12Brv2(kBoard, 1, 25.78125, 10.3125, 1, 0), 1);
-  const auto synth = AccessesAt(Sim(), RegClockSynthAddress);
+  const auto synth = AccessesTo(Sim(), RegClockSynthAddress);
   ASSERT_EQ(synth.size(), 378u);
   EXPECT_EQ(synth.front().block, 1) << "the pair's synthesiser block";
   EXPECT_EQ(WritesTo(Sim(), RegClockSourceSelect), (Writes{{1, 0}}));
@@ -307,7 +307,7 @@ TEST_F(DividerRateTest, Bert12Brv2BandsEndBelow33) {
     if (c.divider < 0) {
       EXPECT_EQ(result, 0);
       EXPECT_TRUE(WritesTo(Sim(), RegRateCode).empty());
-      EXPECT_TRUE(AccessesAt(Sim(), RegDeviceAddress).empty());
+      EXPECT_TRUE(AccessesTo(Sim(), RegDeviceAddress).empty());
     } else {
       EXPECT_EQ(result, 1);
       const auto d = static_cast<std::uint16_t>(c.divider);
@@ -360,8 +360,8 @@ TEST_F(DividerRateTest, Bert12Brv2PlannerDividerGoesToAllFourPortsWithoutFileOrC
   EXPECT_EQ(APILineRateConfigurationBert12Brv2(kBoard, 7, 25.78125, 1.0, 2, 0), 1);
   EXPECT_EQ(WritesTo(Sim(), RegRateCode), (Writes{{0, 40}, {1, 40}, {2, 40}, {3, 40}}));
   EXPECT_EQ(WritesTo(Sim(), RegClockSourceSelect), (Writes{{0, 0}}));
-  EXPECT_TRUE(AccessesAt(Sim(), RegDividerCalRate).empty()) << "no calibration read";
-  EXPECT_TRUE(AccessesAt(Sim(), RegClockSynthAddress).empty()) << "no clock file";
+  EXPECT_TRUE(AccessesTo(Sim(), RegDividerCalRate).empty()) << "no calibration read";
+  EXPECT_TRUE(AccessesTo(Sim(), RegClockSynthAddress).empty()) << "no clock file";
   EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>(4, 50)) << "only the probes pause";
   for (int c = 0; c < 4; ++c) {
     EXPECT_EQ(Board().channelLineRate[c], 25.78125);

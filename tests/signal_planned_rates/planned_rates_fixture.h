@@ -14,15 +14,6 @@
 
 namespace vantor::testsupport {
 
-// The register accesses at one address, in order.
-inline std::vector<RegisterAccess> AccessesAt(const boardsim::SimBoard& board,
-                                              std::uint16_t address) {
-  std::vector<RegisterAccess> out;
-  for (const auto& a : RegisterAccesses(board))
-    if (a.address == address) out.push_back(a);
-  return out;
-}
-
 // The values written to one address, with their blocks, in order.
 struct BlockValue {
   std::uint16_t block, value;
@@ -33,7 +24,7 @@ inline void PrintTo(const BlockValue& v, std::ostream* os) {
 }
 inline std::vector<BlockValue> WritesTo(const boardsim::SimBoard& board, std::uint16_t address) {
   std::vector<BlockValue> out;
-  for (const auto& a : AccessesAt(board, address))
+  for (const auto& a : AccessesTo(board, address))
     if (a.write) out.push_back({a.block, a.value});
   return out;
 }
@@ -41,7 +32,7 @@ inline std::vector<BlockValue> WritesTo(const boardsim::SimBoard& board, std::ui
 // The device probes a port saw: reads of RegDeviceData on its block.
 inline int ProbesOn(const boardsim::SimBoard& board, std::uint16_t port) {
   int n = 0;
-  for (const auto& a : AccessesAt(board, board::RegDeviceData))
+  for (const auto& a : AccessesTo(board, board::RegDeviceData))
     if (!a.write && a.block == port) ++n;
   return n;
 }

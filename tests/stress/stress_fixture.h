@@ -20,18 +20,12 @@ namespace vantor::stresstest {
 
 using testsupport::GetEepromDouble;
 using testsupport::PutEepromDouble;
+using testsupport::DeviceAccesses;
 using testsupport::RegisterAccess;
+using testsupport::accesses::Read;
+using testsupport::accesses::Write;
 
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// Register accesses other than the EEPROM byte registers (the settings cache and EEPROM data
-// travel through those).
-inline std::vector<RegisterAccess> DeviceAccesses(const boardsim::SimBoard& board) {
-  std::vector<RegisterAccess> out;
-  for (const auto& a : testsupport::RegisterAccesses(board))
-    if (a.address != board::RegEepromAddress && a.address != board::RegEepromData) out.push_back(a);
-  return out;
-}
 
 inline std::vector<std::uint32_t> BlockReads(const boardsim::SimBoard& board) {
   std::vector<std::uint32_t> out;
@@ -40,27 +34,8 @@ inline std::vector<std::uint32_t> BlockReads(const boardsim::SimBoard& board) {
   return out;
 }
 
-inline RegisterAccess Write(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
-  return {true, block, address, value};
-}
-inline RegisterAccess Read(std::uint16_t block, std::uint16_t address) {
-  return {false, block, address, 0};
-}
-
 class StressTest : public testsupport::BoardTest {
  protected:
-  // A connected board of `model` whose connect traffic is forgotten.
-  void Start(std::uint16_t model, std::string eepromFile = "") {
-    StartBoard(model, std::move(eepromFile));
-    ASSERT_TRUE(ConnectBoard());
-    Forget();
-  }
-  void Forget() {
-    Sim().ClearLog();
-    pauses.Clear();
-  }
-  boardsim::SimBoard& Sim() { return sim->board(); }
-
   std::uint32_t Slot(std::uint32_t block, std::uint32_t index) {
     return board::StatusSlotAddress(Board().boardModel, block, index);
   }
