@@ -2,15 +2,26 @@
 //
 //   vantor_example [address]      (default 127.0.0.1)
 //
-// It connects, reads the board's identity and revision, reads and writes a register and the
-// EEPROM, stores a setting in the board's settings cache and reads it back, and disconnects.
-// The settings cache lives in the board EEPROM: a second run shows what the first one stored.
+// A full session: it connects, reads the board's identity and revision, reads and writes a
+// register and the EEPROM, stores a setting in the board's settings cache and reads it back,
+// sets a line rate from a clock file, a pattern and an output level, counts bit errors, takes
+// a bathtub with its jitter and an eye with its width, height and mask result, reads a
+// pluggable module and sets a supply, replays the cached settings, and disconnects. The
+// settings cache lives in the board EEPROM: a second run shows what the first one stored.
+// The measurement and eye steps need a board that sees a signal: the simulated board started
+// with --signal-model (scripts/run-example.sh does that), or a real board with a loopback.
 // Every result is checked; a line starting "FAILED" says which call did not succeed, and the
 // program then exits with status 1.
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 
+#include "eye_step.h"
+#include "line_rate_step.h"
+#include "measurement_step.h"
+#include "output_step.h"
+#include "pattern_step.h"
+#include "periphery_step.h"
 #include "vantor_api.h"
 
 namespace {
@@ -110,6 +121,29 @@ int main(int argc, char** argv) {
     std::printf("cached output level of channel %u now: %g mV (stored %g mV)\n", kChannel,
                 cached, level);
   }
+
+  // The subsystem steps, in the order a lab session takes them: the rate first, since the
+  // error detector and the eye scale their results by it.
+  struct Step {
+    const char* what;
+    int (*run)(uint8_t board);
+  };
+  const Step steps[] = {
+      {"the line rate from a clock file", RunLineRateStep},
+      {"the generator pattern", RunPatternStep},
+      {"the output level and temperature", RunOutputStep},
+      {"the bit error ratio and the bathtub", RunMeasurementStep},
+      {"the eye", RunEyeStep},
+      {"the pluggable module and the supply", RunPeripheryStep},
+  };
+  for (const Step& step : steps) {
+    std::printf("--- %s\n", step.what);
+    Check(step.run(kBoard) == 0, step.what);
+  }
+
+  std::printf("--- replay of the cached settings\n");
+  if (Check(APIRestoreAllConfig(kBoard) == 1, "replaying the cached settings"))
+    std::printf("every cached setting was replayed into the board\n");
 
   if (Check(APIDisconnect(kBoard) == 1, "closing the connection"))
     std::printf("disconnected\n");

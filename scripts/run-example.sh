@@ -44,9 +44,11 @@ if listening; then
        "VANTOR_EXAMPLE_ADDRESS=127.0.0.2 (any free 127.x.y.z address)"
 fi
 
-say "starting a simulated board, model $model, on $address:$port"
+say "starting a simulated board, model $model, with its signal model, on $address:$port"
+# --signal-model: the board's error detector sees a signal with known jitter and noise, so the
+# example's bit error ratio, bathtub and eye have something to measure.
 "$root/build/boardsim/vantor-boardsim" --address "$address" --port "$port" --model "$model" \
-    --eeprom "$root/build/example-eeprom.bin" >"$sim_log" 2>&1 &
+    --eeprom "$root/build/example-eeprom.bin" --signal-model >"$sim_log" 2>&1 &
 sim=$!
 # Our own board is ready when it says so; if it exits instead, say why.
 deadline=$((SECONDS + ready_seconds))
