@@ -89,9 +89,9 @@ TEST_F(BoardTest, SerialNumberOnADeadConnectionReportsFailure) {
   EXPECT_EQ(APIReadSerialNumber(29, &serial, &isLong), 0u) << "never connected";
   EXPECT_EQ(APIWriteBoardSN(29, 7), 0u) << "never connected";
 
-  testsupport::ShortReceiveTimeout shortTimeout(20);
   // The board dies at the first, the third and the last access of the short-serial path
   // (four words, the check word, then the two short words again), and at each of the writes.
+  // Only the calls on the dying board wait out a short time-out; each connect gets the full one.
   struct Case {
     const char* name;
     int silentFrom;
@@ -102,6 +102,7 @@ TEST_F(BoardTest, SerialNumberOnADeadConnectionReportsFailure) {
     sim->board().SetRegister(0, RegSerialCheck, 1);  // 1 / 5 != word 3 (set below): short
     sim->board().SetRegister(0, RegSerialWord3, 9);
     ASSERT_TRUE(ConnectBoard());
+    testsupport::ShortReceiveTimeout shortTimeout(20);
     sim->board().SetFaults(boardsim::Faults{.noReplyFrom = c.silentFrom, .noReplyCount = 1 << 30});
     EXPECT_EQ(APIReadSerialNumber(kBoard, &serial, &isLong), 0u);
     EXPECT_EQ(APIDisconnect(kBoard), 1);
@@ -110,6 +111,7 @@ TEST_F(BoardTest, SerialNumberOnADeadConnectionReportsFailure) {
     SCOPED_TRACE(silentFrom == 1 ? "low half" : "high half");
     StartBoard(kModel5283);
     ASSERT_TRUE(ConnectBoard());
+    testsupport::ShortReceiveTimeout shortTimeout(20);
     sim->board().SetFaults(boardsim::Faults{.noReplyFrom = silentFrom, .noReplyCount = 1 << 30});
     EXPECT_EQ(APIWriteBoardSN(kBoard, 0x12345678), 0u);
     EXPECT_EQ(APIDisconnect(kBoard), 1);

@@ -260,21 +260,26 @@ TEST_F(StorageTest, JitterTablesAreStoredRowByRow) {
 TEST_F(StorageTest, SaveReportsAnyFailedWrite) {
   StartBoard(kModel5283);
   Connect();
-  testsupport::ShortReceiveTimeout shortTimeout(10);
   const double values[] = {1, 2, 3, 4, 5};
   std::vector<double> table(70, 1.0);
   // Request 2 is the data byte of the first value's first byte; the board answers every later
-  // request, but the connection broke at the missing reply and the later writes fail too.
-  Sim().SetFaults(boardsim::Faults{.noReplyFrom = 2});
-  EXPECT_FALSE(APISaveCalibrationValues(kBoard, 0, 1, values));
+  // request, but the connection broke at the missing reply and the later writes fail too. Only
+  // the failing save waits out a short time-out; the reconnects get the full one.
+  auto saveWithoutSecondReply = [&](auto save) {
+    testsupport::ShortReceiveTimeout shortTimeout(10);
+    Sim().SetFaults(boardsim::Faults{.noReplyFrom = 2});
+    const bool saved = save();
+    Sim().SetFaults(boardsim::Faults{});
+    return saved;
+  };
+  EXPECT_FALSE(
+      saveWithoutSecondReply([&] { return APISaveCalibrationValues(kBoard, 0, 1, values); }));
   EXPECT_EQ(Board().lastStatus, 0);
   for (const auto& area : kJitterAreas) {
     SCOPED_TRACE(area.name);
     Connect();
-    Sim().SetFaults(boardsim::Faults{.noReplyFrom = 2});
-    EXPECT_FALSE(area.save(kBoard, 0, 2.0, table.data())) << area.name;
+    EXPECT_FALSE(saveWithoutSecondReply([&] { return area.save(kBoard, 0, 2.0, table.data()); }));
   }
-  Sim().SetFaults(boardsim::Faults{});
   Connect();
   EXPECT_TRUE(APISaveCalibrationValues(kBoard, 0, 1, values));
   EXPECT_TRUE(APISaveSJCalibrationValues(kBoard, 0, 2.0, table.data()));
@@ -432,14 +437,17 @@ TEST_F(StorageTest, AFailedLoadKeepsWhatTheTableHeldAndSaysSo) {
   Table().outputLevelRows[1][0] = before;
   Table().outputLevelRows[2][0] = before + 1;
   for (int r = 0; r < 4; ++r) PutEepromDouble(Sim(), 0x300 + 0x700 * r + 40, 77.0);
-  testsupport::ShortReceiveTimeout shortTimeout(10);
-  Sim().SetFaults(boardsim::Faults{.noReplyFrom = 2});  // the block of row 1
-  EXPECT_EQ(APILoadCalibrationValue(kBoard), 0u);
-  EXPECT_EQ(Table().outputLevelRows[0][0], 77.0);
-  EXPECT_EQ(Table().outputLevelRows[1][0], before);
-  // The connection broke at the missing block: row 2 is not read either.
-  EXPECT_EQ(Table().outputLevelRows[2][0], before + 1);
-  APIDisconnect(kBoard);
+  {
+    // Only the calls on the failing board wait out a short time-out; connects get the full one.
+    testsupport::ShortReceiveTimeout shortTimeout(10);
+    Sim().SetFaults(boardsim::Faults{.noReplyFrom = 2});  // the block of row 1
+    EXPECT_EQ(APILoadCalibrationValue(kBoard), 0u);
+    EXPECT_EQ(Table().outputLevelRows[0][0], 77.0);
+    EXPECT_EQ(Table().outputLevelRows[1][0], before);
+    // The connection broke at the missing block: row 2 is not read either.
+    EXPECT_EQ(Table().outputLevelRows[2][0], before + 1);
+    APIDisconnect(kBoard);
+  }
 
   // Without the hardware variant the form of the sets is unknown: nothing is loaded, saved,
   // reset or handed over.
@@ -449,6 +457,7 @@ TEST_F(StorageTest, AFailedLoadKeepsWhatTheTableHeldAndSaysSo) {
   Table().outputLevelRowsByRange[0][2] = 9.0;
   const double values[] = {1, 2, 3, 4, 5, 6};
   std::vector<double> out(4 * 48, -1.0);
+  testsupport::ShortReceiveTimeout shortTimeout(10);
   Sim().SetFaults(boardsim::Faults{.noReplyFrom = 1});
   EXPECT_EQ(APILoadCalibrationValue(kBoard), 0u);
   Sim().SetFaults(boardsim::Faults{.noReplyFrom = 1});
