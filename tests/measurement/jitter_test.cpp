@@ -126,14 +126,19 @@ TEST_F(JitterTest, CurveThatNeverCrossesGivesMinusOne) {
   EXPECT_EQ(height, -1.0);
 }
 
-TEST_F(JitterTest, VerticalCrossingsAreScaledByTheVerticalStep) {
-  StartModelled(kModel5283);
-  double* v = Board().vBathtubBer[1];
+// A vertical curve of the row that crosses 1e-3 at 40.5 and 200.5: an opening of 160 codes.
+void StoreVerticalOpening(Vantor_API& b, int row) {
+  double* v = b.vBathtubBer[row];
   for (int i = 0; i < kVerticalBathtubPoints; ++i) v[i] = i < 41 || i > 200 ? 0.01 : 0.0;
   v[40] = 1.5e-3;
   v[41] = 0.5e-3;
   v[200] = 0.5e-3;
-  v[201] = 1.5e-3;  // opening 200.5 - 40.5 = 160 codes
+  v[201] = 1.5e-3;
+}
+
+TEST_F(JitterTest, VerticalCrossingsAreScaledByTheVerticalStep) {
+  StartModelled(kModel5283);
+  StoreVerticalOpening(Board(), 1);
   double height = 0, vj = 0;
   EXPECT_EQ(APICalculateDeep_eyeHeight(kBoard, 1, 1e-3, &height), 1);
   EXPECT_DOUBLE_EQ(height, 160 * 1.5);
@@ -145,12 +150,7 @@ TEST_F(JitterTest, Pam4VerticalFiguresOfAGoneBoardAreNoSuccess) {
   // On PAM4 models the step comes with the cached output level: that read is the only board
   // access of the crossing search, and a board that is gone must not look like a figure.
   StartModelled(kModel5846);
-  double* v = Board().vBathtubBer[1];
-  for (int i = 0; i < kVerticalBathtubPoints; ++i) v[i] = i < 41 || i > 200 ? 0.01 : 0.0;
-  v[40] = 1.5e-3;
-  v[41] = 0.5e-3;
-  v[200] = 0.5e-3;
-  v[201] = 1.5e-3;
+  StoreVerticalOpening(Board(), 1);
   double height = 0, vj = 0;
   EXPECT_EQ(APICalculateDeep_eyeHeight(kBoard, 1, 1e-3, &height), 1);
   EXPECT_EQ(APICalculateVerticalJitter(kBoard, 1, 1e-3, &vj), 1);
