@@ -386,6 +386,23 @@ TEST_F(QsfpTest, CagesAndPortsOutsideTheBlocksAreRefusedBeforeAnythingIsSent) {
   EXPECT_EQ(Board().transferOk, 1) << "a refused call leaves the flag alone";
 }
 
+// The board-wide SFP monitors of model 5984 take the port as a 32-bit value and have no use for
+// it; a port outside 0-15 is refused all the same, before the monitor is read.
+TEST_F(SfpTest, MonitorsWithAWidePortRefusePortsOutsideTheBlocks) {
+  Start(kModel5984);
+  Board().transferOk = 1;
+  for (std::uint32_t bad : {16u, 65538u, 0x80000000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(bad);
+    double t = 42.0, v = 42.0;
+    EXPECT_FALSE(APISFP_Get_Temperature(kBoard, bad, &t));
+    EXPECT_FALSE(APISFP_Get_Volt_sens(kBoard, &v, bad));
+    EXPECT_EQ(t, 42.0);
+    EXPECT_EQ(v, 42.0);
+  }
+  EXPECT_EQ(Requests(), 0u);
+  EXPECT_EQ(Board().transferOk, 1) << "a refused call leaves the flag alone";
+}
+
 TEST_F(QsfpTest, NullPointersAndBoardsPastTheTableFail) {
   Start(kModel5283);
   EXPECT_FALSE(APIQSFP_GetRegister(kBoard, 0, 0, nullptr));
