@@ -573,8 +573,9 @@ VANTOR_EXPORT bool VANTOR_CALL APIXFP_TXDisable(uint8_t board, uint16_t value);
 /* 1 when written, else 0. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_ModuleSelection(uint8_t board, uint16_t value);
 VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_PowerDown(uint8_t board, uint16_t value);
-/* *supply 1.8 or 5.0 (V): writes port to that supply's sense register; any other supply
-   writes nothing and returns the result flag of the previous module operation. */
+/* *supply 1.8 or 5.0 (V): writes port (0-15) to that supply's sense register; any other supply
+   writes nothing and returns the result flag of the previous module operation. A port of 16
+   or more: false, nothing sent. */
 VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetVolt_sens(uint8_t board, uint16_t port,
                                                    double* supply);
 

@@ -382,6 +382,8 @@ std::uint32_t Vantor_API::XFP_PowerDown(std::uint16_t value) {
 }
 
 bool Vantor_API::XFP_GetVolt_sens(std::uint16_t port, double* supply) {
+  // The port goes to the sense register as its value; one outside 0-15 is refused, nothing sent.
+  if (!IsHostChannel(port)) return false;
   // Only the 1.8 V and the 5.0 V supplies have a sense register; for any other supply nothing
   // is written and the flag of the previous operation stands.
   if (*supply == kSupply18Volts) {

@@ -340,6 +340,20 @@ TEST_F(XfpTest, AnotherSupplyWritesNothingAndReturnsTheFlagItFinds) {
   EXPECT_EQ(Requests(), 0u);
 }
 
+TEST_F(XfpTest, SupplySenseRefusesAPortOutsideTheBlocks) {
+  Start(kModel5283);
+  Board().transferOk = 1;
+  for (std::uint16_t bad : {16, 0x8000, 0xFFFF}) {
+    SCOPED_TRACE(bad);
+    for (double supply : {1.8, 5.0, 3.3}) EXPECT_FALSE(APIXFP_GetVolt_sens(kBoard, bad, &supply));
+  }
+  EXPECT_EQ(Requests(), 0u);
+  EXPECT_EQ(Board().transferOk, 1) << "a refused call leaves the flag alone";
+  double supply = 1.8;
+  EXPECT_TRUE(APIXFP_GetVolt_sens(kBoard, 15, &supply));
+  EXPECT_EQ(Accesses(), (std::vector{Wr(0, 0x045, 15)}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Checks and a board that is gone
 
