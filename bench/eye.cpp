@@ -15,7 +15,6 @@
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
 #include "measurement/eye_registers.h"
-#include "platform/testing.h"
 #include "support/bench_board.h"
 #include "support/ratio_report.h"
 #include "support/raw_client.h"
@@ -40,8 +39,6 @@ std::vector<boardsim::CaptureReply> g_rows;
 double g_exchangesPerEye = 0;
 std::vector<double> g_x(kEyeEntries), g_y(kEyeEntries), g_ber(kEyeEntries);
 
-void RecordPause(std::uint32_t) {}
-
 // The row chunks of the model's eye on block 0, as the board would send them.
 void PrepareRows() {
   boardsim::SignalModel& model = *g_board.Model();
@@ -62,13 +59,10 @@ void PrepareRows() {
 }
 
 void BM_GetEyeNrz(benchmark::State& state) {
-  for (auto _ : state) {
-    g_board.ClearLog();
+  bench::RunCountingExchanges(state, g_board, g_exchangesPerEye, [&] {
     APIGetEye(kEyeBoard, 0, g_x.data(), g_y.data(), g_ber.data());
-    g_exchangesPerEye = static_cast<double>(g_board.Log().size());
     if (api::BoardAt(kEyeBoard)->eyeValid[0] != 1) state.SkipWithError("no eye");
-  }
-  state.counters["exchanges"] = g_exchangesPerEye;
+  });
 }
 
 void BM_RawRegisterRoundTrip(benchmark::State& state) {
@@ -84,14 +78,12 @@ int main(int argc, char** argv) {
   // The library is loaded (its 32 boards constructed) before main runs.
   const long residentLoaded = ResidentKiB();
 
-  auto args = vantor::bench::InterleavedArguments(argc, argv);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
+  vantor::bench::InitializeInterleaved(argc, argv);
   g_board.EnableSignalModel();
   PrepareRows();
   g_server = bench::StartBenchBoard(g_board, kBenchAddress, kBenchPort);
   if (!g_server) return 1;
-  platform::testing::SetPauseHookForTesting(&RecordPause);
+  vantor::bench::SkipPauses();
 
   if (APIConnect(kEyeBoard, kBenchAddress) != 1) {
     std::fprintf(stderr, "connect failed\n");
@@ -104,19 +96,17 @@ int main(int argc, char** argv) {
   vantor::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const double eye = reporter.SecondsPerIteration("BM_GetEyeNrz");
-  const double raw = reporter.SecondsPerIteration("BM_RawRegisterRoundTrip");
   bool met = true;
-  if (eye > 0 && raw > 0 && g_exchangesPerEye > 0) {
-    const double ratio = eye / (g_exchangesPerEye * raw);
-    met = ratio <= kGoalPerExchange;
+  if (const auto cost = reporter.CostPerExchange("BM_GetEyeNrz", "BM_RawRegisterRoundTrip",
+                                                 g_exchangesPerEye)) {
+    met = cost->ratio <= kGoalPerExchange;
     std::printf(
         "\nGetEye (NRZ): %.0f exchanges (%d row chunks) in %.0f us; raw round trip %.1f "
         "us; GetEye / (exchanges x raw round trip) = %.2f (goal <= %.1f)%s\n",
-        g_exchangesPerEye, board::kNrzEyeRowChunks, eye * 1e6, raw * 1e6, ratio, kGoalPerExchange,
-        met ? "" : "  ABOVE GOAL");
+        g_exchangesPerEye, board::kNrzEyeRowChunks, cost->call * 1e6, cost->raw * 1e6,
+        cost->ratio, kGoalPerExchange, met ? "" : "  ABOVE GOAL");
     std::printf("GetEye / (%d chunks x raw round trip) = %.2f\n", board::kNrzEyeRowChunks,
-                eye / (board::kNrzEyeRowChunks * raw));
+                cost->call / (board::kNrzEyeRowChunks * cost->raw));
   }
   std::printf(
       "resident memory: %ld KiB with the library loaded (32 boards of %zu KiB each), "

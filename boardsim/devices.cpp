@@ -46,6 +46,11 @@ std::vector<int> Pam4LaneMemory::Bits(int count) const {
 
 PortDevices::PortDevices() = default;
 
+void PortDevices::SetLogLimit(std::size_t limit) {
+  logLimit_ = limit;
+  while (log_.size() > logLimit_) log_.pop_front();
+}
+
 int PortDevices::PortIndex(int port) {
   return ((port % kDevicePorts) + kDevicePorts) % kDevicePorts;
 }
@@ -81,7 +86,10 @@ std::uint16_t PortDevices::Access(int port, bool write, std::uint16_t value) {
   } else {
     answer = d.present ? Stored(d, reg) : 0;
   }
-  log_.push_back({PortIndex(port), write, reg, write ? value : answer});
+  if (logLimit_ > 0) {
+    if (log_.size() >= logLimit_) log_.pop_front();
+    log_.push_back({PortIndex(port), write, reg, write ? value : answer});
+  }
   return answer;
 }
 

@@ -10,10 +10,12 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
+#include "boardsim/log_limit.h"
 #include "signal/pattern_registers.h"
 
 namespace vantor::boardsim {
@@ -71,8 +73,10 @@ class PortDevices {
   // --- State, for tests
   std::uint16_t Register(int port, std::uint16_t reg) const;
   void SetRegister(int port, std::uint16_t reg, std::uint16_t value);
-  const std::vector<DeviceAccess>& Log() const { return log_; }
+  // The latest accesses, at most the limit the board's request log has (see SimBoard).
+  std::vector<DeviceAccess> Log() const { return {log_.begin(), log_.end()}; }
   void ClearLog() { log_.clear(); }
+  void SetLogLimit(std::size_t limit);
   Pam4LaneMemory Pam4Memory(int port, int lane) const;
 
  private:
@@ -90,7 +94,8 @@ class PortDevices {
   std::uint16_t ReadIdentity(Device& d);
 
   std::array<Device, kDevicePorts> devices_;
-  std::vector<DeviceAccess> log_;
+  std::deque<DeviceAccess> log_;
+  std::size_t logLimit_ = kDefaultLogLimit;
 };
 
 }  // namespace vantor::boardsim

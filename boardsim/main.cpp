@@ -2,6 +2,10 @@
 //
 //   vantor-boardsim [--address 127.0.0.1] [--port 6653] [--model 5283] [--eeprom FILE]
 //                   [--signal-model] [--noise-seed N] [--cached-line-rate GBPS]
+//                   [--log-limit N]
+//
+// The board keeps the latest N requests in its log (default 1024; nobody reads the log of a
+// stand-alone board, so it stays small).
 //
 // --signal-model makes the error detector see a signal with known jitter and noise (lock,
 // counters and bathtub, histogram and vertical captures answer from it); --noise-seed N draws
@@ -22,10 +26,14 @@
 
 namespace {
 
+constexpr unsigned long kStandaloneLogLimit = 1024;
+constexpr unsigned long kMaxLogLimit = 100000000;
+
 int Usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--address A.B.C.D] [--port N] [--model N] [--eeprom FILE]\n"
                "          [--signal-model] [--noise-seed N] [--cached-line-rate GBPS]\n"
+               "          [--log-limit N]\n"
                "known models:",
                program);
   for (const auto& p : vantor::boardsim::Profiles()) std::fprintf(stderr, " %u", p.model);
@@ -52,6 +60,7 @@ int main(int argc, char** argv) {
   bool signalModel = false;
   unsigned long noiseSeed = 0;
   double cachedLineRate = 0;
+  unsigned long logLimit = kStandaloneLogLimit;
 
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
@@ -72,6 +81,8 @@ int main(int argc, char** argv) {
         return Usage(argv[0]);
     } else if (std::strcmp(argv[i], "--noise-seed") == 0 && hasValue) {
       if (!ParseNumber(argv[++i], 0xFFFFFFFFul, &noiseSeed)) return Usage(argv[0]);
+    } else if (std::strcmp(argv[i], "--log-limit") == 0 && hasValue) {
+      if (!ParseNumber(argv[++i], kMaxLogLimit, &logLimit)) return Usage(argv[0]);
     } else {
       return Usage(argv[0]);
     }
@@ -80,6 +91,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "note: model %lu has no profile; only its model register is set\n", model);
 
   vantor::boardsim::SimBoard board(static_cast<std::uint16_t>(model));
+  board.SetLogLimit(logLimit);
   if (!eepromFile.empty() && !board.AttachEepromFile(eepromFile)) {
     std::fprintf(stderr, "cannot open EEPROM file %s\n", eepromFile.c_str());
     return 1;

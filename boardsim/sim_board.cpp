@@ -195,13 +195,47 @@ void SimBoard::SetModuleByte(const ModuleSlot& slot, std::uint8_t address, std::
 
 std::vector<RequestRecord> SimBoard::Log() const {
   std::lock_guard lock(mutex_);
-  return log_;
+  return {log_.begin(), log_.end()};
 }
 
 void SimBoard::ClearLog() {
   std::lock_guard lock(mutex_);
   log_.clear();
+  droppedLogRecords_ = 0;
   devices_.ClearLog();
+}
+
+void SimBoard::SetLogLimit(std::size_t limit) {
+  std::lock_guard lock(mutex_);
+  logLimit_ = limit;
+  devices_.SetLogLimit(limit);
+  while (log_.size() > logLimit_) {
+    log_.pop_front();
+    ++droppedLogRecords_;
+  }
+}
+
+std::size_t SimBoard::LogLimit() const {
+  std::lock_guard lock(mutex_);
+  return logLimit_;
+}
+
+std::uint64_t SimBoard::DroppedLogRecords() const {
+  std::lock_guard lock(mutex_);
+  return droppedLogRecords_;
+}
+
+// Called with mutex_ held: the oldest record makes room for the newest.
+void SimBoard::Record(const RequestRecord& record) {
+  if (logLimit_ == 0) {
+    ++droppedLogRecords_;
+    return;
+  }
+  if (log_.size() >= logLimit_) {
+    log_.pop_front();
+    ++droppedLogRecords_;
+  }
+  log_.push_back(record);
 }
 
 std::vector<SynthWrite> SimBoard::SynthStream(int block) const {
@@ -262,7 +296,7 @@ SimBoard::Response SimBoard::Handle(const std::uint8_t* request) {
   } else {
     reply = Acknowledge();
   }
-  log_.push_back(record);
+  Record(record);
 
   ++requestCount_;
   Response r;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "boardsim/devices.h"
 #include "boardsim/dividers.h"
 #include "boardsim/modules.h"
+#include "boardsim/log_limit.h"
 #include "boardsim/profiles.h"
 #include "boardsim/signal_model.h"
 #include "boardsim/synth.h"
@@ -115,8 +117,13 @@ class SimBoard {
   void FitSfpModule(int cage, bool sfp = true);
   std::uint8_t ModuleByte(const ModuleSlot& slot, std::uint8_t address) const;
   void SetModuleByte(const ModuleSlot& slot, std::uint8_t address, std::uint8_t value);
+  // The request log keeps the latest requests, at most the limit (0 keeps none), and counts
+  // those it dropped, so that a board that runs for long does not grow without bound.
   std::vector<RequestRecord> Log() const;
-  void ClearLog();
+  void ClearLog();  // also clears the dropped count
+  void SetLogLimit(std::size_t limit);
+  std::size_t LogLimit() const;
+  std::uint64_t DroppedLogRecords() const;
   // The clock synthesiser behind RegClockSynthAddress and RegClockSynthData of each block.
   std::vector<SynthWrite> SynthStream(int block) const;
   std::uint16_t SynthRegister(int block, std::uint16_t address) const;
@@ -139,6 +146,7 @@ class SimBoard {
   std::vector<std::uint8_t> HandleCapture(const std::uint8_t* request, RequestRecord& record);
   std::vector<std::uint8_t> HandleModule(const std::uint8_t* request, RequestRecord& record);
   void StoreEeprom(std::uint32_t address, std::uint8_t value);
+  void Record(const RequestRecord& record);
   std::uint32_t SelectedEepromAddress(int block) const;
   // The divider answer of a port's RegDividerCalResult, if the test set one (dividers.cpp).
   std::optional<std::uint16_t> DividerResult(int block) const;
@@ -152,7 +160,9 @@ class SimBoard {
   ModuleMemories cages_;
   std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>, CaptureReply> scripted_;
   CaptureSource captureSource_;
-  std::vector<RequestRecord> log_;
+  std::deque<RequestRecord> log_;
+  std::size_t logLimit_ = kDefaultLogLimit;
+  std::uint64_t droppedLogRecords_ = 0;
   Synthesiser synth_;
   Faults faults_;
   int requestCount_ = 0;

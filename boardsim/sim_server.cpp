@@ -3,10 +3,13 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace vantor::boardsim {
@@ -68,16 +71,22 @@ bool SimServer::Start(std::string* error) {
     return fail("bind");
   if (::listen(listener_, SOMAXCONN) != 0) return fail("listen");
   running_ = true;
-  acceptThread_ = std::thread([this] { AcceptLoop(); });
+  acceptThread_ = std::thread([this, listener = listener_] { AcceptLoop(listener); });
   return true;
 }
 
 void SimServer::Stop() {
-  if (!running_.exchange(false)) return;
+  {
+    std::lock_guard lock(stopMutex_);
+    if (!running_.exchange(false)) return;
+  }
+  stopped_.notify_all();
+  // Shutting the listener down wakes the accept; it is closed only once the loop has ended, so
+  // that the loop never uses a closed (or reused) descriptor.
   ::shutdown(listener_, SHUT_RDWR);
+  if (acceptThread_.joinable()) acceptThread_.join();
   ::close(listener_);
   listener_ = -1;
-  if (acceptThread_.joinable()) acceptThread_.join();
   {
     std::lock_guard lock(connectionsMutex_);
     for (int fd : connections_) ::shutdown(fd, SHUT_RDWR);
@@ -91,24 +100,85 @@ int SimServer::connectionsOpen() {
   return static_cast<int>(connections_.size());
 }
 
-void SimServer::AcceptLoop() {
+void SimServer::SetFaults(const ServerFaults& faults) {
+  std::lock_guard lock(connectionsMutex_);
+  faults_ = faults;
+}
+
+bool SimServer::TakeInjectedAcceptError(int* error) {
+  std::lock_guard lock(connectionsMutex_);
+  if (faults_.acceptErrors <= 0) return false;
+  --faults_.acceptErrors;
+  *error = EMFILE;
+  return true;
+}
+
+// Waits for a connection and takes it; -1 with the reason in `error` when that fails.
+int SimServer::AcceptOne(int listener, int* error) {
+  pollfd ready{listener, POLLIN, 0};
+  if (::poll(&ready, 1, -1) < 0) {
+    *error = errno;
+    return -1;
+  }
+  // An injected error fails like a real one: the connection stays waiting in the backlog.
+  if (TakeInjectedAcceptError(error)) return -1;
+  const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  *error = errno;
+  return fd;
+}
+
+void SimServer::WaitUnlessStopped(int ms) {
+  std::unique_lock lock(stopMutex_);
+  stopped_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !running_; });
+}
+
+void SimServer::AcceptLoop(int listener) {
+  bool failing = false;  // one line on stderr per run of accept errors
   while (running_) {
-    int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    int error = 0;
+    const int fd = AcceptOne(listener, &error);
     if (fd < 0) {
-      if (errno == EINTR) continue;
-      return;  // the listener was closed
+      if (error == EINTR) continue;
+      if (!running_) return;  // Stop shut the listener down
+      // Out of descriptors or memory, or a connection that went away before it was taken:
+      // the board keeps serving once the cause has passed.
+      if (!failing)
+        std::fprintf(stderr, "simulated board %s:%u: accept failed: %s; retrying\n",
+                     address_.c_str(), port_, std::strerror(error));
+      failing = true;
+      WaitUnlessStopped(kAcceptBackoffMs);
+      continue;
     }
+    failing = false;
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    std::lock_guard lock(connectionsMutex_);
-    if (!running_) {
-      ::close(fd);
-      return;
+    StartWorker(fd);
+  }
+}
+
+void SimServer::StartWorker(int fd) {
+  std::lock_guard lock(connectionsMutex_);
+  if (!running_) {
+    ::close(fd);
+    return;
+  }
+  ReapFinishedWorkers();
+  connections_.push_back(fd);
+  Worker& w = workers_.emplace_back();
+  try {
+    if (faults_.threadStartFailures > 0) {
+      --faults_.threadStartFailures;
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                              "injected");
     }
-    ReapFinishedWorkers();
-    connections_.push_back(fd);
-    Worker& w = workers_.emplace_back();
     w.thread = std::thread([this, fd, &w] { Serve(fd, w.done); });
+  } catch (const std::system_error& e) {
+    // Without a thread nobody would serve the connection: close it, and go on.
+    std::fprintf(stderr, "simulated board %s:%u: cannot serve a connection (%s); closed it\n",
+                 address_.c_str(), port_, e.what());
+    workers_.pop_back();
+    connections_.pop_back();
+    ::close(fd);
   }
 }
 

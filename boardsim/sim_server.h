@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -12,6 +13,18 @@
 #include "boardsim/sim_board.h"
 
 namespace vantor::boardsim {
+
+// Misbehaviour of the server itself, for tests.
+struct ServerFaults {
+  // The next n accepts of a waiting connection fail as when the process is out of
+  // descriptors (EMFILE); the connection keeps waiting meanwhile.
+  int acceptErrors = 0;
+  // The next n connections get no serving thread, as when the system cannot start one.
+  int threadStartFailures = 0;
+};
+
+// Pause after an accept error (out of descriptors, say) before the next attempt.
+inline constexpr int kAcceptBackoffMs = 50;
 
 class SimServer {
  public:
@@ -29,16 +42,25 @@ class SimServer {
   const std::string& address() const { return address_; }
   std::uint16_t port() const { return port_; }
   int connectionsOpen();
+  void SetFaults(const ServerFaults& faults);
 
  private:
-  void AcceptLoop();
+  // Serves the listener until Stop: an accept error costs a pause, not the board.
+  void AcceptLoop(int listener);
+  void StartWorker(int connection);
+  bool TakeInjectedAcceptError(int* error);
+  int AcceptOne(int listener, int* error);
+  // Waits up to `ms`; returns early when Stop is called.
+  void WaitUnlessStopped(int ms);
   void Serve(int connection, std::atomic<bool>& done);
 
   SimBoard& board_;
   std::string address_;
   std::uint16_t port_;
-  int listener_ = -1;
+  int listener_ = -1;  // written only by Start, and by Stop once the accept loop has ended
   std::atomic<bool> running_{false};
+  std::mutex stopMutex_;
+  std::condition_variable stopped_;
   std::thread acceptThread_;
   struct Worker {
     std::thread thread;
@@ -49,6 +71,7 @@ class SimServer {
   std::mutex connectionsMutex_;
   std::list<Worker> workers_;
   std::list<int> connections_;
+  ServerFaults faults_;  // guarded by connectionsMutex_
 };
 
 }  // namespace vantor::boardsim

@@ -2,13 +2,26 @@
 //
 //   vantor_example [address]      (default 127.0.0.1)
 //
-// It connects, reads the board's identity and revision, reads and writes a register and the
-// EEPROM, stores a setting in the board's settings cache and reads it back, and disconnects.
-// The settings cache lives in the board EEPROM: a second run shows what the first one stored.
+// A full session: it connects, reads the board's identity and revision, reads and writes a
+// register and the EEPROM, stores a setting in the board's settings cache and reads it back,
+// sets a line rate from a clock file, a pattern and an output level, counts bit errors, takes
+// a bathtub with its jitter and an eye with its width, height and mask result, reads a
+// pluggable module and sets a supply, replays the cached settings, and disconnects. The
+// settings cache lives in the board EEPROM: a second run shows what the first one stored.
+// The measurement and eye steps need a board that sees a signal: the simulated board started
+// with --signal-model (scripts/run-example.sh does that), or a real board with a loopback.
+// Every result is checked; a line starting "FAILED" says which call did not succeed, and the
+// program then exits with status 1.
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 
+#include "eye_step.h"
+#include "line_rate_step.h"
+#include "measurement_step.h"
+#include "output_step.h"
+#include "pattern_step.h"
+#include "periphery_step.h"
 #include "vantor_api.h"
 
 namespace {
@@ -17,55 +30,127 @@ constexpr uint8_t kBoard = 0;
 constexpr uint8_t kChannel = 1;
 constexpr uint8_t kOutputLevelIndex = 9;   // settings-cache slot of the output level, mV
 constexpr uint16_t kScratchRegister = 0x100;
+constexpr uint16_t kScratchPattern = 0x5A5A;
 constexpr uint32_t kScratchEeprom = 0x1F000;
+constexpr uint16_t kScratchEepromValue = 3;
+// The first two bytes of the double 3.0 (0x4008000000000000), least significant first.
+constexpr uint16_t kFirstWordOfThree = 0x0000;
+// The example's output level: 300 mV, then 50 mV more on each run, back to 300 above 800.
+constexpr double kFirstLevelMv = 300;
+constexpr double kLevelStepMv = 50;
+constexpr double kHighestLevelMv = 800;
+
+int failures = 0;
+
+// Prints a failure line and counts it; returns `ok`.
+bool Check(bool ok, const char* what) {
+  if (!ok) {
+    std::printf("FAILED: %s\n", what);
+    ++failures;
+  }
+  return ok;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* address = argc > 1 ? argv[1] : "127.0.0.1";
-  std::printf("library revision %.0f\n", APIGetAPIRev());
+  std::printf("library revision: %.0f\n", APIGetAPIRev());
   if (APIConnect(kBoard, address) != 1) {
-    std::fprintf(stderr, "cannot connect to the board at %s\n", address);
+    std::printf("FAILED: no board answered at %s, port 6653\n", address);
     return 1;
   }
+  std::printf("connected to the board at %s\n", address);
 
   const uint32_t model = APIReadBoardID(kBoard);
+  if (Check(model != 0, "reading the model number"))
+    std::printf("model number: %" PRIu32 "\n", model);
   uint64_t serial = 0;
   uint32_t isLong = 0;
-  APIReadSerialNumber(kBoard, &serial, &isLong);
-  std::printf("board at %s: model %" PRIu32 ", serial %" PRIu64 " (%s), firmware %.1f\n", address,
-              model, serial, isLong ? "long" : "short", APIReadFirmwareRevision(kBoard));
+  if (Check(APIReadSerialNumber(kBoard, &serial, &isLong) == 1, "reading the serial number"))
+    std::printf("serial number: %" PRIu64 " (%s form)\n", serial,
+                isLong ? "long, 64-bit" : "short, 32-bit");
+  std::printf("firmware revision: %.1f\n", APIReadFirmwareRevision(kBoard));
   uint32_t marker = 0;
-  APICheckEQLRevision(kBoard, &marker);
-  std::printf("revision marker 0x%04" PRIX32 ", ATE jitter board: %s\n", marker,
+  if (Check(APICheckEQLRevision(kBoard, &marker), "reading the revision marker"))
+    std::printf("revision marker register: 0x%04" PRIX32 "\n", marker);
+  std::printf("jitter board for automatic test equipment: %s\n",
               APICheckBertJitisATE(kBoard) ? "yes" : "no");
 
-  uint16_t word = 0x5A5A;
-  APIAccessBoardRegister(kBoard, 1, 0, kScratchRegister, &word);
+  uint16_t word = kScratchPattern;
+  const bool written = Check(APIAccessBoardRegister(kBoard, 1, 0, kScratchRegister, &word) == 1,
+                             "writing the scratch register");
   word = 0;
-  APIAccessBoardRegister(kBoard, 0, 0, kScratchRegister, &word);
-  std::printf("register 0x%03X reads back 0x%04X\n", kScratchRegister, word);
+  if (written && Check(APIAccessBoardRegister(kBoard, 0, 0, kScratchRegister, &word) == 1,
+                       "reading the scratch register back")) {
+    Check(word == kScratchPattern, "the scratch register kept what was written");
+    std::printf("register 0x%03X: wrote 0x%04X, read back 0x%04X\n", kScratchRegister,
+                kScratchPattern, word);
+  }
 
-  uint16_t eeprom = 0;
-  APIWriteEEPROMAddress(kBoard, kScratchEeprom, 3);
-  APIReadEEPROMAddress(kBoard, kScratchEeprom, &eeprom);
-  std::printf("EEPROM 0x%05X: first word 0x%04X (the bytes of the double 3.0)\n", kScratchEeprom,
-              eeprom);
+  uint16_t eeprom = 0xFFFF;
+  if (Check(APIWriteEEPROMAddress(kBoard, kScratchEeprom, kScratchEepromValue) == 1,
+            "storing the double 3.0 in the EEPROM") &&
+      Check(APIReadEEPROMAddress(kBoard, kScratchEeprom, &eeprom) == 1,
+            "reading the EEPROM back")) {
+    Check(eeprom == kFirstWordOfThree, "the EEPROM holds the bytes of the double 3.0");
+    std::printf("EEPROM 0x%05X: stored the double 3.0; its first two bytes read 0x%04X\n",
+                kScratchEeprom, eeprom);
+  }
 
   double previous = 0;
-  APIMonitor(kBoard, kChannel, kOutputLevelIndex, &previous);
-  // A slot never written holds erased EEPROM bytes, which read as not-a-number.
-  if (std::isnan(previous))
-    std::printf("cached output level of channel %u before: none (slot never written)\n", kChannel);
-  else
-    std::printf("cached output level of channel %u before: %g mV\n", kChannel, previous);
-  const double level = previous >= 300 && previous < 800 ? previous + 50 : 300;
-  APIWriteStatusToEEProm(kBoard, kChannel, kOutputLevelIndex, level);
+  if (Check(APIMonitor(kBoard, kChannel, kOutputLevelIndex, &previous) == 1,
+            "reading the cached output level")) {
+    // A slot never written holds erased EEPROM bytes, which read as not-a-number.
+    if (std::isnan(previous))
+      std::printf("cached output level of channel %u before this run: none (never stored)\n",
+                  kChannel);
+    else
+      std::printf("cached output level of channel %u before this run: %g mV\n", kChannel,
+                  previous);
+  }
+  const double level = previous >= kFirstLevelMv && previous < kHighestLevelMv
+                           ? previous + kLevelStepMv
+                           : kFirstLevelMv;
   double cached = 0;
-  const int ok = APIMonitor(kBoard, kChannel, kOutputLevelIndex, &cached);
-  std::printf("cached output level of channel %u now: %g mV (%s)\n", kChannel, cached,
-              ok ? "read back" : "read failed");
+  if (Check(APIWriteStatusToEEProm(kBoard, kChannel, kOutputLevelIndex, level) == 1,
+            "storing the output level in the settings cache") &&
+      Check(APIMonitor(kBoard, kChannel, kOutputLevelIndex, &cached) == 1,
+            "reading the stored output level back")) {
+    Check(cached == level, "the settings cache kept the stored output level");
+    std::printf("cached output level of channel %u now: %g mV (stored %g mV)\n", kChannel,
+                cached, level);
+  }
 
-  std::printf("disconnect: %s\n", APIDisconnect(kBoard) == 1 ? "closed" : "failed");
-  return ok ? 0 : 1;
+  // The subsystem steps, in the order a lab session takes them: the rate first, since the
+  // error detector and the eye scale their results by it.
+  struct Step {
+    const char* what;
+    int (*run)(uint8_t board);
+  };
+  const Step steps[] = {
+      {"the line rate from a clock file", RunLineRateStep},
+      {"the generator pattern", RunPatternStep},
+      {"the output level and temperature", RunOutputStep},
+      {"the bit error ratio and the bathtub", RunMeasurementStep},
+      {"the eye", RunEyeStep},
+      {"the pluggable module and the supply", RunPeripheryStep},
+  };
+  for (const Step& step : steps) {
+    std::printf("--- %s\n", step.what);
+    Check(step.run(kBoard) == 0, step.what);
+  }
+
+  std::printf("--- replay of the cached settings\n");
+  if (Check(APIRestoreAllConfig(kBoard) == 1, "replaying the cached settings"))
+    std::printf("every cached setting was replayed into the board\n");
+
+  if (Check(APIDisconnect(kBoard) == 1, "closing the connection"))
+    std::printf("disconnected\n");
+  if (failures != 0) {
+    std::printf("%d step(s) failed\n", failures);
+    return 1;
+  }
+  std::printf("all steps succeeded\n");
+  return 0;
 }

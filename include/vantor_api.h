@@ -33,6 +33,10 @@ extern "C" {
 #endif
 
 /*
+ * A board that does not answer within the receive time-out (100 s), or closes the connection,
+ * leaves its connection broken: every later call on that board fails at once, sending nothing,
+ * until the next APIConnect.
+ *
  * Conventions: the board index is the first argument (an unsigned byte: only its low byte
  * counts; APIMonitor and APIQuickSettings take a 32-bit index). An index of 32 or more, or a
  * required pointer that is NULL, is rejected with the function's failure value (0, false or
@@ -45,7 +49,10 @@ extern "C" {
 /* The library revision number; needs no board. */
 VANTOR_EXPORT double VANTOR_CALL APIGetAPIRev(void);
 /* Opens the board at an IPv4 dotted-decimal address (port 6653) and sets it up: calibration,
-   model and channels, revision fields and cached line rates. 1 when the connection opened. */
+   model and channels, revision fields and cached line rates. 1 when the connection opened and
+   the peer answered the model read; 0 (socket closed, board unchanged) when nobody listens or
+   the peer closes or stays silent for the receive time-out. Once the board has answered, later
+   reads that fail do not make it 0. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIConnect(uint8_t board, const char* address);
 /* Closes the connection; 1 when a socket was closed without error. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIDisconnect(uint8_t board);
@@ -60,8 +67,11 @@ VANTOR_EXPORT bool VANTOR_CALL APIConfigureApplication(uint8_t board, const char
 /* The model number, or 0 when the read failed; sets the channel count and map. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIReadBoardID(uint8_t board);
 VANTOR_EXPORT int32_t VANTOR_CALL APIReadBoardSN(uint8_t board);
+/* The long (64-bit) or short (32-bit, sign-extended) serial number into *serial, and into
+   *isLong 1 or 0 for which it is. 1 only when every register read succeeded. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIReadSerialNumber(uint8_t board, uint64_t* serial,
                                                        uint32_t* isLong);
+/* Writes the 32-bit serial number (two 16-bit words); 1 only when both writes succeeded. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIWriteBoardSN(uint8_t board, int32_t serial);
 VANTOR_EXPORT double VANTOR_CALL APIReadFirmwareRevision(uint8_t board);
 
@@ -107,16 +117,21 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIReadEEPROMAddress(uint8_t board, uint32_t a
 /* --- Calibration ---------------------------------------------------------------------- */
 
 VANTOR_EXPORT uint32_t VANTOR_CALL APILoadDefaultCalibration(uint8_t board);
-/* Both read 70 doubles from `table`: ten frequency bands of seven values. */
+/* Store a channel's (0-15) SJ or PM RJ calibration table in the EEPROM. Both read 70 doubles
+   from `table`: ten frequency bands of seven values. */
 VANTOR_EXPORT bool VANTOR_CALL APISaveSJCalibrationValues(uint8_t board, uint32_t channel,
                                                           double header, const double* table);
 VANTOR_EXPORT bool VANTOR_CALL APISavePMRJCalibrationValues(uint8_t board, uint32_t channel,
                                                             double header, const double* table);
-/* Reads 5 doubles from `values` (a row, or a quadratic set), or 6 (a cubic set). */
+/* Store one output-level polynomial of a channel in the EEPROM: reads 5 doubles from
+   `values` (a row, or a quadratic set), or 6 (a cubic set, models 5306 and 5953). */
 VANTOR_EXPORT bool VANTOR_CALL APISaveCalibrationValues(uint8_t board, uint32_t channel,
                                                         uint32_t kind, const double* values);
-/* Writes 10 doubles per channel (lower-rate row, then higher-rate row; at most 160), or on the
-   models calibrated per driver setting 40 or 48 per channel (at most 320). */
+/* The output-level calibration of every channel into `out`: writes at most 320 doubles.
+   10 per channel (lower-rate row, then higher-rate row; at most 160, on the 16-channel model
+   5917), or 40 per channel on the models calibrated per driver setting, 5217, 5306, 5467 and
+   5953 (48 on 5306 and 5953 with cubic sets), so 320 on the 8-channel model 5467. Pass an
+   array of 320. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIReadCalibrationValues(uint8_t board, double* out);
 VANTOR_EXPORT uint32_t VANTOR_CALL APILoadCalibrationValue(uint8_t board);
 

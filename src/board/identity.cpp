@@ -12,6 +12,15 @@ using transport::kWrite;
 constexpr int kSerialCheckDivisor = 5;  // long serial when check / 5 == word 3
 constexpr double kFirmwareTenths = 10.0;
 
+// The two short serial words into wordLow and wordHigh, the 32-bit number into value32; true
+// when both reads succeeded.
+bool ReadShortSerial(Vantor_API& b) {
+  const bool low = b.hwLayer.AccessRegister(kRead, 0, RegSerialWord0, &b.wordLow);
+  const bool high = b.hwLayer.AccessRegister(kRead, 0, RegSerialWord1, &b.wordHigh);
+  b.value32 = JoinedWords(b.wordHigh, b.wordLow);
+  return low && high;
+}
+
 }  // namespace
 
 std::uint32_t Vantor_API::ReadBoardID() {
@@ -24,9 +33,7 @@ std::uint32_t Vantor_API::ReadBoardID() {
 }
 
 int Vantor_API::ReadBoardSN() {
-  hwLayer.AccessRegister(kRead, 0, RegSerialWord0, &wordLow);
-  hwLayer.AccessRegister(kRead, 0, RegSerialWord1, &wordHigh);
-  value32 = JoinedWords(wordHigh, wordLow);
+  ReadShortSerial(*this);
   return static_cast<int>(value32);
 }
 
@@ -34,9 +41,13 @@ std::uint32_t Vantor_API::ReadSerialNumber(std::uint64_t* serial, std::uint32_t*
   *serial = 0;
   std::uint16_t words[4] = {};
   std::uint16_t check = 0;
+  // Success only when every read the serial number was made of succeeded.
+  bool ok = true;
   for (int k = 0; k < 4; ++k)
-    hwLayer.AccessRegister(kRead, 0, static_cast<std::uint16_t>(RegSerialWord0 + k), &words[k]);
-  hwLayer.AccessRegister(kRead, 0, RegSerialCheck, &check);
+    ok = hwLayer.AccessRegister(kRead, 0, static_cast<std::uint16_t>(RegSerialWord0 + k),
+                                &words[k]) &&
+         ok;
+  ok = hwLayer.AccessRegister(kRead, 0, RegSerialCheck, &check) && ok;
 
   if (check / kSerialCheckDivisor == words[3]) {
     *isLong = 1;
@@ -46,18 +57,20 @@ std::uint32_t Vantor_API::ReadSerialNumber(std::uint64_t* serial, std::uint32_t*
   } else {
     *isLong = 0;
     // The short number is read again, and sign-extended as the signed 32-bit value it is.
-    *serial = static_cast<std::uint64_t>(static_cast<std::int64_t>(ReadBoardSN()));
+    ok = ReadShortSerial(*this) && ok;
+    *serial = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<int>(value32)));
   }
-  return 1;
+  return ok ? 1 : 0;
 }
 
 std::uint32_t Vantor_API::WriteBoardSN(int serial) {
   const auto bits = static_cast<std::uint32_t>(serial);
   wordLow = LowWord(bits);
-  hwLayer.AccessRegister(kWrite, 0, RegSerialWord0, &wordLow);
+  const bool low = hwLayer.AccessRegister(kWrite, 0, RegSerialWord0, &wordLow);
   wordHigh = HighWord(bits);
-  hwLayer.AccessRegister(kWrite, 0, RegSerialWord1, &wordHigh);
-  return 1;
+  const bool high = hwLayer.AccessRegister(kWrite, 0, RegSerialWord1, &wordHigh);
+  // Half a serial number written is no serial number written.
+  return low && high ? 1 : 0;
 }
 
 double Vantor_API::ReadFirmwareRevision() {

@@ -1,5 +1,6 @@
 // Session: library revision, connect, disconnect and the application settings.
 #include <algorithm>
+#include <array>
 
 #include "board/models.h"
 #include "board/status_cache.h"
@@ -28,9 +29,24 @@ std::uint32_t Vantor_API::Connect(std::string address) {
   ipAddress = std::move(address);
   if (!hwLayer.ConnectSocket(ipAddress.c_str(), transport::kBoardPort)) return 0;
 
-  // Once connected, Connect reports success: later reads that fail deliver what they deliver.
-  calibration.LoadDefaults();
+  // A peer that accepts but does not answer the model read (time-out or closed connection) is
+  // no board: the socket is closed and the board object stays as it was, as after a refused
+  // connection. The calibration defaults are loaded only once the board has answered; they
+  // depend on nothing the model read sets.
+  const std::int32_t earlierModel = boardModel;
+  const std::int32_t earlierChannelCount = channelCount;
+  const auto earlierMap = std::to_array(channelMap);
   ReadBoardID();
+  if (hwLayer.Link() != transport::HwLayer::LinkState::kOpen) {
+    boardModel = earlierModel;
+    channelCount = earlierChannelCount;
+    std::copy(earlierMap.begin(), earlierMap.end(), std::begin(channelMap));
+    hwLayer.CloseSocket();
+    return 0;
+  }
+
+  // A peer that answers is taken at its word: later reads that fail deliver what they deliver.
+  calibration.LoadDefaults();
   LoadCalibrationValue();  // sees the revision fields of an earlier connection
   RunRevisionCheckOfModel();
 

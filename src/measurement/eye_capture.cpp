@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -14,8 +15,6 @@
 namespace vantor::board {
 namespace {
 
-constexpr std::uint16_t kWrite = 1;
-constexpr std::uint16_t kRead = 0;
 constexpr int kChunkBytes = transport::kReplyCapacity;
 constexpr double kDecibelsPerDecade = 20.0;
 constexpr int kPam4EyeEntries = kEyeRowCount * kPam4EyeStride;  // 16384
@@ -32,12 +31,12 @@ static_assert(kNrzParallelColumns * kChunkCounts == kNrzEyeCounts);
 std::uint8_t* Bytes(std::uint16_t* words) { return reinterpret_cast<std::uint8_t*>(words); }
 
 // Little-endian words and counts of the replies as they lie in a word buffer.
-std::uint32_t WordAt(const std::uint16_t* words, int at) {
+std::uint16_t WordAt(const std::uint16_t* words, int at) {
   const auto* b = reinterpret_cast<const std::uint8_t*>(words) + 2 * at;
-  return b[0] | (b[1] << 8);
+  return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
 }
 std::uint32_t CountAt(const std::uint16_t* words, int entry) {
-  return WordAt(words, 2 * entry) | (WordAt(words, 2 * entry + 1) << 16);
+  return JoinedWords(WordAt(words, 2 * entry + 1), WordAt(words, 2 * entry));
 }
 
 double* Pam4Grid(double (&grid)[kEyeRows][kEyeColumns]) { return &grid[0][0]; }
@@ -48,9 +47,9 @@ double* Pam4Grid(double (&grid)[kEyeRows][kEyeColumns]) { return &grid[0][0]; }
 // Rows and scales
 
 int Vantor_API::EyeRow(int channel) const {
-  if (channel < 0 || channel >= kChannels) return -1;
+  if (!IsHostChannel(channel)) return -1;
   const int mapped = channelMap[channel];
-  if (mapped < 0 || mapped >= kChannels) return -1;
+  if (!IsHostChannel(mapped)) return -1;
   return IsPam4Model(boardModel) ? RemapPort1To0(mapped) : mapped;
 }
 
@@ -122,11 +121,11 @@ bool Vantor_API::CapturePam4Eye(int row, double* x, double* y, double* ber) {
 }
 
 bool Vantor_API::CaptureNrzEye(int row, double* x, double* y, double* ber) {
-  const auto block = static_cast<std::uint16_t>(row);
-  valueWord = 0;
-  hwLayer.AccessRegister(kWrite, block, RegFastEye, &valueWord);
+  WriteBoardRegister(*this, row, RegFastEye, 0);
   // No reading, no eye: a board that does not answer is not asked for 256 chunks.
-  if (!hwLayer.AccessRegister(kRead, block, RegFastEye, &valueWord)) return false;
+  if (!hwLayer.AccessRegister(transport::kRead, static_cast<std::uint16_t>(row), RegFastEye,
+                              &valueWord))
+    return false;
 
   double* grid = &eyeGrid[row][0][0];
   const double scale = calibration.eyeVerticalScale;
@@ -277,13 +276,13 @@ int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double
 // Scale setters and getters
 
 void Vantor_API::GetEyeScale(int channel, double* scale) {
-  if (scale == nullptr || channel < 0 || channel >= kChannels || !IsPam4Model(boardModel)) return;
+  if (scale == nullptr || !IsHostChannel(channel) || !IsPam4Model(boardModel)) return;
   *scale = calibration.mvPerStep[RemapPort1To0(channel)];
 }
 
 void Vantor_API::SetAttenuator(int channel, double dB) {
   // A ratio that is no number would make every later PAM4 scale none either.
-  if (channel < 0 || channel >= kChannels || !std::isfinite(dB)) return;
+  if (!IsHostChannel(channel) || !std::isfinite(dB)) return;
   calibration.attenuation[RemapPort1To0(channel)] = std::pow(10.0, dB / kDecibelsPerDecade);
 }
 

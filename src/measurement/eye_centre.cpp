@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
@@ -16,8 +17,7 @@ constexpr std::uint32_t kOffsetCodeMask = 0xFF;
 }  // namespace
 
 double Vantor_API::CenterSamplerOnEye(int channel, double* x, double* y, double* ber) {
-  if (channel < 0 || channel >= kChannels || x == nullptr || y == nullptr || ber == nullptr)
-    return 0.0;
+  if (!IsHostChannel(channel) || x == nullptr || y == nullptr || ber == nullptr) return 0.0;
   const bool pam4 = IsPam4Model(boardModel);
   std::vector<double> px, py, pb;
   auto take = [&](int i) {
@@ -54,7 +54,7 @@ double Vantor_API::CenterSamplerOnEye(int channel, double* x, double* y, double*
 
 double Vantor_API::EyeVerticalScale(int channel, double lineRate) {
   if (InList(kSteppedEyeModels, boardModel)) {
-    if (channel < 0 || channel >= kChannels) return 0.0;
+    if (!IsHostChannel(channel)) return 0.0;
     return calibration.mvPerStep[RemapPort1To0(channel)];
   }
   double sum = 0.0;

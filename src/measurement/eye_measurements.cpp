@@ -1,5 +1,6 @@
 // Eye measurements: the edges of the last eye at a BER, the board's fast eye, and the eye-mask
 // test over the points near the eye's boundary.
+#include "board/board_access.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -10,8 +11,6 @@
 namespace vantor::board {
 namespace {
 
-constexpr std::uint16_t kWrite = 1;
-constexpr std::uint16_t kRead = 0;
 constexpr double kNoEye = -1.0;
 constexpr double kMillisPerUnit = 1000.0;  // Gb/s to the 1/ps of the width conversions
 
@@ -127,13 +126,14 @@ int Vantor_API::GetEyeMeasurements(int channel, double threshold, double* first,
 // The board's fast eye
 
 int Vantor_API::FastDiamond(int channel, double* width, double* height) {
-  if (width == nullptr || height == nullptr || channel < 0 || channel >= kChannels) return 0;
-  valueWord = 0;
+  if (width == nullptr || height == nullptr || !IsHostChannel(channel)) return 0;
   const int row = RemapPort1To0(channel);
-  const auto block = static_cast<std::uint16_t>(row);
-  const bool started = hwLayer.AccessRegister(kWrite, block, RegFastEye, &valueWord);
+  const bool started = WriteBoardRegister(*this, row, RegFastEye, 0);
   // A reading that did not arrive is no measurement: the outputs keep what they held.
-  if (!hwLayer.AccessRegister(kRead, block, RegFastEye, &valueWord) || !started) return 0;
+  if (!hwLayer.AccessRegister(transport::kRead, static_cast<std::uint16_t>(row), RegFastEye,
+                              &valueWord) ||
+      !started)
+    return 0;
   const double heightSteps = valueWord >> kFastEyeHeightShift;
   const double widthSteps = valueWord & kFastEyeWidthMask;
   const double rate = channelLineRate[row] / kMillisPerUnit;

@@ -1,18 +1,18 @@
 #include "platform/clock.h"
 
-#include <chrono>
-
 namespace vantor::platform {
 
-LocalTime NowLocal() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+LocalTime ToLocalTime(std::chrono::system_clock::time_point instant) {
+  using namespace std::chrono;
+  // Whole seconds rounded down, so that an instant before 1970 still has 0-999 milliseconds.
+  const auto seconds = floor<std::chrono::seconds>(instant);
+  const std::time_t calendarSeconds = system_clock::to_time_t(seconds);
   LocalTime t{};
-  localtime_r(&seconds, &t.calendar);
-  t.milliseconds = static_cast<int>(ms);
+  localtime_r(&calendarSeconds, &t.calendar);
+  t.milliseconds = static_cast<int>(duration_cast<milliseconds>(instant - seconds).count());
   return t;
 }
+
+LocalTime NowLocal() { return ToLocalTime(std::chrono::system_clock::now()); }
 
 }  // namespace vantor::platform

@@ -18,9 +18,9 @@ namespace {
 
 using calibration::AvagoRateCalArea;
 using calibration::TruncateToCode;
+using transport::kRead;
+using transport::kWrite;
 
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
 constexpr double kMbpsPerGbps = 1000.0;
 
 // The EEPROM gets 10 ms after every byte of the divider read-back.

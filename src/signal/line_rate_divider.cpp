@@ -30,9 +30,8 @@ using signal::RegRateApplyHold;
 using signal::RegRateAux1;
 using signal::RegRateAux2;
 using signal::RegRateCode;
-
-constexpr std::uint16_t kRead = 0;
-constexpr std::uint16_t kWrite = 1;
+using transport::kRead;
+using transport::kWrite;
 
 // The synthesiser and the ports settle for 100 ms after the clock file and after each apply.
 constexpr std::uint32_t kSettlePauseMs = 100;

@@ -14,7 +14,8 @@ HwLayer::HwLayer()
       chunkIndex(0),
       byteIndex(0),
       dataPointer(nullptr),
-      lastResult(0) {}
+      lastResult(0),
+      link(LinkState::kClosed) {}
 
 HwLayer::~HwLayer() = default;
 
@@ -43,6 +44,7 @@ bool HwLayer::ConnectSocket(const char* address, std::uint16_t port) {
     lastResult = -1;
     return false;
   }
+  link = LinkState::kOpen;
   return true;
 }
 
@@ -54,6 +56,7 @@ bool HwLayer::CloseSocket() {
   }
   lastResult = platform::CloseStream(sock);
   sock = kInvalidSocket;
+  link = LinkState::kClosed;
   return lastResult == 0;
 }
 
@@ -62,7 +65,8 @@ bool HwLayer::CloseSocket() {
 
 bool HwLayer::Transact(const std::uint8_t* request, int requestLength, std::uint8_t* reply,
                        int replyLength, int replyNeeded) {
-  if (!IsOpen()) {
+  // Nothing is sent on a closed or broken connection.
+  if (link != LinkState::kOpen) {
     lastResult = -1;
     return false;
   }
@@ -71,13 +75,22 @@ bool HwLayer::Transact(const std::uint8_t* request, int requestLength, std::uint
   platform::DiscardPending(sock);
 
   lastResult = platform::SendOnce(sock, request, requestLength);
-  if (lastResult != requestLength) return false;
+  if (lastResult != requestLength) {
+    // Part of a request may have gone out: the board's view of the stream is unknown.
+    link = LinkState::kBroken;
+    return false;
+  }
 
   const int needed = std::clamp(replyNeeded, 1, replyLength);
   lastResult = platform::ReceiveAtLeast(sock, reply, needed, replyLength,
                                         platform::ReceiveTimeoutMs());
-  // Zero bytes means the board closed the connection: that is no reply.
-  return lastResult >= needed;
+  // Fewer bytes than needed: time-out, error, or zero bytes because the board closed the
+  // connection. Either way there is no reply, and whatever comes later belongs to this one.
+  if (lastResult < needed) {
+    link = LinkState::kBroken;
+    return false;
+  }
+  return true;
 }
 
 bool HwLayer::SendRequest(std::uint8_t* reply, int replyNeeded) {

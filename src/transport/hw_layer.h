@@ -16,12 +16,22 @@ class HwLayer {
   HwLayer& operator=(const HwLayer&) = delete;
 
   // --- Connection
+  // Closed: no socket. Open: exchanges go to the board. Broken: the socket is still held (so
+  // that CloseSocket closes it), but a reply did not come within the receive time-out, the
+  // board closed the connection, or a request did not go out whole. Bytes of a late reply
+  // could not be told from the next reply, and a silent board must not cost a time-out per
+  // call: every exchange on a broken connection fails at once, without sending, until the next
+  // ConnectSocket.
+  enum class LinkState : std::uint8_t { kClosed, kOpen, kBroken };
+
   bool ConnectSocket(const char* address, std::uint16_t port);
   bool CloseSocket();
-  bool IsOpen() const { return sock != platform::kInvalidSocket; }
+  bool IsOpen() const { return sock != platform::kInvalidSocket; }  // open or broken
+  LinkState Link() const { return link; }
 
   // --- One exchange: send `requestLength` bytes, then receive until `replyNeeded` bytes
-  // (at most `replyLength`) have arrived within the receive time-out.
+  // (at most `replyLength`) have arrived within the receive time-out. A failure of either
+  // leaves the connection broken.
   bool Transact(const std::uint8_t* request, int requestLength, std::uint8_t* reply,
                 int replyLength, int replyNeeded);
 
@@ -62,6 +72,9 @@ class HwLayer {
   std::uint8_t byteIndex;     // loop counter of block byte copies
   std::uint8_t* dataPointer;  // caller's buffer during a block copy
   std::int32_t lastResult;    // last socket call's return, or 1/0 after a read
+
+  // Connection state, kept with `sock` by ConnectSocket, CloseSocket and Transact.
+  LinkState link;
 
  private:
   void BeginBlock(BlockOp op);

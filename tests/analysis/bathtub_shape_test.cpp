@@ -216,6 +216,8 @@ struct Marking {
   std::vector<int> removed;                     // original points that vanish
 };
 
+void PrintTo(const Marking& m, std::ostream* os) { *os << m.name; }
+
 class BathtubMarking : public ::testing::TestWithParam<Marking> {};
 
 TEST_P(BathtubMarking, RemovesExactlyTheMarkedPoints) {

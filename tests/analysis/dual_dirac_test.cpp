@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/case_trace.h"
 
 namespace vantor::analysis {
 namespace {
@@ -78,6 +81,18 @@ struct Planted {
   double sigma;
 };
 
+// Named by the case, e.g. "129Points_Dj20ps_Rj2ps".
+std::string PlantedName(const Planted& p) {
+  std::ostringstream name;
+  name << p.points << "Points_Dj" << p.dj << "ps_Rj" << p.sigma << "ps";
+  std::string text = name.str();
+  for (char& c : text)
+    if (c == '.') c = 'p';
+  return text;
+}
+
+void PrintTo(const Planted& p, std::ostream* os) { *os << PlantedName(p); }
+
 class PlantedJitter : public ::testing::TestWithParam<Planted> {};
 
 TEST_P(PlantedJitter, FitRecoversDjAndRj) {
@@ -95,7 +110,8 @@ TEST_P(PlantedJitter, FitRecoversDjAndRj) {
 
 INSTANTIATE_TEST_SUITE_P(NrzAndPam4, PlantedJitter,
                          ::testing::Values(Planted{129, 20.0, 2.0}, Planted{129, 10.0, 1.0},
-                                           Planted{129, 30.0, 3.0}, Planted{64, 20.0, 2.0}));
+                                           Planted{129, 30.0, 3.0}, Planted{64, 20.0, 2.0}),
+                         [](const auto& info) { return PlantedName(info.param); });
 
 TEST(DualDiracFit, SameFitTwiceGivesSameFigures) {
   const Curve in = GaussianBathtub(129, 20.0, 2.0);
@@ -262,6 +278,7 @@ TEST(DualDiracOpening, ZerosBeforeTheFirstFitPointAreNoOpening) {
       {0.5, 0, 0, 0, 0, 0.1, 1e-2, 1e-4, 1e-6, 0, 0, 1e-6, 1e-4, 1e-2, 0.5},
   };
   for (const auto& bers : curves) {
+    SCOPED_TRACE(testsupport::CaseOf(curves, bers));
     Curve c = MakeCurve(bers);
     Fit f = RunFit(c);
     EXPECT_EQ(f.result, 0);
@@ -317,6 +334,8 @@ struct FailCase {
 };
 
 constexpr int kOwnLength = -1000000;
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class DualDiracFailure : public ::testing::TestWithParam<FailCase> {};
 

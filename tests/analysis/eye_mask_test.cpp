@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_trace.h"
+
 namespace vantor::analysis {
 namespace {
 
@@ -35,6 +37,8 @@ struct PointCase {
   double x, y;
   int hits;
 };
+
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
 
 class EyeMaskPoint : public ::testing::TestWithParam<PointCase> {};
 
@@ -111,6 +115,7 @@ TEST(EyeMask, MaskOutOfOrderIsRejected) {
                         {"p3 left of p2", 3, 0.35}, {"p6 left of p3", 6, 0.55},
                         {"p4 left of p6", 4, 0.65}, {"p1 not a number", 1, kNaN}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     Mask m;
     m[c.k] = c.value;
     EXPECT_EQ(Count(*mask, {0.5, 0.25}, {0.0, 0.03}, m), -1) << c.name;
@@ -138,6 +143,7 @@ TEST(EyeMask, EdgesSampledBetweenTheirVertices) {
                         {4, -0.08, 0.0, 0.1 / 200},  {5, -0.1, -0.08, 0.1 / 200},
                         {6, -0.08, -0.1, 0.1 / 200}, {7, 0.0, -0.08, 0.1 / 200}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     EXPECT_NEAR(mask->edges[c.edge].samples[0], c.first, 1e-12) << c.edge;
     EXPECT_NEAR(mask->edges[c.edge].samples[kEdgeSamples - 1], c.last, 1e-12) << c.edge;
     EXPECT_NEAR(mask->edges[c.edge].step, c.step, 1e-15) << c.edge;
@@ -192,6 +198,7 @@ TEST(EyeMaskMargin, LargestMarginWithinTheAllowance) {
   };
   const Case cases[] = {{0, 0, 0.49}, {1, 1, 0.99}, {2, 2, 1.0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     auto mask = std::make_unique<EyeMask>();
     int hits = -7;
     double margin = -7;

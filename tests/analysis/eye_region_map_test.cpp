@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+#include "support/case_trace.h"
+
 namespace vantor::analysis {
 namespace {
 
@@ -288,6 +290,7 @@ TEST(EyeRegionStatus, WallColumnsOfTheChosenRegion) {
       {"no bars", 0, 0, 20, kNoEyeCentre},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     auto map = NewMap();
     double centre = kUntouched;
     EXPECT_EQ(Ring(c.left, c.right, c.rightBottom).Search(*map, &centre), c.status) << c.name;

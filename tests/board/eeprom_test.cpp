@@ -4,6 +4,7 @@
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board_fixture.h"
+#include "support/case_trace.h"
 
 namespace vantor::board {
 namespace {
@@ -90,6 +91,7 @@ TEST_F(EepromTest, SettingsCacheSlotAddressFollowsTheModel) {
     std::uint32_t base;
   } cases[] = {{kModel5797, 0x4000}, {kModel5491, 0x4000}, {kModel5846, 0x2000}, {kModel5283, 0x2000}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     Open(c.model);
     const std::uint32_t a = c.base + 2 * 0x300 + 9 * 8;
     EXPECT_EQ(APIWriteStatusToEEProm(kBoard, 2, 9, 500.0), 1);
@@ -131,6 +133,7 @@ TEST_F(EepromTest, MonitorAppliesThePerModelChannelRules) {
       {kModel5984, 0, 1, 1, kStatusOutputLevel, 1},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     Open(c.model);
     Board().channel3OnPort2 = c.on2;
     Board().channel1OnPort0 = c.on0;

@@ -1,6 +1,7 @@
 // Identity, channel map, hardware revision checks and the device probe.
 #include "board/models.h"
 #include "board_fixture.h"
+#include "support/case_trace.h"
 
 namespace vantor::board {
 namespace {
@@ -60,6 +61,7 @@ TEST_F(IdentityTest, SerialNumberIsLongWhenTheCheckWordSaysSo) {
       {{0x0001, 0x8000, 0, 1}, 0, 0, 0xFFFFFFFF80000001ull},  // short: sign-extended
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     for (int k = 0; k < 4; ++k) Preset(static_cast<std::uint16_t>(RegSerialWord0 + k), c.words[k]);
     Preset(RegSerialCheck, c.check);
     std::uint64_t serial = 99;
@@ -78,6 +80,42 @@ TEST_F(IdentityTest, WriteBoardSNWritesBothHalves) {
             (std::vector<RegisterAccess>{{true, 0, RegSerialWord0, 0xFFFE},
                                          {true, 0, RegSerialWord1, 0xFFFF}}));
   EXPECT_EQ(APIReadBoardSN(kBoard), -2);
+}
+
+// The serial number is reported read or written only when every access of it succeeded.
+TEST_F(BoardTest, SerialNumberOnADeadConnectionReportsFailure) {
+  std::uint64_t serial = 0;
+  std::uint32_t isLong = 0;
+  EXPECT_EQ(APIReadSerialNumber(29, &serial, &isLong), 0u) << "never connected";
+  EXPECT_EQ(APIWriteBoardSN(29, 7), 0u) << "never connected";
+
+  // The board dies at the first, the third and the last access of the short-serial path
+  // (four words, the check word, then the two short words again), and at each of the writes.
+  // Only the calls on the dying board wait out a short time-out; each connect gets the full one.
+  struct Case {
+    const char* name;
+    int silentFrom;
+  } reads[] = {{"first word", 1}, {"third word", 3}, {"check word", 5}, {"short re-read", 7}};
+  for (const auto& c : reads) {
+    SCOPED_TRACE(c.name);
+    StartBoard(kModel5283);
+    sim->board().SetRegister(0, RegSerialCheck, 1);  // 1 / 5 != word 3 (set below): short
+    sim->board().SetRegister(0, RegSerialWord3, 9);
+    ASSERT_TRUE(ConnectBoard());
+    testsupport::ShortReceiveTimeout shortTimeout(20);
+    sim->board().SetFaults(boardsim::Faults{.noReplyFrom = c.silentFrom, .noReplyCount = 1 << 30});
+    EXPECT_EQ(APIReadSerialNumber(kBoard, &serial, &isLong), 0u);
+    EXPECT_EQ(APIDisconnect(kBoard), 1);
+  }
+  for (int silentFrom : {1, 2}) {
+    SCOPED_TRACE(silentFrom == 1 ? "low half" : "high half");
+    StartBoard(kModel5283);
+    ASSERT_TRUE(ConnectBoard());
+    testsupport::ShortReceiveTimeout shortTimeout(20);
+    sim->board().SetFaults(boardsim::Faults{.noReplyFrom = silentFrom, .noReplyCount = 1 << 30});
+    EXPECT_EQ(APIWriteBoardSN(kBoard, 0x12345678), 0u);
+    EXPECT_EQ(APIDisconnect(kBoard), 1);
+  }
 }
 
 TEST_F(IdentityTest, FirmwareRevisionIsInTenths) {
@@ -124,6 +162,7 @@ TEST_F(RevisionCheckTest, SingleValueChecks) {
       {"EQL raw", APICheckEQLRevision, {{RegRevisionId1, 0x1234}}, 0x1234},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     Markers({});
     for (const auto& m : c.markers) Preset(m.address, m.value);
     std::uint32_t out = 77;
@@ -150,6 +189,7 @@ TEST_F(RevisionCheckTest, VrqCheck) {
        2, 0, 0, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     Markers({});
     for (const auto& m : c.markers) Preset(m.address, m.value);
     std::uint32_t r = 9, o = 9, o12 = 9, missing = 9;
@@ -236,6 +276,7 @@ TEST_F(BoardTest, ConnectRunsTheRevisionCheckOfItsModel) {
        }},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     StartBoard(static_cast<std::uint16_t>(c.model));
     for (const auto& m : c.markers) sim->board().SetRegister(0, m.address, m.value);
     ASSERT_TRUE(ConnectBoard());
@@ -283,6 +324,7 @@ TEST_F(IdentityTest, PortRulesOfTheRemappedModels) {
       {kModel5283, 1, 1, 3, 3}, {kModel5283, 1, 1, 1, 1},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     b.boardModel = c.model;
     b.channel3OnPort2 = c.on2;
     b.channel1OnPort0 = c.on0;

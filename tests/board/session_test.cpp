@@ -2,11 +2,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board_fixture.h"
+#include "support/case_trace.h"
 
 namespace vantor::board {
 namespace {
@@ -64,6 +66,7 @@ TEST_F(BoardTest, NullPointersFromTheHostAreRejected) {
 // What Connect leaves in the board object, model by model.
 TEST_F(BoardTest, ConnectSetsUpChannelsAndPhaseStepsOfEveryModel) {
   for (const ModelInfo& m : ModelTable()) {
+    SCOPED_TRACE(m.model);
     StartBoard(static_cast<std::uint16_t>(m.model));
     const double rate = 10.3125;
     const bool single = HasSingleLineRate(m.model);
@@ -159,6 +162,7 @@ TEST_F(BoardTest, ConfigureApplicationSetsFoldersAndSwitches) {
     bool csv, eye;
   } cases[] = {{1, 0, true, false}, {2, 0, true, false}, {0, -1, false, true}, {0, 0, false, false}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     EXPECT_TRUE(APIConfigureApplication(kBoard, "clk/", "csv/", "eye/", c.saveCsv, c.saveEye));
     EXPECT_EQ(Board().saveCsvFiles, c.csv);
     EXPECT_EQ(Board().saveEyeFiles, c.eye);
@@ -200,8 +204,84 @@ TEST_F(BoardTest, BoardThatStopsAnsweringFailsEachCallWithinTheTimeOut) {
   EXPECT_EQ(APIMonitor(kBoard, 0, 1, &value), 0);
   std::uint32_t revision = 0;
   EXPECT_FALSE(APICheck12A_CleanJitRevision(kBoard, &revision));
-  // Connect itself still succeeds: only the connection counts.
-  EXPECT_EQ(APIConnect(kBoard, sim->address().c_str()), 1u);
+  // A board that does not answer the model read is not connected.
+  EXPECT_EQ(APIConnect(kBoard, sim->address().c_str()), 0u);
+}
+
+// A peer that accepts and never answers: one receive time-out, then Connect gives up, closes
+// the socket and leaves the board as it was.
+TEST_F(BoardTest, ConnectToAPeerThatNeverAnswersFailsAfterOneTimeOut) {
+  StartBoard(kModel5528);
+  ASSERT_TRUE(ConnectBoard());
+  ASSERT_EQ(APIDisconnect(kBoard), 1);
+  testsupport::ShortReceiveTimeout shortTimeout(200);
+  sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1, .noReplyCount = 1 << 30});
+  sim->board().ClearLog();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(APIConnect(kBoard, sim->address().c_str()), 0u);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(190));
+  EXPECT_LT(waited, std::chrono::milliseconds(190 * 3)) << "one time-out, not one per exchange";
+  EXPECT_EQ(sim->board().Log().size(), 1u) << "only the model read was sent";
+  EXPECT_EQ(sim->SettledConnections(0), 0) << "the socket was closed";
+  EXPECT_EQ(Board().hwLayer.Link(), transport::HwLayer::LinkState::kClosed);
+  EXPECT_EQ(Board().boardModel, kModel5528);
+  EXPECT_EQ(Board().channelCount, 12);
+  EXPECT_EQ(Board().channelMap[11], 11);
+  EXPECT_EQ(APIDisconnect(kBoard), 0) << "nothing left open";
+}
+
+TEST_F(BoardTest, ConnectToAPeerThatClosesWithoutAnsweringFailsAtOnce) {
+  StartBoard(kModel5283);
+  // The default 100 s time-out stays: a closed connection is seen without waiting for it.
+  sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1, .closeAfter = 1});
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(APIConnect(kBoard, sim->address().c_str()), 0u);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(Board().hwLayer.Link(), transport::HwLayer::LinkState::kClosed);
+}
+
+TEST_F(BoardTest, ConnectTakesAPeerThatAnswersAtItsWord) {
+  // A model read answered with an unknown model (or a zero) is still an answer.
+  for (std::uint16_t model : {std::uint16_t{0}, std::uint16_t{1234}}) {
+    SCOPED_TRACE(model);
+    StartBoard(model);
+    EXPECT_TRUE(ConnectBoard());
+    EXPECT_EQ(Board().boardModel, model);
+    EXPECT_EQ(APIDisconnect(kBoard), 1);
+  }
+}
+
+// A board that goes silent mid-session: the first call waits out the time-out, the next ones
+// fail at once without reaching the board, and a new Connect recovers once it answers again.
+TEST_F(BoardTest, BoardThatGoesSilentCostsOneTimeOutAndReconnectRecovers) {
+  StartBoard(kModel5283);
+  sim->board().SetRegister(0, 0x100, 0x1234);
+  ASSERT_TRUE(ConnectBoard());
+  testsupport::ShortReceiveTimeout shortTimeout(200);
+  sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1, .noReplyCount = 1 << 30});
+  sim->board().ClearLog();
+  std::uint16_t word = 0;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(APIAccessBoardRegister(kBoard, 0, 0, 0x100, &word), 0);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
+
+  start = std::chrono::steady_clock::now();
+  double value = 0;
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(APIAccessBoardRegister(kBoard, 0, 0, 0x100, &word), 0);
+    EXPECT_EQ(APIReadBoardID(kBoard), 0u);
+    EXPECT_EQ(APIMonitor(kBoard, 0, 1, &value), 0);
+    EXPECT_EQ(APIWriteStatusToEEProm(kBoard, 0, 9, 1.0), 0);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+  EXPECT_EQ(sim->board().Log().size(), 1u) << "the later calls sent nothing";
+
+  sim->board().SetFaults(boardsim::Faults{});
+  ASSERT_EQ(APIConnect(kBoard, sim->address().c_str()), 1u);
+  EXPECT_EQ(sim->SettledConnections(1), 1) << "the broken connection was closed";
+  EXPECT_EQ(APIAccessBoardRegister(kBoard, 0, 0, 0x100, &word), 1);
+  EXPECT_EQ(word, 0x1234);
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "board/registers.h"
 #include "boardsim/profiles.h"
 #include "raw_board_test.h"
+#include "support/case_trace.h"
+#include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
 
@@ -36,6 +39,7 @@ TEST_F(SimBoardTest, EepromIsErasedAndReachedThroughTheByteRegistersOfBothBlocks
   } cases[] = {{0, 0x0000, 0x00000, 0x11}, {0, 0xFFFF, 0x0FFFF, 0x22},
                {1, 0x0000, 0x10000, 0x33}, {1, 0x0FCE, 0x10FCE, 0x44}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     Write(c.block, RegEepromAddress, c.address);
     Write(c.block, RegEepromData, static_cast<std::uint16_t>(0xAB00 | c.value));  // bits 0-7 only
     EXPECT_EQ(sim.board().EepromByte(c.eepromAddress), c.value);
@@ -88,6 +92,7 @@ TEST_F(SimBoardTest, DeviceBehindAPortAnswersItsFixedIdentity) {
 
 TEST_F(SimBoardTest, EveryProfileShowsItsIdentity) {
   for (const auto& profile : Profiles()) {
+    SCOPED_TRACE(profile.model);
     SimBoard board(profile.model);
     EXPECT_EQ(board.Register(0, RegBoardId), profile.model);
     EXPECT_EQ(board.Register(0, RegFirmwareRevision), profile.firmwareTenths);
@@ -125,6 +130,86 @@ TEST_F(SimBoardTest, RequestLogDecodesEveryRequestKind) {
   EXPECT_EQ(log[5].subOperation, 6);
   sim.board().ClearLog();
   EXPECT_TRUE(sim.board().Log().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A board that runs for long: bounded log, accept errors, connections it cannot serve
+
+TEST_F(SimBoardTest, FullLogKeepsTheLatestRequestsAndCountsTheDropped) {
+  SimulatedBoard sim;
+  sim.board().SetLogLimit(5);
+  Connect(sim);
+  for (std::uint16_t k = 0; k < 20; ++k) Write(0, static_cast<std::uint16_t>(0x100 + k), k);
+  EXPECT_EQ(Read(0, 0x113), 19) << "a board with a full log keeps answering";
+  const auto log = sim.board().Log();
+  ASSERT_EQ(log.size(), 5u);
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(log[k].address, 0x110 + k) << "record " << k;
+  EXPECT_FALSE(log[4].write);
+  EXPECT_EQ(sim.board().DroppedLogRecords(), 16u);
+
+  sim.board().SetLogLimit(2);  // a lower limit drops the oldest at once
+  EXPECT_EQ(sim.board().Log().size(), 2u);
+  EXPECT_EQ(sim.board().DroppedLogRecords(), 19u);
+  sim.board().SetLogLimit(0);
+  Write(0, 0x100, 1);
+  EXPECT_EQ(Read(0, 0x100), 1);
+  EXPECT_TRUE(sim.board().Log().empty()) << "limit 0 keeps none";
+  sim.board().ClearLog();
+  EXPECT_EQ(sim.board().DroppedLogRecords(), 0u);
+  EXPECT_EQ(SimBoard().LogLimit(), kDefaultLogLimit);
+
+  // The log of the devices behind the ports keeps to the same limit.
+  sim.board().SetLogLimit(2);
+  for (std::uint16_t k = 0; k < 5; ++k) {
+    Write(1, RegDeviceAddress, static_cast<std::uint16_t>(0x10 + k));
+    Write(1, RegDeviceData, k);
+  }
+  const auto devices = sim.board().DeviceLog();
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_EQ(devices[1].value, 4);
+}
+
+// Accept errors (the process out of descriptors, say) cost a pause each, not the board: the
+// waiting connection is taken once accepting works again, and later ones too.
+TEST_F(SimBoardTest, AcceptErrorsCostAPauseNotTheBoard) {
+  SimulatedBoard sim;
+  sim.board().SetRegister(0, 0x100, 0x2468);
+  constexpr int kErrors = 3;
+  sim.server().SetFaults(ServerFaults{.acceptErrors = kErrors});
+  testsupport::ShortReceiveTimeout timeout(5000);  // a board that stopped accepting fails fast
+  ::testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  Connect(sim);
+  EXPECT_EQ(Read(0, 0x100), 0x2468);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_GE(waited, std::chrono::milliseconds(kErrors * kAcceptBackoffMs)) << "a pause per error";
+  EXPECT_NE(log.find("accept failed: Too many open files"), std::string::npos) << log;
+  EXPECT_EQ(log.find("accept failed"), log.rfind("accept failed")) << "one line per run: " << log;
+
+  transport::HwLayer second;
+  ASSERT_TRUE(second.ConnectSocket(sim.address().c_str(), sim.port()));
+  std::uint16_t value = 0;
+  EXPECT_TRUE(second.AccessRegister(0, 0, 0x100, &value));
+  EXPECT_EQ(value, 0x2468);
+  EXPECT_EQ(sim.SettledConnections(2), 2);
+}
+
+TEST_F(SimBoardTest, ConnectionWithoutAServingThreadIsClosedAndTheBoardGoesOn) {
+  SimulatedBoard sim;
+  sim.board().SetRegister(0, 0x100, 0x1357);
+  sim.server().SetFaults(ServerFaults{.threadStartFailures = 1});
+  ::testing::internal::CaptureStderr();
+  Connect(sim);
+  std::uint16_t value = 0;
+  EXPECT_FALSE(hw.AccessRegister(0, 0, 0x100, &value)) << "the board closed the connection";
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("cannot serve a connection"), std::string::npos) << log;
+  EXPECT_EQ(sim.SettledConnections(0), 0);
+
+  Connect(sim);
+  EXPECT_EQ(Read(0, 0x100), 0x1357);
+  EXPECT_EQ(sim.SettledConnections(1), 1);
 }
 
 }  // namespace

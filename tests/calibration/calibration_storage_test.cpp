@@ -7,6 +7,7 @@
 #include "board/models.h"
 #include "board/registers.h"
 #include "calibration_fixture.h"
+#include "support/case_trace.h"
 
 namespace vantor::calibration {
 namespace {
@@ -31,6 +32,7 @@ TEST_F(StorageTest, ConnectLoadsEachRowFromItsRecord) {
       {kModel5528, 0x5000, 12}, {kModel5917, 0x5000, 16},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(static_cast<std::uint16_t>(c.model));
     std::vector<std::uint32_t> expectedReads;
@@ -71,6 +73,7 @@ TEST_F(StorageTest, ConnectLoadsEachChannelsSetsInTheFormOfTheVariant) {
       {kModel5953, 3, 0x5000, 4, 48}, {kModel5953, 0, 0x5000, 4, 40},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(static_cast<std::uint16_t>(c.model));
     SetVariant(c.variant);
@@ -96,6 +99,7 @@ TEST_F(StorageTest, ConnectLoadsEachChannelsSetsInTheFormOfTheVariant) {
 // defined code (0) and nothing may crash, on every model.
 TEST_F(StorageTest, ConnectOnAnErasedEepromLoadsNaNAndEvaluatesToZero) {
   for (const ModelInfo& m : ModelTable()) {
+    SCOPED_TRACE(m.model);
     SetUp();
     StartBoard(static_cast<std::uint16_t>(m.model));
     SetVariant(3);
@@ -153,6 +157,7 @@ TEST_F(StorageTest, SaveWritesTheRowOrSetAtItsAddress) {
   };
   const double values[] = {1.5, -2.5, 3.25, 4e-9, 512.0, 6.75};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(static_cast<std::uint16_t>(c.model));
     SetVariant(c.variant);
@@ -193,6 +198,7 @@ TEST_F(StorageTest, SaveRejectsKindsAndChannelsOutsideTheArea) {
   };
   const double values[] = {1, 2, 3, 4, 5, 6};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(static_cast<std::uint16_t>(c.model));
     SetVariant(3);
@@ -221,6 +227,7 @@ TEST_F(StorageTest, JitterTablesAreStoredRowByRow) {
   std::vector<double> table(70);
   for (int k = 0; k < 70; ++k) table[k] = k + 0.5;
   for (const auto& area : kJitterAreas) {
+    SCOPED_TRACE(area.name);
     for (std::uint32_t ch : {3u, 15u}) {
       SetUp();
       StartBoard(kModel5846);
@@ -253,18 +260,27 @@ TEST_F(StorageTest, JitterTablesAreStoredRowByRow) {
 TEST_F(StorageTest, SaveReportsAnyFailedWrite) {
   StartBoard(kModel5283);
   Connect();
-  testsupport::ShortReceiveTimeout shortTimeout(10);
   const double values[] = {1, 2, 3, 4, 5};
   std::vector<double> table(70, 1.0);
-  // Request 2 is the data byte of the first value's first byte; all later writes succeed.
-  Sim().SetFaults(boardsim::Faults{.noReplyFrom = 2});
-  EXPECT_FALSE(APISaveCalibrationValues(kBoard, 0, 1, values));
-  EXPECT_EQ(Board().lastStatus, 1) << "the last write itself succeeded";
-  for (const auto& area : kJitterAreas) {
+  // Request 2 is the data byte of the first value's first byte; the board answers every later
+  // request, but the connection broke at the missing reply and the later writes fail too. Only
+  // the failing save waits out a short time-out; the reconnects get the full one.
+  auto saveWithoutSecondReply = [&](auto save) {
+    testsupport::ShortReceiveTimeout shortTimeout(10);
     Sim().SetFaults(boardsim::Faults{.noReplyFrom = 2});
-    EXPECT_FALSE(area.save(kBoard, 0, 2.0, table.data())) << area.name;
+    const bool saved = save();
+    Sim().SetFaults(boardsim::Faults{});
+    return saved;
+  };
+  EXPECT_FALSE(
+      saveWithoutSecondReply([&] { return APISaveCalibrationValues(kBoard, 0, 1, values); }));
+  EXPECT_EQ(Board().lastStatus, 0);
+  for (const auto& area : kJitterAreas) {
+    SCOPED_TRACE(area.name);
+    Connect();
+    EXPECT_FALSE(saveWithoutSecondReply([&] { return area.save(kBoard, 0, 2.0, table.data()); }));
   }
-  Sim().SetFaults(boardsim::Faults{});
+  Connect();
   EXPECT_TRUE(APISaveCalibrationValues(kBoard, 0, 1, values));
   EXPECT_TRUE(APISaveSJCalibrationValues(kBoard, 0, 2.0, table.data()));
 }
@@ -313,6 +329,7 @@ TEST_F(StorageTest, SetsSurviveAPowerCycleAndReadBackInOrder) {
     int perSet;
   } cases[] = {{kModel5306, 3, 4, 6}, {kModel5467, 0, 8, 5}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(static_cast<std::uint16_t>(c.model), /*persistent=*/true);
     SetVariant(c.variant);
@@ -418,14 +435,19 @@ TEST_F(StorageTest, AFailedLoadKeepsWhatTheTableHeldAndSaysSo) {
   Connect();
   const double before = 5.0;
   Table().outputLevelRows[1][0] = before;
+  Table().outputLevelRows[2][0] = before + 1;
   for (int r = 0; r < 4; ++r) PutEepromDouble(Sim(), 0x300 + 0x700 * r + 40, 77.0);
-  testsupport::ShortReceiveTimeout shortTimeout(10);
-  Sim().SetFaults(boardsim::Faults{.noReplyFrom = 2});  // the block of row 1
-  EXPECT_EQ(APILoadCalibrationValue(kBoard), 0u);
-  EXPECT_EQ(Table().outputLevelRows[0][0], 77.0);
-  EXPECT_EQ(Table().outputLevelRows[1][0], before);
-  EXPECT_EQ(Table().outputLevelRows[2][0], 77.0);
-  APIDisconnect(kBoard);
+  {
+    // Only the calls on the failing board wait out a short time-out; connects get the full one.
+    testsupport::ShortReceiveTimeout shortTimeout(10);
+    Sim().SetFaults(boardsim::Faults{.noReplyFrom = 2});  // the block of row 1
+    EXPECT_EQ(APILoadCalibrationValue(kBoard), 0u);
+    EXPECT_EQ(Table().outputLevelRows[0][0], 77.0);
+    EXPECT_EQ(Table().outputLevelRows[1][0], before);
+    // The connection broke at the missing block: row 2 is not read either.
+    EXPECT_EQ(Table().outputLevelRows[2][0], before + 1);
+    APIDisconnect(kBoard);
+  }
 
   // Without the hardware variant the form of the sets is unknown: nothing is loaded, saved,
   // reset or handed over.
@@ -435,6 +457,7 @@ TEST_F(StorageTest, AFailedLoadKeepsWhatTheTableHeldAndSaysSo) {
   Table().outputLevelRowsByRange[0][2] = 9.0;
   const double values[] = {1, 2, 3, 4, 5, 6};
   std::vector<double> out(4 * 48, -1.0);
+  testsupport::ShortReceiveTimeout shortTimeout(10);
   Sim().SetFaults(boardsim::Faults{.noReplyFrom = 1});
   EXPECT_EQ(APILoadCalibrationValue(kBoard), 0u);
   Sim().SetFaults(boardsim::Faults{.noReplyFrom = 1});
@@ -462,6 +485,7 @@ TEST_F(StorageTest, NeutralRowsOfModel5882FitTheFormOfItsRevision) {
                 {0, 0, 0, 2},
                 {0, kNewerRevisionMarker, 0, 3}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(kModel5882);
     Sim().SetRegister(0, RegRevisionId0, c.id0);
@@ -531,6 +555,7 @@ TEST_F(StorageTest, NeutralSetsFollowTheHardwareVariant) {
   } cases[] = {{kModel5306, 3, 4, true},  {kModel5306, 0, 4, false}, {kModel5953, 3, 4, true},
                {kModel5467, 3, 8, false}, {kModel5217, 3, 2, false}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(static_cast<std::uint16_t>(c.model));
     SetVariant(c.variant);

@@ -10,6 +10,7 @@
 
 #include "board/models.h"
 #include "calibration/calibration_table.h"
+#include "support/case_trace.h"
 
 namespace vantor::calibration {
 namespace {
@@ -223,6 +224,7 @@ TEST_F(TableTest, ByRangeModelsPickTheSetOfTheDriverCodeAndVariant) {
   };
   const std::uint32_t channel = 3;
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     std::fill(std::begin(t.outputLevelRowsByRange[channel]),
               std::end(t.outputLevelRowsByRange[channel]), 0.0);
     double* set = t.outputLevelRowsByRange[channel] + c.firstElement;
@@ -258,6 +260,7 @@ TEST_F(TableTest, RowFormFollowsModelAndRevision) {
   SetRow(t.outputLevelRows[2], row);
   SetRow(t.outputLevelRowsHigh[2], row);
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     EXPECT_EQ(t.OutputLevelCodeLowRate(c.model, 0, c.revision12Brv2, 100, 2, 10.0, 0), c.code)
         << c.model << " rev " << c.revision12Brv2;
     EXPECT_EQ(t.OutputLevelCodeHighRate(c.model, 0, c.revision12Brv2, 0, 100, 2, 10.0, 0),
@@ -276,6 +279,7 @@ TEST_F(TableTest, BreakpointRowsGiveTheNearestCodeAndTheHigherOneOnAMidpoint) {
   } cases[] = {{-5, 0},    {49.9, 0},  {50, 25},    {149.99, 25}, {150, 50},
                {250, 75},  {349.9, 75}, {350, 100}, {1000, 100}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5283, 0, 0, 0, 1, c.mv, 0), c.code) << c.mv;
     EXPECT_EQ(t.OutputLevelCodeHighRate(kModel5283, 0, 0, 0, 0, 1, c.mv, 0), c.code) << c.mv;
   }
@@ -385,6 +389,7 @@ TEST_F(TableTest, SkewRowFollowsModelVariantRateAndDirection) {
       {kModel5846, 1, 18.0, 0, 9},  {kModel5846, 200, 1.0, 1, 10}, {kModel5846, 1, 56.0, 1, 11},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     const double ui = 1000.0 / c.rate;
     const double expected = c.direction != 0 ? c.row + 1 : (c.row + 1) / ui;
     EXPECT_DOUBLE_EQ(t.ConvertSkew(c.model, c.variant, c.rate, c.direction, 0.3), expected)
@@ -444,6 +449,7 @@ TEST_F(TableTest, EqualiserConversionsScaleByTwoAndLimitTheStep) {
     double mv, step;
   } cases[] = {{100.0, 50.0}, {126.0, 63.0}, {300.0, 63.0}, {-10.0, 0.0}, {kNaN, 0.0}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     EXPECT_EQ(t.EQLMvToStep(2, c.mv, 5.0), c.step) << c.mv;
     EXPECT_EQ(t.EQLHVMvToStep(2, c.mv, 5.0), c.step) << c.mv;
   }
@@ -502,6 +508,7 @@ TEST_F(TableTest, JitterCodesTruncateTheFourthPowerFirst) {
   for (const auto& f : kJitterFamilies) {
     auto& table = t.*f.table;
     for (const auto& c : cases) {
+      SCOPED_TRACE(testsupport::CaseOf(cases, c));
       SetRow(table[6][9], c.c);
       EXPECT_EQ((t.*f.code)(6, 9, c.x), c.code) << f.name << " x " << c.x;
     }

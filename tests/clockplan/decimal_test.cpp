@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/case_trace.h"
+
 namespace vantor::clockplan {
 namespace {
 
@@ -21,6 +23,16 @@ struct TextCase {
   Decimal value;
   const char* text;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.what; }
+
+// The test name: the case's words, other characters as underscores.
+std::string TextCaseName(const ::testing::TestParamInfo<TextCase>& info) {
+  std::string name;
+  for (const char* c = info.param.what; *c; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
 
 class DecimalResult : public ::testing::TestWithParam<TextCase> {};
 
@@ -57,11 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                    x /= Decimal(16);  // 1.5
                    return x;
                  }(), "+1.5"}),
-    [](const auto& info) {
-      std::string name;
-      for (const char* c = info.param.what; *c; ++c) name += std::isalnum(*c) ? *c : '_';
-      return name;
-    });
+    TextCaseName);
 
 INSTANTIATE_TEST_SUITE_P(ToStringForms, DecimalResult,
                          ::testing::Values(TextCase{"point inside", Decimal("12.34"), "+12.34"},
@@ -73,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(ToStringForms, DecimalResult,
                                            TextCase{"zero", Decimal(0), "+0"},
                                            TextCase{"thousandth", Decimal("0.001"), "+.001"},
                                            TextCase{"zeros kept", Decimal("2.50"), "+2.50"},
-                                           TextCase{"minus infinity", Decimal("-Inf"), "-Inf"}));
+                                           TextCase{"minus infinity", Decimal("-Inf"), "-Inf"}),
+                         TextCaseName);
 
 // --- Conversions to integers round as asked
 
@@ -85,6 +94,7 @@ TEST(DecimalConversion, RoundsDownOrUp) {
   };
   const Case cases[] = {{"2.9", 2, 3}, {"3", 3, 3}, {"-2.5", -3, -2}, {"0.1", 0, 1}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     const Decimal x(c.text);
     EXPECT_EQ(x.ToInt32(true), c.floor) << c.text;
     EXPECT_EQ(x.ToInt32(false), c.ceiling) << c.text;
@@ -141,6 +151,7 @@ TEST(DecimalComparison, FollowsTheNegatedQuietComparisons) {
       {"NaN both", kNaN, kNaN, false, true, true, true, true, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     EXPECT_EQ(c.a == c.b, c.eq) << c.what;
     EXPECT_EQ(c.a != c.b, c.ne) << c.what;
     EXPECT_EQ(c.a < c.b, c.lt) << c.what;

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "support/case_trace.h"
+
 namespace vantor::clockplan {
 namespace {
 
@@ -363,6 +365,7 @@ TEST(FractionFromDouble, KeepsNineDecimalsAsAPowerOfTen) {
   };
   const SI5346_API api;
   for (const Case& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     double den = 0;
     EXPECT_EQ(api.FractionFromDouble(c.x, &den), c.numerator) << c.x;
     EXPECT_EQ(den, c.denominator) << c.x;

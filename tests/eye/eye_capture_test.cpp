@@ -253,7 +253,7 @@ TEST_F(EyeCaptureTest, ParallelColumnFillsTheEnabledChannelsBlocksOnly) {
       const int r = at / c.stride, column = at % c.stride;
       if ((k == 0 || k == 2) && column == 5) {
         ASSERT_EQ(a.ber[i], ColumnBer(k, r, 5)) << "channel " << k << " row " << r;
-        ASSERT_EQ(Board().eyeGrid[k][0][at], a.ber[i]);
+        ASSERT_EQ(Grid(k)[at], a.ber[i]);
         ASSERT_DOUBLE_EQ(a.x[i], 5 * Board().timeStep[k]);
         ASSERT_DOUBLE_EQ(a.y[i], r * yScale);
       } else {

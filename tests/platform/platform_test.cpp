@@ -29,16 +29,49 @@ TEST(Pause, RecorderTakesThePausesInsteadOfSleepingThem) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
-TEST(Clock, LocalTimeCarriesTheMilliseconds) {
-  const std::time_t before = std::time(nullptr);
+// The calendar second and the milliseconds come from one instant.
+TEST(Clock, LocalTimeOfAnInstantCarriesItsMilliseconds) {
+  using namespace std::chrono;
+  struct Case {
+    const char* name;
+    system_clock::time_point instant;
+    std::time_t second;
+    int milliseconds;
+  } cases[] = {
+      {"a second boundary", system_clock::from_time_t(1798638307), 1798638307, 0},
+      {"just before a boundary", system_clock::from_time_t(1798638307) + milliseconds(999),
+       1798638307, 999},
+      {"mid-second", system_clock::from_time_t(1798638307) + microseconds(123456), 1798638307,
+       123},
+      {"just before 1970", system_clock::from_time_t(0) - milliseconds(1), -1, 999},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LocalTime t = ToLocalTime(c.instant);
+    EXPECT_EQ(t.milliseconds, c.milliseconds);
+    std::tm expected{};
+    localtime_r(&c.second, &expected);
+    EXPECT_EQ(t.calendar.tm_year, expected.tm_year);
+    EXPECT_EQ(t.calendar.tm_yday, expected.tm_yday);
+    EXPECT_EQ(t.calendar.tm_hour, expected.tm_hour);
+    EXPECT_EQ(t.calendar.tm_min, expected.tm_min);
+    EXPECT_EQ(t.calendar.tm_sec, expected.tm_sec);
+  }
+}
+
+TEST(Clock, NowLocalLiesBetweenTwoReadingsOfTheSameClock) {
+  using namespace std::chrono;
+  // Both bounds from the system clock the library reads (the coarse calendar clock of time()
+  // may lag it at a second boundary).
+  const auto before = floor<seconds>(system_clock::now());
   const LocalTime now = NowLocal();
-  const std::time_t after = std::time(nullptr);
+  const auto after = system_clock::now();
   EXPECT_GE(now.milliseconds, 0);
   EXPECT_LE(now.milliseconds, 999);
   std::tm copy = now.calendar;
   const std::time_t at = std::mktime(&copy);
-  EXPECT_GE(at, before);
-  EXPECT_LE(at, after);
+  EXPECT_GE(at, system_clock::to_time_t(before));
+  EXPECT_LE(at, system_clock::to_time_t(floor<seconds>(after)));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class SimulatedBoard {
   ~SimulatedBoard();
 
   boardsim::SimBoard& board() { return *board_; }
+  boardsim::SimServer& server() { return *server_; }
   const std::string& address() const { return address_; }
   std::uint16_t port() const { return port_; }
   // Connections the board still holds open, once the count has settled (waits up to 2 s for

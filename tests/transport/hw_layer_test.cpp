@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/registers.h"
+#include "support/case_trace.h"
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
 
@@ -81,6 +82,7 @@ TEST_F(HwLayerTest, RegisterWordCarriesAddressBlockAndDirection) {
       {1, 15, 0x7FF, 0xFF, 0xFF}, {0, 1, 0x00B, 0x0B, 0x08}, {1, 3, 0x20E, 0x0E, 0x9A},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     sim.board().ClearLog();
     std::uint16_t value = 7;
     ASSERT_TRUE(hw.AccessRegister(c.write, c.block, c.address, &value));
@@ -108,6 +110,7 @@ TEST_F(HwLayerTest, OutOfRangeAddressOrBlockIsRejectedWithoutSending) {
     std::uint16_t block, address;
   } cases[] = {{0, 0x800}, {0, 0xFFFF}, {16, 0x014}, {0xFFFF, 0}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     for (std::uint16_t write : {0, 1}) {
       std::uint16_t value = 0xBEEF;
       EXPECT_FALSE(hw.AccessRegister(write, c.block, c.address, &value));
@@ -184,6 +187,7 @@ TEST_F(HwLayerTest, SingleSweepAndVerticalCapturesNameTheirBytes) {
       {[&] { hw.ReadVerticalCapture(1, 200, out.data()); }, {0xF1, 0x04, 0x01, 200, 0x7F}},
   };
   for (auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
     sim.board().ClearLog();
     c.call();
     EXPECT_EQ(Head(OnlyRequest(), 5), c.head);
@@ -267,27 +271,71 @@ TEST_F(HwLayerTest, ClosedConnectionIsAFailureNotASuccess) {
   sim.board().SetFaults(Faults{.closeAfter = 1});
   std::uint16_t value = 0;
   ASSERT_TRUE(hw.AccessRegister(0, 0, 0x14, &value));
+  EXPECT_EQ(hw.Link(), HwLayer::LinkState::kOpen);
   EXPECT_FALSE(hw.AccessRegister(0, 0, 0x14, &value));
   EXPECT_EQ(hw.lastResult, 0);
+  EXPECT_EQ(hw.Link(), HwLayer::LinkState::kBroken);
   EXPECT_FALSE(hw.AccessRegister(1, 0, 0x100, &value));
   std::array<std::uint8_t, 128> block{};
   EXPECT_FALSE(hw.ReadBlock(0, 0, block.data()));
+  EXPECT_EQ(sim.board().Log().size(), 1u) << "the board saw only the request it answered";
 }
 
-TEST_F(HwLayerTest, MissingReplyEndsWithTheReceiveTimeOut) {
+TEST_F(HwLayerTest, MissingReplyBreaksTheConnectionUntilTheNextConnect) {
   ShortReceiveTimeout shortTimeout(150);
   sim.board().SetRegister(0, 0x14, 0x4321);
   sim.board().SetFaults(Faults{.noReplyFrom = 1, .noReplyCount = 1});
   std::uint16_t value = 0;
-  const auto start = std::chrono::steady_clock::now();
+  auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(hw.AccessRegister(0, 0, 0x14, &value));
-  const auto waited = std::chrono::steady_clock::now() - start;
+  auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(140));
   EXPECT_LT(waited, std::chrono::seconds(5));
   EXPECT_EQ(hw.lastResult, 0);
-  // The board answers again from the next request on.
+  EXPECT_EQ(hw.Link(), HwLayer::LinkState::kBroken);
+
+  // The board would answer again, but the connection is broken: every request kind fails at
+  // once, and none reaches the board.
+  std::array<std::uint8_t, 1024> buffer{};
+  start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(hw.AccessRegister(0, 0, 0x14, &value));
+  EXPECT_FALSE(hw.AccessRegister(1, 0, 0x100, &value));
+  EXPECT_FALSE(hw.ReadBlock(0, 0, buffer.data()));
+  EXPECT_FALSE(hw.WriteBlock(0, 0, buffer.data()));
+  EXPECT_FALSE(hw.ReadModuleBlock(0xA0, 4, 0, buffer.data()));
+  EXPECT_FALSE(hw.WriteModuleBlock(0xA0, 4, 0, buffer.data()));
+  EXPECT_FALSE(hw.SendQuickSettings(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+  hw.ReadCapture(0, buffer.data());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_EQ(sim.board().Log().size(), 1u);
+
+  // A new connection works again; closing ends the state.
+  ASSERT_TRUE(hw.ConnectSocket(sim.address().c_str(), sim.port()));
+  EXPECT_EQ(hw.Link(), HwLayer::LinkState::kOpen);
   ASSERT_TRUE(hw.AccessRegister(0, 0, 0x14, &value));
   EXPECT_EQ(value, 0x4321);
+  EXPECT_TRUE(hw.CloseSocket());
+  EXPECT_EQ(hw.Link(), HwLayer::LinkState::kClosed);
+}
+
+TEST_F(HwLayerTest, BrokenConnectionStillClosesOnce) {
+  ShortReceiveTimeout shortTimeout(20);
+  sim.board().SetFaults(Faults{.noReplyFrom = 1});
+  std::uint16_t value = 0;
+  EXPECT_FALSE(hw.AccessRegister(0, 0, 0x14, &value));
+  ASSERT_EQ(hw.Link(), HwLayer::LinkState::kBroken);
+  EXPECT_TRUE(hw.CloseSocket()) << "the socket of a broken connection is still ours to close";
+  EXPECT_EQ(sim.SettledConnections(0), 0);
+  EXPECT_FALSE(hw.CloseSocket());
+}
+
+TEST_F(HwLayerTest, PartOfAReplyIsNoReply) {
+  ShortReceiveTimeout shortTimeout(100);
+  // The first of the three reply bytes comes; the rest arrive after the time-out.
+  sim.board().SetFaults(Faults{.splitPieceBytes = 1, .splitGapMs = 300});
+  std::uint16_t value = 0;
+  EXPECT_FALSE(hw.AccessRegister(0, 0, 0x14, &value));
+  EXPECT_EQ(hw.Link(), HwLayer::LinkState::kBroken);
 }
 
 TEST_F(HwLayerTest, DelayedReplyWithinTheTimeOutIsTaken) {
@@ -316,6 +364,7 @@ TEST_F(HwLayerTest, FailedReadStillDeliversTheStaleReplyBytes) {
 TEST(HwLayerConnection, FreshLayerOwnsNoDescriptorAndCloseFails) {
   HwLayer hw;
   EXPECT_EQ(hw.sock, platform::kInvalidSocket);
+  EXPECT_EQ(hw.Link(), HwLayer::LinkState::kClosed);
   EXPECT_FALSE(hw.CloseSocket());
   std::uint16_t value = 0;
   EXPECT_FALSE(hw.AccessRegister(0, 0, 0x14, &value));
