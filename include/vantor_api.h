@@ -556,8 +556,9 @@ VANTOR_EXPORT bool VANTOR_CALL APISFP_RS1_RateSelect(uint8_t board, uint16_t val
                                                      uint16_t port);
 VANTOR_EXPORT bool VANTOR_CALL APISFP_RS1RateSelect(uint8_t board, uint16_t value);
 VANTOR_EXPORT bool VANTOR_CALL APISFP_RS1_RateStatus(uint8_t board, uint16_t port);
-/* Model 5984 only (false elsewhere; the port is not used): temperature in degrees Celsius
-   (value / 256) and supply voltage (the monitor's high byte). */
+/* Model 5984 only (false elsewhere): temperature in degrees Celsius (value / 256) and supply
+   voltage (the monitor's high byte). One monitor per board: the port selects nothing, but one
+   outside 0-15 is refused with false, nothing sent. */
 VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Temperature(uint8_t board, uint32_t port,
                                                       double* value);
 VANTOR_EXPORT bool VANTOR_CALL APISFP_GetTemperature(uint8_t board, double* value);
@@ -587,8 +588,9 @@ VANTOR_EXPORT bool VANTOR_CALL APIXFP_TXDisable(uint8_t board, uint16_t value);
 /* 1 when written, else 0. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_ModuleSelection(uint8_t board, uint16_t value);
 VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_PowerDown(uint8_t board, uint16_t value);
-/* *supply 1.8 or 5.0 (V): writes port to that supply's sense register; any other supply
-   writes nothing and returns the result flag of the previous module operation. */
+/* *supply 1.8 or 5.0 (V): writes port (0-15) to that supply's sense register; any other supply
+   writes nothing and returns the result flag of the previous module operation. A port of 16
+   or more: false, nothing sent. */
 VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetVolt_sens(uint8_t board, uint16_t port,
                                                    double* supply);
 

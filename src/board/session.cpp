@@ -12,8 +12,8 @@ namespace {
 
 constexpr const char* kRevisionKeyword = "$Revision: 6348 $";
 
-// Sampling-phase steps per unit interval on NRZ models; PAM4 models step a fixed 1.5625 ps.
-constexpr double kPhaseStepsPerUnitInterval = 129.0;
+// NRZ models step a unit interval in platform::kPhaseStepsPerUnitInterval steps; PAM4 models
+// step a fixed 1.5625 ps.
 constexpr double kPam4TimeStepPs = 1.5625;
 
 }  // namespace
@@ -56,7 +56,7 @@ std::uint32_t Vantor_API::Connect(std::string address) {
     // A rate of 0 gives an infinite step, as the division does.
     timeStep[ch] = pam4 ? kPam4TimeStepPs
                         : platform::kPicosecondsPerUnitIntervalGbps /
-                              (kPhaseStepsPerUnitInterval * channelLineRate[ch]);
+                              (platform::kPhaseStepsPerUnitInterval * channelLineRate[ch]);
   }
   for (int ch = 0; ch < channelCount; ++ch) {
     eyeValid[ch] = 0;

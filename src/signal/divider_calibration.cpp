@@ -12,6 +12,7 @@
 #include "platform/pause.h"
 #include "signal/clock_files.h"
 #include "signal/divider_registers.h"
+#include "platform/numbers.h"
 
 namespace vantor::board {
 namespace {
@@ -20,8 +21,6 @@ using calibration::AvagoRateCalArea;
 using calibration::TruncateToCode;
 using transport::kRead;
 using transport::kWrite;
-
-constexpr double kMbpsPerGbps = 1000.0;
 
 // The EEPROM gets 10 ms after every byte of the divider read-back.
 constexpr std::uint32_t kReadBackBytePauseMs = 10;
@@ -42,7 +41,7 @@ std::int32_t Vantor_API::ReadAvagoDividerCalibration(std::uint16_t port, double 
     // A read-back that failed hands back 0, never the bytes of earlier replies.
     return ReadAvagoCalibrationSpecificRates(port, rateGbps, &stored) ? stored : 0;
   }
-  valueWord = TruncatedWord(rateGbps * kMbpsPerGbps);
+  valueWord = TruncatedWord(rateGbps * platform::kMegabitsPerGigabit);
   const int written = AccessBoardRegister(kWrite, port, signal::RegDividerCalRate, &valueWord);
   lastStatus = written;
   lastStatus = AccessBoardRegister(kRead, port, signal::RegDividerCalResult, &valueWord);

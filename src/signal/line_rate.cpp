@@ -24,10 +24,7 @@ using namespace vantor::signal;
 using transport::kWrite;
 constexpr int kCachedChannels = 8;           // the generic methods cache eight channels always
 constexpr int kChannelsOf5412 = 4;           // the evaluation-capable method sets four
-constexpr double kMbpsPerGbps = 1000.0;
-constexpr double kPhaseStepsPerUnitInterval = 129.0;
 constexpr double kPhaseStepsPerUnitIntervalPairs = 64.0;    // the channel-pair method
-constexpr double kHighRangeFromGbps = 20.0;                 // RegRateMode bit 6
 constexpr double kHighRangePairsFromGbps = 15.0;            // ... of the channel-pair method
 constexpr double kDfeHighRateFromGbps = 15.0;               // DFE cache index 41 from here
 constexpr double kDfeValueMax = 15.0;
@@ -80,7 +77,7 @@ constexpr int kOptionBitG = 7;
 constexpr double kMidRangeFromGbps = 9.4;
 constexpr double kMidRangeUpToGbps = 15.0;
 
-std::uint16_t RateMbps(double rate) { return TruncatedWord(rate * kMbpsPerGbps); }
+std::uint16_t RateMbps(double rate) { return TruncatedWord(rate * platform::kMegabitsPerGigabit); }
 std::uint16_t HighRange(double rate, double from) { return rate >= from ? 1 : 0; }
 
 }  // namespace
@@ -128,7 +125,7 @@ void Vantor_API::CacheAndSaveRates(int channels, double clockSourceCode, double 
 }
 
 int Vantor_API::CompleteRateChange(int channels, double rate, int clockSourceCode) {
-  SetTimeSteps(0, channels - 1, kPhaseStepsPerUnitInterval);
+  SetTimeSteps(0, channels - 1, platform::kPhaseStepsPerUnitInterval);
   RestoreDfeFromCache(channels, rate);
   std::fill_n(refClockSelect, channels, clockSourceCode);
   calibration.eyeVerticalScale = rate <= kEyeScaleUpToGbps ? kEyeScaleLowRate : kEyeScaleHighRate;
@@ -185,7 +182,7 @@ int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t 
   if (LoadClkFileWithInputSelect(clockFolder, rate) == 0) return 0;
   WriteRateRegister(block, RegRateCode, RateMbps(rate));
   CacheAndSaveRates(kCachedChannels, kClockSourceVcoCalibration, rate);  // rate of every channel
-  SetTimeSteps(0, kCachedChannels - 1, kPhaseStepsPerUnitInterval);
+  SetTimeSteps(0, kCachedChannels - 1, platform::kPhaseStepsPerUnitInterval);
   return lastStatus;
 }
 
@@ -197,7 +194,7 @@ int Vantor_API::LineRateConfiguration_5491(double rateA, double rateB) {
   WriteRateRegister(0, RegRateCode, RateMbps(rateA));
   WriteRateRegister(kFirstOfB, RegRateCode, RateMbps(rateB));
   CacheLineRate(0, channelLineRate[0], kClockSourceFixed);  // channel 0 only
-  SetTimeSteps(0, kCachedChannels - 1, kPhaseStepsPerUnitInterval);
+  SetTimeSteps(0, kCachedChannels - 1, platform::kPhaseStepsPerUnitInterval);
   std::fill_n(refClockSelect, kCachedChannels, 1);
   return lastStatus;
 }
@@ -211,7 +208,7 @@ int Vantor_API::LineRateConfiguration_5917(double rate) {
                     static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange + kRateModeCountedFile));
   WriteRateRegister(0, RegRateCode, kRateCodeFromFile);
   CacheLineRate(0, channelLineRate[0], kClockSourceFixed);  // channel 0 only
-  SetTimeSteps(0, channels - 1, kPhaseStepsPerUnitInterval);
+  SetTimeSteps(0, channels - 1, platform::kPhaseStepsPerUnitInterval);
   std::fill_n(refClockSelect, channels, 1);
   return lastStatus;
 }

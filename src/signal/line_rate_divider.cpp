@@ -16,6 +16,7 @@
 #include "signal/divider_registers.h"
 #include "signal/line_rate_registers.h"
 #include "signal/rate_bands.h"
+#include "platform/numbers.h"
 
 namespace vantor::board {
 namespace {
@@ -39,7 +40,6 @@ constexpr std::uint32_t kSettlePauseMs = 100;
 constexpr int kMaxRewrites = 2;
 // Sampling-phase steps per unit interval of the divider-calibrated boards.
 constexpr double kPhaseStepsPerUi = 64.0;
-constexpr double kMbpsPerGbps = 1000.0;
 
 // --- Default dividers by rate band
 // Model 5984 (its revision6B decides the column).
@@ -239,7 +239,7 @@ void Vantor_API::ReapplyBlockGroupRate(double rateGbps, std::int32_t group) {
     AccessBoardRegister(kRead, port, RegDividerCalResult, &dividerWord[k]);
     ReleaseRateUpdate(port);
   }
-  const std::uint16_t mbps = TruncatedWord(rateGbps * kMbpsPerGbps);
+  const std::uint16_t mbps = TruncatedWord(rateGbps * platform::kMegabitsPerGigabit);
   for (int k = 0; k < kPortsPerUpdateGroup; ++k) {
     const auto port = static_cast<std::uint16_t>(first + k);
     HoldRateUpdate(port);

@@ -8,10 +8,12 @@
 #include "board/vantor_api.h"
 #include "clockplan/si5346_api.h"
 #include "signal/line_rate_registers.h"
+#include "platform/numbers.h"
 
 namespace vantor::board {
 namespace {
 
+using signal::kHighRangeFromGbps;
 using signal::kRateModeHighRange;
 using signal::RegRateCode;
 using signal::RegRateMode;
@@ -26,13 +28,11 @@ constexpr double kHighBandRatio = 82.5;
 constexpr double kHzPerGbps = 1e9;
 constexpr double kHzPerMHz = 1e6;
 
-// RegRateMode: bit 6 is the rate range (from 20 Gb/s up), bits 0-2 the planned-clock mode 5.
-constexpr double kHighRangeFromGbps = 20.0;
+// RegRateMode: bit 6 is the rate range (from kHighRangeFromGbps up), bits 0-2 the planned-clock
+// mode 5.
 constexpr std::uint16_t kRateModePlannedClock = 5;
 constexpr std::uint16_t kRateCodePlanned = 1;
 constexpr double kPlannedClockSource = 1.0;  // cached as the clock source, set as refClockSelect
-// Sampling-phase steps per unit interval of the planned-rate boards.
-constexpr double kPhaseStepsPerUi = 129.0;
 
 // The synthesiser output for a rate in Gb/s pulled by an offset in Hz, rounded to whole Hz
 // (halves away from zero), in MHz.
@@ -69,7 +69,7 @@ int Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz)
   WriteRateRegister(0, RegRateCode, kRateCodePlanned);
 
   CacheLineRate(0, channelLineRate[0], kPlannedClockSource);
-  SetTimeSteps(0, channels - 1, kPhaseStepsPerUi);
+  SetTimeSteps(0, channels - 1, platform::kPhaseStepsPerUnitInterval);
   std::fill_n(refClockSelect, channels, static_cast<std::int32_t>(kPlannedClockSource));
   return lastStatus;
 }

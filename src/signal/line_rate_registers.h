@@ -6,6 +6,9 @@
 
 namespace vantor::signal {
 
+// RegRateMode's rate-range bit is set from this line rate on.
+inline constexpr double kHighRangeFromGbps = 20.0;
+
 // --- Board control
 inline constexpr std::uint16_t RegBoardControl = 0x002;
 inline constexpr std::uint16_t kBoardControlInputLatch = 1u << 1;  // pulsed after input select
@@ -23,7 +26,7 @@ inline constexpr std::uint32_t kSynthSettlePauseMs = 20;
 
 // --- Rate registers
 inline constexpr std::uint16_t RegRateMode = 0x105;  // bit 6: rate range; low bits per method
-inline constexpr std::uint16_t kRateModeHighRange = 64;  // bit 6, set from 20 Gb/s (most methods)
+inline constexpr std::uint16_t kRateModeHighRange = 64;  // bit 6, from kHighRangeFromGbps (most methods)
 inline constexpr std::uint16_t RegRateCode = 0x205;      // block per method: Mb/s, 1 or a code
 inline constexpr std::uint16_t RegSavedRateLow = 0x207;  // block = channel: whole Gb/s, bits 0-7
 inline constexpr std::uint16_t RegSavedRateHigh = 0x208; // block = channel: whole Gb/s, bits 8-15

@@ -296,7 +296,9 @@ bool Vantor_API::SFP_RS1_RateStatus(std::uint16_t port) {
   return regWord != 0;
 }
 
-bool Vantor_API::SFP_Get_Temperature(std::uint32_t /*port: one monitor per board*/, double* value) {
+// One monitor per board: the port is not used, but a port outside 0-15 is refused all the same.
+bool Vantor_API::SFP_Get_Temperature(std::uint32_t port, double* value) {
+  if (!IsHostChannel(port)) return false;
   if (boardModel != kModel5984) {
     transferOk = 0;
     return false;
@@ -306,8 +308,8 @@ bool Vantor_API::SFP_Get_Temperature(std::uint32_t /*port: one monitor per board
   return transferOk != 0;
 }
 
-bool Vantor_API::SFP_Get_Volt_sens(double* value, std::uint32_t /*port: one monitor*/) {
-  if (boardModel != kModel5984) return false;
+bool Vantor_API::SFP_Get_Volt_sens(double* value, std::uint32_t port) {
+  if (!IsHostChannel(port) || boardModel != kModel5984) return false;
   transferOk = ReadSfp(*this, 0, &SfpRegisters::voltage);
   // The monitor's high byte, a whole number.
   *value = static_cast<double>(regWord >> 8);
@@ -380,6 +382,8 @@ std::uint32_t Vantor_API::XFP_PowerDown(std::uint16_t value) {
 }
 
 bool Vantor_API::XFP_GetVolt_sens(std::uint16_t port, double* supply) {
+  // The port goes to the sense register as its value; one outside 0-15 is refused, nothing sent.
+  if (!IsHostChannel(port)) return false;
   // Only the 1.8 V and the 5.0 V supplies have a sense register; for any other supply nothing
   // is written and the flag of the previous operation stands.
   if (*supply == kSupply18Volts) {

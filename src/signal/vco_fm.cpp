@@ -33,11 +33,9 @@ constexpr std::uint16_t kFmClockSourceMode = 1;
 constexpr std::uint16_t kClockSourceInternal = 0;
 constexpr std::uint16_t kClockAuxControlVco = 8;
 constexpr std::uint16_t kRateCodeVco = 1;
-constexpr double kHighRateGbps = 20.0;  // RegRateMode bit 6 from this rate on
 constexpr std::uint16_t kHighRateModeBit = 64;
 constexpr double kVcoClockSource = 2.0;     // cached clock source of the VCO set-up
 constexpr int kVcoChannels = 8;             // the FM variant's eight channels
-constexpr double kPhaseStepsPerUi = 129.0;  // timeStep = 1000 / (129 x rate) ps
 constexpr std::int32_t kLowestFmCode = 0;
 constexpr std::int32_t kHighestFmCode = 4095;
 constexpr double kHeaderAbove = 0.0;  // accepted headers: 0 < h < 10
@@ -106,7 +104,7 @@ std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
     const bool lock = ReadVCOLock() != 0;
     ok = mode || high || low || lock;
 
-    highRateFlag = channelLineRate[0] >= kHighRateGbps ? 1 : 0;
+    highRateFlag = channelLineRate[0] >= kHighRangeFromGbps ? 1 : 0;
     lastStatus = Write(*this, RegRateMode, &regWord,
                        static_cast<std::uint16_t>(highRateFlag * kHighRateModeBit));
     lastStatus = Write(*this, RegRateCode, &regWord, kRateCodeVco);
@@ -116,7 +114,7 @@ std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
     }
     for (int c = 0; c < kVcoChannels; ++c) {
       timeStep[c] =
-          platform::kPicosecondsPerUnitIntervalGbps / (kPhaseStepsPerUi * channelLineRate[c]);
+          platform::kPicosecondsPerUnitIntervalGbps / (platform::kPhaseStepsPerUnitInterval * channelLineRate[c]);
       refClockSelect[c] = static_cast<std::int32_t>(kVcoClockSource);
     }
     return ok ? 1 : 0;

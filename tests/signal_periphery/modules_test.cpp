@@ -340,6 +340,20 @@ TEST_F(XfpTest, AnotherSupplyWritesNothingAndReturnsTheFlagItFinds) {
   EXPECT_EQ(Requests(), 0u);
 }
 
+TEST_F(XfpTest, SupplySenseRefusesAPortOutsideTheBlocks) {
+  Start(kModel5283);
+  Board().transferOk = 1;
+  for (std::uint16_t bad : {16, 0x8000, 0xFFFF}) {
+    SCOPED_TRACE(bad);
+    for (double supply : {1.8, 5.0, 3.3}) EXPECT_FALSE(APIXFP_GetVolt_sens(kBoard, bad, &supply));
+  }
+  EXPECT_EQ(Requests(), 0u);
+  EXPECT_EQ(Board().transferOk, 1) << "a refused call leaves the flag alone";
+  double supply = 1.8;
+  EXPECT_TRUE(APIXFP_GetVolt_sens(kBoard, 15, &supply));
+  EXPECT_EQ(Accesses(), (std::vector{Wr(0, 0x045, 15)}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Checks and a board that is gone
 
@@ -381,6 +395,23 @@ TEST_F(QsfpTest, CagesAndPortsOutsideTheBlocksAreRefusedBeforeAnythingIsSent) {
     EXPECT_FALSE(APISFP_RS0_RateStatus(kBoard, bad));
     EXPECT_FALSE(APISFP_RS1_RateStatus(kBoard, bad));
     EXPECT_FALSE(APISFP_Get_Current_sens(kBoard, &d, bad));
+  }
+  EXPECT_EQ(Requests(), 0u);
+  EXPECT_EQ(Board().transferOk, 1) << "a refused call leaves the flag alone";
+}
+
+// The board-wide SFP monitors of model 5984 take the port as a 32-bit value and have no use for
+// it; a port outside 0-15 is refused all the same, before the monitor is read.
+TEST_F(SfpTest, MonitorsWithAWidePortRefusePortsOutsideTheBlocks) {
+  Start(kModel5984);
+  Board().transferOk = 1;
+  for (std::uint32_t bad : {16u, 65538u, 0x80000000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(bad);
+    double t = 42.0, v = 42.0;
+    EXPECT_FALSE(APISFP_Get_Temperature(kBoard, bad, &t));
+    EXPECT_FALSE(APISFP_Get_Volt_sens(kBoard, &v, bad));
+    EXPECT_EQ(t, 42.0);
+    EXPECT_EQ(v, 42.0);
   }
   EXPECT_EQ(Requests(), 0u);
   EXPECT_EQ(Board().transferOk, 1) << "a refused call leaves the flag alone";
