@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
-// Captures the eye of channel 0, prints its width and height at a BER of 1e-3 and the hits of
+#include "example_options.h"
+
+// Captures the eye of the example's channel, prints its width and height at a BER of 1e-3 and the hits of
 // a mask inside the opening; 0 on success.
-int RunEyeStep(uint8_t board);
+int RunEyeStep(const ExampleOptions& options);

@@ -1,21 +1,29 @@
 // Example host program: drives one board through the library's C interface.
 //
-//   vantor_example [address]      (default 127.0.0.1)
+//   vantor_example [--simulated-board] [--write-board] [address]      (default 127.0.0.1)
 //
-// A full session: it connects, reads the board's identity and revision, reads and writes a
-// register and the EEPROM, stores a setting in the board's settings cache and reads it back,
-// sets a line rate from a clock file, a pattern and an output level, counts bit errors, takes
-// a bathtub with its jitter and an eye with its width, height and mask result, reads a
-// pluggable module and sets a supply, replays the cached settings, and disconnects. The
-// settings cache lives in the board EEPROM: a second run shows what the first one stored.
-// The measurement and eye steps need a board that sees a signal: the simulated board started
-// with --signal-model (scripts/run-example.sh does that), or a real board with a loopback.
+// A full session on one channel: it connects, reads the board's identity and revision, reads
+// and writes a register and the EEPROM, stores a setting in the board's settings cache and
+// reads it back, sets a line rate from a clock file with the board's own line-rate method, a
+// pattern and an output level, counts bit errors, takes a bathtub with its jitter and an eye
+// with its width, height and mask result, reads a pluggable module and sets a supply, replays
+// the cached settings, and disconnects. The settings cache lives in the board EEPROM: a second
+// run shows what the first one stored.
+//
+// --simulated-board says that the peer is vantor-boardsim started with --signal-model
+// (scripts/run-example.sh passes it): the fit is then checked against the jitter the signal
+// model plants, readings it does not model are labelled, and the steps that write made-up
+// values run. On a real board (with a loopback for the measurement and eye steps) those steps
+// (the clock file's register set, the scratch register, the EEPROM bytes, the module supply)
+// are skipped unless --write-board asks for them.
 // Every result is checked; a line starting "FAILED" says which call did not succeed, and the
 // program then exits with status 1.
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include "example_options.h"
 #include "eye_step.h"
 #include "line_rate_step.h"
 #include "measurement_step.h"
@@ -26,8 +34,6 @@
 
 namespace {
 
-constexpr uint8_t kBoard = 0;
-constexpr uint8_t kChannel = 1;
 constexpr uint8_t kOutputLevelIndex = 9;   // settings-cache slot of the output level, mV
 constexpr uint16_t kScratchRegister = 0x100;
 constexpr uint16_t kScratchPattern = 0x5A5A;
@@ -51,10 +57,31 @@ bool Check(bool ok, const char* what) {
   return ok;
 }
 
+// Says why a step that writes made-up values into the board was left out.
+void SkippedOnRealBoard(const char* what) {
+  std::printf("%s: skipped on a real board (it writes made-up values; --write-board runs it)\n",
+              what);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* address = argc > 1 ? argv[1] : "127.0.0.1";
+  ExampleOptions options;
+  const char* address = "127.0.0.1";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--simulated-board") == 0)
+      options.simulatedBoard = true;
+    else if (std::strcmp(argv[i], "--write-board") == 0)
+      options.writeBoard = true;
+    else if (argv[i][0] == '-') {
+      std::printf("usage: %s [--simulated-board] [--write-board] [address]\n", argv[0]);
+      return 2;
+    } else
+      address = argv[i];
+  }
+  options.writeBoard = options.writeBoard || options.simulatedBoard;
+  const uint8_t kBoard = options.board;
+  const uint8_t kChannel = options.channel;
   std::printf("library revision: %.0f\n", APIGetAPIRev());
   if (APIConnect(kBoard, address) != 1) {
     std::printf("FAILED: no board answered at %s, port 6653\n", address);
@@ -77,9 +104,11 @@ int main(int argc, char** argv) {
   std::printf("jitter board for automatic test equipment: %s\n",
               APICheckBertJitisATE(kBoard) ? "yes" : "no");
 
+  if (!options.writeBoard) SkippedOnRealBoard("the scratch register");
   uint16_t word = kScratchPattern;
-  const bool written = Check(APIAccessBoardRegister(kBoard, 1, 0, kScratchRegister, &word) == 1,
-                             "writing the scratch register");
+  const bool written =
+      options.writeBoard && Check(APIAccessBoardRegister(kBoard, 1, 0, kScratchRegister, &word) == 1,
+                                  "writing the scratch register");
   word = 0;
   if (written && Check(APIAccessBoardRegister(kBoard, 0, 0, kScratchRegister, &word) == 1,
                        "reading the scratch register back")) {
@@ -89,7 +118,9 @@ int main(int argc, char** argv) {
   }
 
   uint16_t eeprom = 0xFFFF;
-  if (Check(APIWriteEEPROMAddress(kBoard, kScratchEeprom, kScratchEepromValue) == 1,
+  if (!options.writeBoard) SkippedOnRealBoard("the EEPROM bytes");
+  if (options.writeBoard &&
+      Check(APIWriteEEPROMAddress(kBoard, kScratchEeprom, kScratchEepromValue) == 1,
             "storing the double 3.0 in the EEPROM") &&
       Check(APIReadEEPROMAddress(kBoard, kScratchEeprom, &eeprom) == 1,
             "reading the EEPROM back")) {
@@ -124,21 +155,26 @@ int main(int argc, char** argv) {
 
   // The subsystem steps, in the order a lab session takes them: the rate first, since the
   // error detector and the eye scale their results by it.
+  // A step marked as writing made-up values runs on a real board only with --write-board.
   struct Step {
     const char* what;
-    int (*run)(uint8_t board);
+    int (*run)(const ExampleOptions& options);
+    bool writesMadeUpValues;
   };
   const Step steps[] = {
-      {"the line rate from a clock file", RunLineRateStep},
-      {"the generator pattern", RunPatternStep},
-      {"the output level and temperature", RunOutputStep},
-      {"the bit error ratio and the bathtub", RunMeasurementStep},
-      {"the eye", RunEyeStep},
-      {"the pluggable module and the supply", RunPeripheryStep},
+      {"the line rate from a clock file", RunLineRateStep, true},
+      {"the generator pattern", RunPatternStep, false},
+      {"the output level and temperature", RunOutputStep, false},
+      {"the bit error ratio and the bathtub", RunMeasurementStep, false},
+      {"the eye", RunEyeStep, false},
+      {"the pluggable module and the supply", RunPeripheryStep, false},  // gates its supply
   };
   for (const Step& step : steps) {
     std::printf("--- %s\n", step.what);
-    Check(step.run(kBoard) == 0, step.what);
+    if (step.writesMadeUpValues && !options.writeBoard)
+      SkippedOnRealBoard(step.what);
+    else
+      Check(step.run(options) == 0, step.what);
   }
 
   std::printf("--- replay of the cached settings\n");

@@ -3,5 +3,8 @@
 
 #include <cstdint>
 
-// Returns 0 on success. Needs a connected board.
-int RunLineRateStep(uint8_t board);
+#include "example_options.h"
+
+// Sets 10.3125 Gb/s with the board's own line-rate method; returns 0 on success. Needs a
+// connected board.
+int RunLineRateStep(const ExampleOptions& options);

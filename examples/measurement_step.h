@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+#include "example_options.h"
+
 // Runs the step on a connected board; 0 on success. The board must be a simulated board with
-// its signal model and a cached line rate (vantor-boardsim --signal-model
-// --cached-line-rate 10.3125), or a real board receiving a locked pattern.
-int RunMeasurementStep(uint8_t board);
+// its signal model and a cached line rate (vantor-boardsim --signal-model, after the line-rate
+// step), or a real board receiving a locked pattern. On the simulated board the fit must give
+// back the jitter its signal model plants.
+int RunMeasurementStep(const ExampleOptions& options);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
-// Sets the output level of channel 0 on a connected board, reads it back from the board's
+#include "example_options.h"
+
+// Sets the output level of the example's channel on a connected board, reads it back from the board's
 // settings cache, and reads the temperature register. Returns 0 on success.
-int RunOutputStep(uint8_t board);
+int RunOutputStep(const ExampleOptions& options);

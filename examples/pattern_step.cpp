@@ -7,27 +7,29 @@
 
 namespace {
 
-constexpr int32_t kChannel = 0;
-constexpr int32_t kUserPatternCode = 5;  // the generator sends the user pattern
+// Pattern codes are the firmware's; 5 makes the generator send the user pattern.
+constexpr int32_t kUserPatternCode = 5;
 constexpr int32_t kNoInvert = 0;
 constexpr uint64_t kUserPattern = 0x3C'A5F0'0FF0;  // 40 bits
 constexpr uint64_t kLow16 = 0xFFFF;
 
 }  // namespace
 
-int RunPatternStep(uint8_t board) {
-  if (APISetPRBSPattern(board, kChannel, kUserPatternCode, 0, kNoInvert, 0) != 1) {
-    std::printf("pattern: selecting the user pattern on channel %d failed\n", kChannel);
+int RunPatternStep(const ExampleOptions& options) {
+  const uint8_t board = options.board;
+  const int32_t channel = options.channel;
+  if (APISetPRBSPattern(board, channel, kUserPatternCode, 0, kNoInvert, 0) != 1) {
+    std::printf("pattern: selecting the user pattern on channel %d failed\n", channel);
     return 1;
   }
-  std::printf("pattern: channel %d sends its user pattern\n", kChannel);
+  std::printf("pattern: channel %d sends its user pattern\n", channel);
 
-  if (APISetTxUserPattern(board, kChannel, kUserPattern) != 1) {
+  if (APISetTxUserPattern(board, channel, kUserPattern) != 1) {
     std::printf("pattern: writing the user pattern failed\n");
     return 1;
   }
   uint64_t back = 0;
-  if (APIGetTxUserPattern(board, kChannel, &back) != 1) {
+  if (APIGetTxUserPattern(board, channel, &back) != 1) {
     std::printf("pattern: reading the user pattern back failed\n");
     return 1;
   }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
-// Selects the user pattern on channel 0 of a connected board, writes a 40-bit user pattern and
+#include "example_options.h"
+
+// Selects the user pattern on the example's channel of a connected board, writes a 40-bit user pattern and
 // reads it back from the board. 0 on success.
-int RunPatternStep(uint8_t board);
+int RunPatternStep(const ExampleOptions& options);

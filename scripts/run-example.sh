@@ -66,7 +66,7 @@ done
 say "running the example host program against it"
 status=0
 # From build/, so that the result files it writes land in build/measurement-results/.
-(cd "$root/build" && ./examples/vantor_example "$address") || status=$?
+(cd "$root/build" && ./examples/vantor_example --simulated-board "$address") || status=$?
 
 kill -TERM "$sim" 2>/dev/null || true
 wait "$sim" 2>/dev/null || true
