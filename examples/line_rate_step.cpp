@@ -56,7 +56,9 @@ struct Family {
   double rateGbps;
 };
 // Columns: model, its line-rate method, the example's rate. Models not listed use the generic
-// method at the NRZ rate.
+// method at the NRZ rate. Model 5953 takes the generic method here too: its option-bit method
+// (APILineRateConfiguration_17) leaves the sampling step as it was, so its scans would need a
+// new connect first.
 constexpr Family kFamilies[] = {
     {5412, Method::kPositionEvb, kNrzRateGbps},
     {5491, Method::kDualRate5491, kNrzRateGbps},
@@ -67,7 +69,6 @@ constexpr Family kFamilies[] = {
     {5846, Method::kPair12B, kPam4RateGbps},
     {5882, Method::kPairDivider12Brv2, kPam4RateGbps},
     {5917, Method::kCounted5917, kNrzRateGbps},
-    {5953, Method::kOptionBits17, kNrzRateGbps},
     {5984, Method::kDivider6B, kPam4RateGbps},
 };
 constexpr Family kGenericFamily{0, Method::kGeneric, kNrzRateGbps};
