@@ -37,6 +37,13 @@ extern "C" {
  * leaves its connection broken: every later call on that board fails at once, sending nothing,
  * until the next APIConnect.
  *
+ * Results: nonzero (mostly 1) is success unless a function says otherwise. A call that reached
+ * no board never reports success; a value read that failed gives 0 (0.0, false).
+ * Units: line rates in Gb/s, times and phases in ps, levels in mV, frequencies as each function
+ * says (Hz or MHz), supply voltages in V; BERs are ratios (errors per bit).
+ * Channels are logical channels 0 to 15 of the board (a model has 2 to 16); the library maps
+ * each to its register block (port) by the model's channel map. Channel 0 exists on every model.
+ *
  * Conventions: the board index is the first argument (an unsigned byte: only its low byte
  * counts; APIMonitor and APIQuickSettings take a 32-bit index). An index of 32 or more, or a
  * required pointer that is NULL, is rejected with the function's failure value (0, false or
@@ -101,7 +108,18 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APICheckBertJitisATE(uint8_t board);
 VANTOR_EXPORT int32_t VANTOR_CALL APIAccessBoardRegister(uint8_t board, uint8_t write,
                                                          uint16_t block, uint16_t address,
                                                          uint16_t* value);
-/* One cached setting of a channel, as the double stored in the board EEPROM. */
+/* One cached setting of a channel, as the double stored in the board EEPROM (a slot never
+   written reads as not-a-number). Status indexes the library writes (others are free):
+     0 clock source of the last line-rate call   1 line rate, Gb/s       2 clock-out code
+     3 TX enable        4 RX enable         5 pattern code            6 user pattern
+     8 pattern invert   9 output level, mV 10 / 11 pattern options     14 / 15 pre- / post-emphasis
+    16 error insertion 17 DFE value        19 / 20 BER phase / offset 21 phase skew
+    22 PM frequency    23 PM SJ amplitude  24 PM RJ amplitude         25 AM RJ amplitude
+    28 first 12B user-pattern word         29 internal loopback       31 inner eye level
+    32-35, 44, 45 options of APILineRateConfiguration_17 (c, b, d, a, f, g)
+    36 CML driver      38 / 39 FM amplitude / frequency
+    40 / 41 DFE value to restore below / from 15 Gb/s (written by the host only)
+    42 / 43 BUJ amplitude / frequency */
 VANTOR_EXPORT int32_t VANTOR_CALL APIMonitor(int32_t board, uint8_t channel, uint8_t index,
                                              double* value);
 /* Stores a setting in the cache slot (block = channel 0-15, index 0-95). */
@@ -151,7 +169,26 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APIRestoreAllConfig(uint8_t board);
 /* Line rates are in Gb/s; clock sources 0 to 15 (else 0, nothing sent). Each method loads its
    clock-register file from the clock folder (APIConfigureApplication) and streams it to the
    synthesiser, then writes the rate registers and caches the rate. Result: 0 when the file is
-   missing or not a whole register set, else the result of the last rate-register write. */
+   missing or not a whole register set, else the result of the last rate-register write.
+
+   Clock-register files: the file name is the clock folder, used as a prefix (so it ends with a
+   separator), then the rate as a C++ stream writes a double with ten significant digits
+   ("10.3125", "28", "1e+10"), for two rates "rateA_rateB", then ".clk". Data lines are
+   "address,value" in decimal (any one character separates); a number is read as a decimal
+   floating-point number and truncated, and text that is not a decimal number (hexadecimal
+   "0x1A" included) reads as 0, so such a line still loads, as register 0 or value 0. Per method:
+     APILineRateConfiguration: models 5765, 5797, 5823 a first line with the clock input (0, 1 or
+       2), then 381 (5765) or 379 pairs; every other model 45 pairs, no first line.
+     APILineRateConfiguration_VCOCalibration: as the input-select file above.
+     APILineRateConfiguration_5491: "rateA_rateB.clk", a first line (ignored), 378 pairs.
+     APILineRateConfiguration_5917, APILineRateConfiguration_17, APILineRateConfigurationBert6B:
+       a first line (ignored), then pairs up to the first line that is not one, at most 500.
+     APILineRateConfiguration12EVB (evaluation board only): 45 pairs, no first line.
+     APILineRateConfigurationBert12B: "rateA_rateB.clk", 45 pairs, no first line.
+     APILineRateConfigurationBert12Brv2: "rateA_rateB.clk", 378 pairs, no first line.
+   The sampling step of the bathtub and eye scans is a unit interval / 129 after the methods
+   with 129 below, a unit interval / 64 after Bert12B, Bert6B and Bert12Brv2 (the PAM4 models'
+   own methods); APILineRateConfiguration_17 leaves it as it was. */
 
 /* Every model: one rate for all channels; caches channels 0-7, restores the DFE value cached
    for the rate's range (below or from 15 Gb/s). */
@@ -298,7 +335,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APISaveAvagoCalibrationSpecificRates(uint8_t b
    status of their last register write and cache their settings before writing registers. */
 
 /* Selects the generator pattern of a channel with its two options and the invert flag; the
-   polarity written follows the board model. Takes at least 320 ms (four cached values). */
+   polarity written follows the board model. Pattern codes are the firmware's and are passed
+   through unchecked; code 5 selects the user pattern (APISetTxUserPattern). Takes at least 320 ms (four cached values). */
 VANTOR_EXPORT int32_t VANTOR_CALL APISetPRBSPattern(uint8_t board, int32_t channel,
                                                     int32_t pattern, int32_t optionA,
                                                     int32_t invert, int32_t optionB);
@@ -683,7 +721,9 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIBathTubVerticalOffset_mv(uint8_t board, int
 VANTOR_EXPORT int32_t VANTOR_CALL APIGetVBathTub(uint8_t board, int32_t channel, uint8_t parameter,
                                                  double* x, double* ber);
 /* Horizontal bathtub: writes 129 entries of x (ps) and ber on NRZ boards, 64 on PAM4 boards;
-   an unlocked channel returns 1 with nothing written. */
+   an unlocked channel returns 1 with nothing written. x of entry k is k sampling steps (ps)
+   from the start of the scan. 1 also for a curve the fit will find unusable: that shows only
+   as 0 from APICalculateBathtubDualDirac. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIGetBathTub(uint8_t board, int32_t channel, double* x,
                                                 double* ber);
 /* PAM4 histogram: writes 160 entries of x (bin position) and y (count). */
@@ -712,7 +752,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APICalculateBathtubDualDirac(uint8_t board, in
 VANTOR_EXPORT int32_t VANTOR_CALL APICalculateVerticalBathtubDualDirac(uint8_t board,
                                                                        int32_t channel, double* x,
                                                                        double* ber);
-/* DJ and RJ of the last fit (ps, or mV for the vertical fit); 1 unless rejected. */
+/* DJ and RJ of the last fit (ps, or mV for the vertical fit), in this order: DJ into the first
+   pointer, RJ into the second; 1 unless rejected. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIReadRJDJ(uint8_t board, int32_t channel, double* dj,
                                               double* rj);
 VANTOR_EXPORT int32_t VANTOR_CALL APIReadVerticalRJDJ(uint8_t board, int32_t channel, double* dj,
@@ -726,7 +767,11 @@ VANTOR_EXPORT int32_t VANTOR_CALL APICalculateVerticalJitter(uint8_t board, int3
 /* Moves the sampler to a point given in ps and mV; the result of APIChangeBERPhase. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIChangeBERPhaseAndOffset_pS_mV(uint8_t board, int32_t channel,
                                                                    int32_t ps, int32_t mV);
-/* Eye width (ps) and height (mV) at a BER. */
+/* Eye width (ps) and height (mV) at a BER. The width comes from the last horizontal fit
+   (APICalculateBathtubDualDirac that returned 1), else from the last horizontal bathtub
+   capture; the height from the last vertical fit (APICalculateVerticalBathtubDualDirac that
+   returned 1), else from the last APIGetVBathTub curve. So take the bathtub (and fit it) first:
+   where the curve does not cross the BER, the result is 0 and the output -1.0 (no data). */
 VANTOR_EXPORT int32_t VANTOR_CALL APICalculateDeep_EyeWidth(uint8_t board, int32_t channel,
                                                             double ber, double* width);
 VANTOR_EXPORT int32_t VANTOR_CALL APICalculateDeep_eyeHeight(uint8_t board, int32_t channel,
@@ -761,7 +806,8 @@ VANTOR_EXPORT void VANTOR_CALL APISetAttenuator(uint8_t board, int32_t channel, 
 
 /* --- Eye measurements and mask test --------------------------------------------------- */
 
-/* Edges of the channel's last eye at the BER threshold: first and second the left and right
+/* Edges of the channel's last successful eye capture (a failed APIGetEye leaves the previous
+   eye in place) at the BER threshold: first and second the left and right
    edge in ps, third and fourth the low and high edge in mV. 0 with all four -1.0 when the
    channel holds no eye since the last connect. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIGetEyeMeasurements(uint8_t board, int32_t channel,
