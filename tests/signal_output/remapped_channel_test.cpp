@@ -11,6 +11,7 @@
 #include "signal/line_rate_registers.h"
 #include "signal/output_registers.h"
 #include "signal/pattern_registers.h"
+#include "stress/remap_checks.h"
 
 namespace vantor::outputtest {
 namespace {
@@ -19,28 +20,25 @@ using namespace vantor::board;   // model numbers, status indexes
 using namespace vantor::signal;  // registers
 using calibration::RegAmEnable;
 using calibration::RegHardwareVariant;
+using stresstest::CacheEntry;
+using stresstest::CacheSlot;
+using stresstest::RemapChecks;
 
 constexpr int kWiredPorts = 4;
 // Per channel: the line rate (Gb/s; below and above both evaluator thresholds and the user
 // pattern's full-width rate), and the invert flag of its last pattern.
 constexpr std::array<double, kWiredPorts> kRateGbps{25.78125, 10.3125, 28.0, 14.0};
 constexpr std::array<int, kWiredPorts> kInvert{0, 1, 1, 0};
-// Calibration row r gives (r + 1) x mV below the threshold rate and 10 (r + 1) x mV above it.
+// Calibration row r gives (r + 1) x mV below the threshold rate and 10 (r + 1) x mV above it
+// (the planted calibration gives 1 x mV and 2 x mV on every row).
 constexpr double kLowRateGainStep = 1.0;
 constexpr double kHighRateGainStep = 10.0;
+constexpr double kPlantedHighRateGain = 2.0;
 
 constexpr double kLevelMv = 10.0;
 constexpr std::uint64_t kUserPattern = 0x12'3456'789A;
 constexpr std::uint16_t kPatternBits0 = 0x789A, kPatternBits16 = 0x3456, kPatternBits32 = 0x12;
 constexpr std::uint16_t kInverseBits0 = 0x8765, kInverseBits16 = 0xCBA9, kInverseBits32 = 0xED;
-
-struct CacheEntry {
-  std::uint32_t block, index;
-  double value;
-};
-struct CacheSlot {
-  std::uint32_t block, index;
-};
 
 struct RemapCase {
   const char* name;
@@ -198,28 +196,22 @@ const RemapCase kRemapCases[] = {
 
 void PrintTo(const RemapCase& c, std::ostream* os) { *os << c.name; }
 
-class RemappedSignalTest : public OutputTest, public ::testing::WithParamInterface<RemapCase> {
+class RemappedSignalTest : public RemapChecks<OutputTest>,
+                           public ::testing::WithParamInterface<RemapCase> {
  protected:
   // Each wired channel gets its own line rate, invert flag and calibration row.
   void PlantDistinctChannels() {
-    Vantor_API& b = Board();
+    PlantLevelCalibration();
     calibration::CalibrationTable& t = Table();
-    const int linear = calibration::UsesQuadraticOutputRows(b.boardModel, b.revision12Brv2)
-                           ? calibration::kRowQuadraticLinearTerm
-                           : calibration::kRowQuarticLinearTerm;
     for (int r = 0; r < calibration::kTableChannels; ++r) {
-      std::fill(std::begin(t.outputLevelRows[r]), std::end(t.outputLevelRows[r]), 0.0);
-      std::fill(std::begin(t.outputLevelRowsHigh[r]), std::end(t.outputLevelRowsHigh[r]), 0.0);
-      t.outputLevelRows[r][linear] = kLowRateGainStep * (r + 1);
-      t.outputLevelRowsHigh[r][linear] = kHighRateGainStep * (r + 1);
+      for (double& v : t.outputLevelRows[r]) v *= kLowRateGainStep * (r + 1);
+      for (double& v : t.outputLevelRowsHigh[r])
+        v *= kHighRateGainStep / kPlantedHighRateGain * (r + 1);
     }
     for (int p = 0; p < kWiredPorts; ++p) {
-      b.channelLineRate[p] = kRateGbps[p];
-      b.patternInvert[p] = kInvert[p];
+      Board().channelLineRate[p] = kRateGbps[p];
+      Board().patternInvert[p] = kInvert[p];
     }
-  }
-  std::vector<std::uint8_t> SlotBytes(const CacheSlot& s) {
-    return Sim().EepromBytes(Slot(s.block, s.index), 8);
   }
 };
 
@@ -228,16 +220,7 @@ TEST_P(RemappedSignalTest, ReadsAndWritesTheChannelItsAddressingNames) {
   ASSERT_NO_FATAL_FAILURE(Start(static_cast<std::uint16_t>(c.model)));
   Board().channel3OnPort2 = Board().channel1OnPort0 = c.flag;
   PlantDistinctChannels();
-  std::vector<std::vector<std::uint8_t>> before;
-  for (const CacheSlot& s : c.untouched) before.push_back(SlotBytes(s));
-
-  EXPECT_EQ(c.call(kBoard), 1);
-  EXPECT_EQ(DeviceAccesses(Sim()), c.accesses);
-  for (const CacheEntry& e : c.cached)
-    EXPECT_EQ(Cached(e.block, e.index), e.value) << "block " << e.block << " index " << e.index;
-  for (std::size_t k = 0; k < c.untouched.size(); ++k)
-    EXPECT_EQ(SlotBytes(c.untouched[k]), before[k])
-        << "block " << c.untouched[k].block << " index " << c.untouched[k].index;
+  EXPECT_EQ(RunAndCheck(c.call, c.accesses, c.cached, c.untouched), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wiring, RemappedSignalTest, ::testing::ValuesIn(kRemapCases),

@@ -10,7 +10,7 @@
 
 #include "board/registers.h"
 #include "calibration/stress_registers.h"
-#include "stress_fixture.h"
+#include "remap_checks.h"
 
 namespace vantor::stresstest {
 namespace {
@@ -47,14 +47,6 @@ double HalfUiPs(double rateGbps) { return kHalfUi * 1000.0 / rateGbps; }
 enum class Tables { None, Calibrated, OtherHeader };
 constexpr double kCalibratedHeader = 2.0;
 constexpr double kOtherHeader = 5.0;
-
-struct CacheEntry {
-  std::uint32_t block, index;
-  double value;
-};
-struct CacheSlot {
-  std::uint32_t block, index;
-};
 
 struct RemapCase {
   const char* name;
@@ -177,7 +169,8 @@ const RemapCase kRemapCases[] = {
 
 void PrintTo(const RemapCase& c, std::ostream* os) { *os << c.name; }
 
-class RemappedStressTest : public StressTest, public ::testing::WithParamInterface<RemapCase> {
+class RemappedStressTest : public RemapChecks<StressTest>,
+                           public ::testing::WithParamInterface<RemapCase> {
  protected:
   // Each wired channel gets its own cached frequency and amplitude, rows and line rate.
   void PlantDistinctChannels(Tables tables) {
@@ -206,29 +199,16 @@ class RemappedStressTest : public StressTest, public ::testing::WithParamInterfa
       t.pmsjHeader[p] = t.pmrjHeader[p] = t.bujHeader[p] = loaded ? header : -1.0;
     }
   }
-  std::vector<std::uint8_t> SlotBytes(const CacheSlot& s) {
-    return Sim().EepromBytes(Slot(s.block, s.index), 8);
-  }
 };
 
+// The cache reads travel through the EEPROM byte registers; the traffic compared is the
+// stress generators' own.
 TEST_P(RemappedStressTest, ReadsAndWritesTheChannelItsAddressingNames) {
   const RemapCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(Start(static_cast<std::uint16_t>(c.model)));
   Board().channel3OnPort2 = Board().channel1OnPort0 = c.flag;
   PlantDistinctChannels(c.tables);
-  std::vector<std::vector<std::uint8_t>> before;
-  for (const CacheSlot& s : c.untouched) before.push_back(SlotBytes(s));
-  Forget();
-
-  EXPECT_DOUBLE_EQ(c.call(kBoard), c.result);
-  // The cache reads travel through the EEPROM byte registers; what is left is the stress
-  // generators' own traffic.
-  EXPECT_EQ(DeviceAccesses(Sim()), c.accesses);
-  for (const CacheEntry& e : c.cached)
-    EXPECT_EQ(Cached(e.block, e.index), e.value) << "block " << e.block << " index " << e.index;
-  for (std::size_t k = 0; k < c.untouched.size(); ++k)
-    EXPECT_EQ(SlotBytes(c.untouched[k]), before[k])
-        << "block " << c.untouched[k].block << " index " << c.untouched[k].index;
+  EXPECT_DOUBLE_EQ(RunAndCheck(c.call, c.accesses, c.cached, c.untouched), c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wiring, RemappedStressTest, ::testing::ValuesIn(kRemapCases),
