@@ -80,16 +80,12 @@ int MapPort(const Vantor_API& b, int channel) {
 // The port of a logical channel with the 5765 rule: channel 3 uses channel 2 while
 // channel3OnPort2 is set.
 int PatternPort(const Vantor_API& b, int channel) {
-  if (ModelFacts(b.boardModel).portRule == PortRule::kPort3OnPort2 && channel == 3 &&
-      b.channel3OnPort2 == 1)
-    channel = 2;
-  return MapPort(b, channel);
+  return MapPort(b, b.RemapPort3To2(channel));
 }
 
 // Model 5984 wired with channel 1 on port 0 repeats every port-1 setting on channel 0.
 bool RepeatsOnChannel0(const Vantor_API& b, int channel, int port) {
-  return ModelFacts(b.boardModel).portRule == PortRule::kPort1OnPort0 && port == 1 &&
-         b.channel1OnPort0 == 1 && channel != 0;
+  return b.RemapPort1To0(port) != port && channel != 0;
 }
 
 int PolarityValue(const Vantor_API& b, int port, int invert) {
