@@ -96,6 +96,10 @@ struct PairedResult {
   double pauseSeconds = 0;  // the call's settling pauses, slept or passed over
   bool pausesSlept = false;
   Spread ratio, net, library, raw, board, tail;
+  // The tail less the library's cost of its exchanges after the last capture, each at the
+  // per-exchange cost (library - baseline) of the exchanges up to it: the analysis alone.
+  Spread analysis;
+  int exchangesAfterCapture = 0;
   bool marked = false;
   double goal = 0;
 };
@@ -215,7 +219,11 @@ inline void RunPaired(benchmark::State& state, PairedCall& c) {
   }
 
   std::vector<RawExchange> exchanges(log.size());
-  for (std::size_t i = 0; i < log.size(); ++i) exchanges[i].request = log[i].bytes;
+  int afterCapture = 0;  // exchanges after the sequence's last capture
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    exchanges[i].request = log[i].bytes;
+    if (IsCapture(log[i])) afterCapture = static_cast<int>(log.size() - 1 - i);
+  }
   log.clear();
   HandleInProcess(c, exchanges);  // the reply lengths
 
@@ -228,7 +236,9 @@ inline void RunPaired(benchmark::State& state, PairedCall& c) {
       c.pauses == Pauses::kSlept ? nullptr : +[](std::uint32_t) {};
   const double limitPauses = c.pauses == Pauses::kSlept ? pauseSeconds : 0.0;
 
-  std::vector<double> library, baseline, board, ratio, net, tail;
+  const int beforeTail = static_cast<int>(exchanges.size()) - afterCapture;
+
+  std::vector<double> library, baseline, board, ratio, net, tail, analysis;
   int round = 0;
   for (auto _ : state) {
     double libSeconds = 0, rawSeconds = 0, libTail = 0, rawTail = 0;
@@ -273,7 +283,12 @@ inline void RunPaired(benchmark::State& state, PairedCall& c) {
     board.push_back(boardSeconds);
     ratio.push_back(libSeconds / (rawSeconds + limitPauses));
     net.push_back((libSeconds - boardSeconds) / (rawSeconds - boardSeconds + limitPauses));
-    if (c.markLastCapture) tail.push_back(libTail - rawTail);
+    if (c.markLastCapture) {
+      const double tailSeconds = libTail - rawTail;
+      const double perExchange = (libSeconds - rawSeconds - tailSeconds) / beforeTail;
+      tail.push_back(tailSeconds);
+      analysis.push_back(tailSeconds - afterCapture * perExchange);
+    }
     ++round;
   }
   raw.Close();
@@ -304,6 +319,8 @@ inline void RunPaired(benchmark::State& state, PairedCall& c) {
   r.board = SpreadOf(board);
   r.marked = c.markLastCapture;
   r.tail = SpreadOf(tail);
+  r.analysis = SpreadOf(analysis);
+  r.exchangesAfterCapture = afterCapture;
   r.goal = c.goal;
   PairedResults().push_back(r);
 
@@ -313,7 +330,10 @@ inline void RunPaired(benchmark::State& state, PairedCall& c) {
   state.counters["board_us"] = r.board.median * 1e6;
   state.counters["pauses_ms"] = r.pausesSlept ? r.pauseSeconds * 1e3 : 0.0;
   state.counters["exchanges"] = r.exchanges;
-  if (r.marked) SetSpreadCounters(state, "after_capture_us", r.tail, 1e6);
+  if (r.marked) {
+    SetSpreadCounters(state, "after_capture_us", r.tail, 1e6);
+    SetSpreadCounters(state, "analysis_us", r.analysis, 1e6);
+  }
 }
 
 // The table of every paired benchmark that ran, after RunSpecifiedBenchmarks.
@@ -338,10 +358,13 @@ inline void PrintPairedTable() {
   }
   for (const PairedResult& r : results) {
     if (!r.marked) continue;
-    std::printf("%s: after the last capture, library - baseline = %.1f us [%.1f %.1f] "
-                "(%.1f %.1f)\n",
+    std::printf("%s: from the board's answer to the last capture to the end, library - "
+                "baseline = %.1f us [%.1f %.1f] (%.1f %.1f); less the library's cost of the %d "
+                "exchanges after it: %.1f us [%.1f %.1f] (%.1f %.1f)\n",
                 r.name.c_str(), r.tail.median * 1e6, r.tail.q1 * 1e6, r.tail.q3 * 1e6,
-                r.tail.min * 1e6, r.tail.max * 1e6);
+                r.tail.min * 1e6, r.tail.max * 1e6, r.exchangesAfterCapture,
+                r.analysis.median * 1e6, r.analysis.q1 * 1e6, r.analysis.q3 * 1e6,
+                r.analysis.min * 1e6, r.analysis.max * 1e6);
   }
 }
 
