@@ -1,23 +1,24 @@
-// Eye capture of one NRZ channel against the simulated board, with the settling pauses recorded
-// rather than slept: time per GetEye beside its exchanges times the raw register round trip of a
-// bare socket in the same run. The board answers the row chunks from a table computed once from
-// its signal model, so that the figure is the library's and the transport's, not the model's.
-// Also the resident memory with the 32 boards loaded and after one eye capture.
+// Eye capture of one NRZ and one PAM4 channel against the simulated board, paired round by
+// round with a hand-written client making the same exchanges, with the settling pauses slept
+// (the PAM4 capture reads a cached setting first, the centring caches two) and passed over. The board answers the chunks
+// from a table of its signal model's answers, so that its own time stays small; it is measured
+// and shown apart. From the moment the board answers the last chunk to the end, the library's
+// time less the baseline's is the eye analysis after the capture (with the pauses passed over;
+// it includes the library's own cost of the centring's few exchanges). Also the resident memory
+// after one NRZ eye on each of the 32 boards.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "api/board_table.h"
-#include "board/status_cache.h"
+#include "board/models.h"
+#include "board/vantor_api.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
-#include "measurement/eye_registers.h"
 #include "support/bench_board.h"
-#include "support/ratio_report.h"
-#include "support/raw_client.h"
+#include "support/paired_rounds.h"
 #include "support/resident_memory.h"
 #include "vantor_api.h"
 
@@ -26,95 +27,103 @@ namespace {
 using namespace vantor;
 using bench::ResidentKiB;
 
-constexpr const char* kBenchAddress = "127.0.9.17";
-constexpr std::uint16_t kBenchPort = transport::kBoardPort;
-constexpr std::uint8_t kEyeBoard = 0;
+constexpr const char* kNrzAddress = "127.0.9.17";
+constexpr const char* kPam4Address = "127.0.9.18";
+constexpr std::uint8_t kNrzBoard = 0;
+constexpr std::uint8_t kPam4Board = 1;
+constexpr int kChannel = 0;
+constexpr int kBoards = 32;
+constexpr double kRateGbps = 10.3125;
 constexpr int kEyeEntries = board::kEyeRows * board::kEyeColumns;
-// GetEye may cost this many raw round trips per exchange it makes.
-constexpr double kGoalPerExchange = 3.0;
+constexpr int kSleptRounds = 40;  // 160 to 240 ms of pauses each
+constexpr int kSkippedRounds = 300;
+constexpr long kResidentGoalKiB = 20 * 1024;
 
-boardsim::SimBoard g_board(5283);
-std::unique_ptr<boardsim::SimServer> g_server;
-std::vector<boardsim::CaptureReply> g_rows;
-double g_exchangesPerEye = 0;
+boardsim::SimBoard g_nrz(board::kModel5283);
+boardsim::SimBoard g_pam4(board::kModel5846);
+std::unique_ptr<boardsim::SimServer> g_nrzServer, g_pam4Server;
 std::vector<double> g_x(kEyeEntries), g_y(kEyeEntries), g_ber(kEyeEntries);
 
-// The row chunks of the model's eye on block 0, as the board would send them.
-void PrepareRows() {
-  boardsim::SignalModel& model = *g_board.Model();
-  g_rows.assign(board::kNrzEyeRowChunks, boardsim::CaptureReply{});
-  for (int r = 0; r < board::kNrzEyeRowChunks; ++r)
-    for (int c = 0; c < board::kNrzEyeRowCounts; ++c) {
-      const double ber = model.EyeBer(0, model.NrzEyeRowPointPs(0, c), r);
-      const auto count =
-          static_cast<std::uint16_t>(std::fmin(std::round(ber * board::kNrzEyeRowBits), 0xFFFF));
-      g_rows[r][2 * c] = static_cast<std::uint8_t>(count & 0xFF);
-      g_rows[r][2 * c + 1] = static_cast<std::uint8_t>(count >> 8);
-    }
-  g_board.SetCaptureSource(
-      [](const boardsim::CaptureRequest& c) -> std::optional<boardsim::CaptureReply> {
-        if (c.first < g_rows.size()) return g_rows[c.first];
-        return std::nullopt;
-      });
+bool Eye(std::uint8_t b) {
+  APIGetEye(b, kChannel, g_x.data(), g_y.data(), g_ber.data());
+  const board::Vantor_API* api = api::BoardAt(b);
+  return api->eyeValid[api->channelMap[kChannel]] == 1;
+}
+
+void RunEye(benchmark::State& state, const char* name, boardsim::SimBoard& sim,
+            const char* address, std::uint8_t b, bench::Pauses pauses) {
+  auto c = bench::CallOn(name, sim, address);
+  c.call = [b] { return Eye(b); };
+  // The flag tells this capture apart from the last one.
+  c.prepare = [b] {
+    board::Vantor_API* api = api::BoardAt(b);
+    api->eyeValid[api->channelMap[kChannel]] = 0;
+  };
+  c.pauses = pauses;
+  c.freezeCaptures = true;
+  c.markLastCapture = pauses == bench::Pauses::kSkipped;
+  bench::RunPaired(state, c);
 }
 
 void BM_GetEyeNrz(benchmark::State& state) {
-  bench::RunCountingExchanges(state, g_board, g_exchangesPerEye, [&] {
-    APIGetEye(kEyeBoard, 0, g_x.data(), g_y.data(), g_ber.data());
-    if (api::BoardAt(kEyeBoard)->eyeValid[0] != 1) state.SkipWithError("no eye");
-  });
+  RunEye(state, "GetEye NRZ", g_nrz, kNrzAddress, kNrzBoard, bench::Pauses::kSlept);
+}
+void BM_GetEyeNrzPausesSkipped(benchmark::State& state) {
+  RunEye(state, "GetEye NRZ, pauses skipped", g_nrz, kNrzAddress, kNrzBoard,
+         bench::Pauses::kSkipped);
+}
+void BM_GetEyePam4(benchmark::State& state) {
+  RunEye(state, "GetEye PAM4", g_pam4, kPam4Address, kPam4Board, bench::Pauses::kSlept);
+}
+void BM_GetEyePam4PausesSkipped(benchmark::State& state) {
+  RunEye(state, "GetEye PAM4, pauses skipped", g_pam4, kPam4Address, kPam4Board,
+         bench::Pauses::kSkipped);
 }
 
-void BM_RawRegisterRoundTrip(benchmark::State& state) {
-  bench::RunRawRegisterReads(state, kBenchAddress, kBenchPort);
-}
+BENCHMARK(BM_GetEyeNrz)->Iterations(kSleptRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetEyeNrzPausesSkipped)
+    ->Iterations(kSkippedRounds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetEyePam4)->Iterations(kSleptRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetEyePam4PausesSkipped)
+    ->Iterations(kSkippedRounds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_GetEyeNrz)->MinTime(0.5);
-BENCHMARK(BM_RawRegisterRoundTrip)->MinTime(0.3);
+// One NRZ eye on each of the 32 boards, every one connected to the NRZ board; the boards
+// other than the benchmarks' own are disconnected afterwards.
+bool MeasureResidentMemory(long loadedKiB) {
+  for (int b = 0; b < kBoards; ++b)
+    if (APIConnect(static_cast<std::uint8_t>(b), kNrzAddress) != 1) return false;
+  const long connectedKiB = ResidentKiB();
+  for (int b = 0; b < kBoards; ++b)
+    if (!Eye(static_cast<std::uint8_t>(b))) return false;
+  const long afterKiB = ResidentKiB();
+  for (int b = 0; b < kBoards; ++b)
+    if (b != kNrzBoard) APIDisconnect(static_cast<std::uint8_t>(b));
+  std::printf("resident memory: %ld KiB with the library loaded (32 boards of %zu KiB each), "
+              "%ld KiB with the 32 boards connected, %ld KiB after one NRZ eye on each "
+              "(goal <= %ld KiB)%s\n",
+              loadedKiB, sizeof(board::Vantor_API) / 1024, connectedKiB, afterKiB,
+              kResidentGoalKiB, afterKiB <= kResidentGoalKiB ? "" : "  above the goal");
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // The library is loaded (its 32 boards constructed) before main runs.
-  const long residentLoaded = ResidentKiB();
-
-  vantor::bench::InitializeInterleaved(argc, argv);
-  g_board.EnableSignalModel();
-  PrepareRows();
-  g_server = bench::StartBenchBoard(g_board, kBenchAddress, kBenchPort);
-  if (!g_server) return 1;
-  vantor::bench::SkipPauses();
-
-  if (APIConnect(kEyeBoard, kBenchAddress) != 1) {
-    std::fprintf(stderr, "connect failed\n");
-    return 1;
-  }
-  const long residentConnected = ResidentKiB();
-  APIGetEye(kEyeBoard, 0, g_x.data(), g_y.data(), g_ber.data());
-  const long residentAfterEye = ResidentKiB();
-
-  vantor::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-
-  bool met = true;
-  if (const auto cost = reporter.CostPerExchange("BM_GetEyeNrz", "BM_RawRegisterRoundTrip",
-                                                 g_exchangesPerEye)) {
-    met = cost->ratio <= kGoalPerExchange;
-    std::printf(
-        "\nGetEye (NRZ): %.0f exchanges (%d row chunks) in %.0f us; raw round trip %.1f "
-        "us; GetEye / (exchanges x raw round trip) = %.2f (goal <= %.1f)%s\n",
-        g_exchangesPerEye, board::kNrzEyeRowChunks, cost->call * 1e6, cost->raw * 1e6,
-        cost->ratio, kGoalPerExchange, met ? "" : "  ABOVE GOAL");
-    std::printf("GetEye / (%d chunks x raw round trip) = %.2f\n", board::kNrzEyeRowChunks,
-                cost->call / (board::kNrzEyeRowChunks * cost->raw));
-  }
-  std::printf(
-      "resident memory: %ld KiB with the library loaded (32 boards of %zu KiB each), "
-      "%ld KiB with one board connected, %ld KiB after one eye capture (+%ld KiB)\n",
-      residentLoaded, sizeof(board::Vantor_API) / 1024, residentConnected, residentAfterEye,
-      residentAfterEye - residentConnected);
-  APIDisconnect(kEyeBoard);
-  g_server->Stop();
-  benchmark::Shutdown();
-  return met ? 0 : 1;
+  const long loadedKiB = ResidentKiB();
+  return bench::PairedBenchMain(argc, argv, [&] {
+    for (boardsim::SimBoard* sim : {&g_nrz, &g_pam4}) {
+      sim->EnableSignalModel();
+      bench::CacheLineRate(*sim, sim == &g_nrz ? board::kModel5283 : board::kModel5846,
+                           kRateGbps);
+    }
+    g_nrzServer = bench::StartBenchBoard(g_nrz, kNrzAddress, transport::kBoardPort);
+    g_pam4Server = bench::StartBenchBoard(g_pam4, kPam4Address, transport::kBoardPort);
+    return g_nrzServer != nullptr && g_pam4Server != nullptr &&
+           MeasureResidentMemory(loadedKiB) && APIConnect(kPam4Board, kPam4Address) == 1;
+  });
 }

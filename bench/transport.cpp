@@ -1,59 +1,73 @@
-// Register read round trips through HwLayer against the simulated board, beside a raw socket
-// client that sends the same 128-byte request to the same board in the same run.
+// Register reads against the simulated board, paired round by round with a hand-written client
+// that sends the same requests to the same board: through HwLayer alone and through the
+// exported register access. A round is a short run of reads of each.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
 
+#include "board/models.h"
 #include "board/registers.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
 #include "support/bench_board.h"
-#include "support/ratio_report.h"
-#include "support/raw_client.h"
+#include "support/paired_rounds.h"
 #include "transport/hw_layer.h"
+#include "transport/packets.h"
+#include "vantor_api.h"
 
 namespace {
 
 using namespace vantor;
 
 constexpr const char* kBenchAddress = "127.0.9.1";
-constexpr std::uint16_t kBenchPort = 16653;
+constexpr std::uint8_t kBoard = 0;
+constexpr int kReadsPerRound = 32;
+constexpr int kRounds = 3000;
 
-boardsim::SimBoard g_board(5283);
+boardsim::SimBoard g_board(board::kModel5283);
 std::unique_ptr<boardsim::SimServer> g_server;
 
 void BM_HwLayerRegisterRead(benchmark::State& state) {
   transport::HwLayer hw;
-  if (!hw.ConnectSocket(kBenchAddress, kBenchPort)) {
+  if (!hw.ConnectSocket(kBenchAddress, transport::kBoardPort)) {
     state.SkipWithError("connect failed");
     return;
   }
-  std::uint16_t value = 0;
-  for (auto _ : state) {
-    if (!hw.AccessRegister(0, 0, board::RegBoardId, &value)) state.SkipWithError("read failed");
+  auto c = bench::CallOn("HwLayer register read x32", g_board, kBenchAddress);
+  c.call = [&] {
+    std::uint16_t value = 0;
+    bool ok = true;
+    for (int k = 0; k < kReadsPerRound; ++k)
+      ok = hw.AccessRegister(transport::kRead, 0, board::RegBoardId, &value) && ok;
     benchmark::DoNotOptimize(value);
-  }
+    return ok;
+  };
+  bench::RunPaired(state, c);
   hw.CloseSocket();
 }
 
-void BM_RawSocketRegisterRead(benchmark::State& state) {
-  bench::RunRawRegisterReads(state, kBenchAddress, kBenchPort);
+void BM_AccessBoardRegisterRead(benchmark::State& state) {
+  auto c = bench::CallOn("APIAccessBoardRegister read x32", g_board, kBenchAddress);
+  c.call = [] {
+    std::uint16_t value = 0;
+    bool ok = true;
+    for (int k = 0; k < kReadsPerRound; ++k)
+      ok = APIAccessBoardRegister(kBoard, 0, 0, board::RegBoardId, &value) == 1 && ok;
+    benchmark::DoNotOptimize(value);
+    return ok;
+  };
+  bench::RunPaired(state, c);
 }
 
-BENCHMARK(BM_RawSocketRegisterRead)->MinTime(0.2);
-BENCHMARK(BM_HwLayerRegisterRead)->MinTime(0.2);
+BENCHMARK(BM_HwLayerRegisterRead)->Iterations(kRounds)->UseManualTime();
+BENCHMARK(BM_AccessBoardRegisterRead)->Iterations(kRounds)->UseManualTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  vantor::bench::InitializeInterleaved(argc, argv);
-  g_server = vantor::bench::StartBenchBoard(g_board, kBenchAddress, kBenchPort);
-  if (!g_server) return 1;
-  vantor::bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios({{"BM_HwLayerRegisterRead", "BM_RawSocketRegisterRead"}}, 1.10);
-  g_server->Stop();
-  benchmark::Shutdown();
-  return 0;
+  return bench::PairedBenchMain(argc, argv, [] {
+    g_server = bench::StartBenchBoard(g_board, kBenchAddress, transport::kBoardPort);
+    return g_server != nullptr && APIConnect(kBoard, kBenchAddress) == 1;
+  });
 }

@@ -1,5 +1,6 @@
-// The baseline client: a bare socket that sends the library's 128-byte register read and takes
-// one receive, with nothing of the library in between.
+// The hand-written baseline client: a bare blocking socket that sends each 128-byte request of
+// a recorded sequence and takes its reply, whose length it knows, with one receive. Nothing of
+// the library lies in between, so that its time is the floor of the same exchanges.
 #pragma once
 
 #include <arpa/inet.h>
@@ -8,54 +9,62 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <benchmark/benchmark.h>
-
+#include <array>
 #include <cstdint>
+#include <vector>
 
-#include "board/registers.h"
 #include "transport/packets.h"
 
 namespace vantor::bench {
 
-class RawRegisterClient {
+// One exchange as the library made it: the request bytes and the length of the board's reply.
+struct RawExchange {
+  std::array<std::uint8_t, transport::kRequestLength> request{};
+  int replyBytes = 0;
+};
+
+class RawClient {
  public:
-  bool Connect(const char* address, std::uint16_t port) {
+  RawClient() = default;
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+  ~RawClient() { Close(); }
+
+  bool Open(const char* address, std::uint16_t port) {
+    Close();
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd_ < 0) return false;
+    // As the library's connection: requests leave at once.
     int one = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     sockaddr_in remote{};
     remote.sin_family = AF_INET;
     remote.sin_port = htons(port);
-    ::inet_pton(AF_INET, address, &remote.sin_addr);
+    if (::inet_pton(AF_INET, address, &remote.sin_addr) != 1) return false;
     return ::connect(fd_, reinterpret_cast<sockaddr*>(&remote), sizeof remote) == 0;
   }
-  ~RawRegisterClient() {
+
+  void Close() {
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
   }
-  // One register read round trip; false on a short reply.
-  bool Read(std::uint16_t address) {
-    std::uint8_t request[transport::kRequestLength] = {transport::kRegisterPacket};
-    request[transport::reg::kWordLow] = static_cast<std::uint8_t>(address & 0xFF);
-    request[transport::reg::kWordHigh] = static_cast<std::uint8_t>(address >> 8);
-    std::uint8_t reply[transport::kReplyCapacity];
-    ::send(fd_, request, sizeof request, 0);
-    return ::recv(fd_, reply, sizeof reply, 0) >= transport::reg::kReadReplyBytes;
+
+  // Each request sent, its whole reply received; false on a failed send or a short reply.
+  bool Replay(const std::vector<RawExchange>& exchanges) {
+    for (const RawExchange& e : exchanges) {
+      if (::send(fd_, e.request.data(), e.request.size(), MSG_NOSIGNAL) !=
+          static_cast<ssize_t>(e.request.size()))
+        return false;
+      if (e.replyBytes > 0 && ::recv(fd_, reply_.data(), static_cast<std::size_t>(e.replyBytes),
+                                     MSG_WAITALL) != e.replyBytes)
+        return false;
+    }
+    return true;
   }
 
  private:
   int fd_ = -1;
+  std::array<std::uint8_t, transport::kReplyCapacity> reply_{};
 };
-
-// The baseline benchmark body: register reads of the model register, one round trip each.
-inline void RunRawRegisterReads(benchmark::State& state, const char* address, std::uint16_t port) {
-  RawRegisterClient raw;
-  if (!raw.Connect(address, port)) {
-    state.SkipWithError("connect failed");
-    return;
-  }
-  for (auto _ : state) {
-    if (!raw.Read(board::RegBoardId)) state.SkipWithError("short reply");
-  }
-}
 
 }  // namespace vantor::bench
