@@ -1,9 +1,11 @@
 #include "analysis/eye_region_map.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace vantor::analysis {
 namespace {
@@ -81,11 +83,7 @@ class AxisCells {
   Entry entries_[kSlots];
 };
 
-// Whether a point of the eye takes part, and the ratio it takes part with.
-bool TakesPart(const EyePoints& eye, double ber) {
-  if (ber == 0.0) return false;
-  return !eye.openBelow || ber < *eye.openBelow || ber == 1.0;
-}
+constexpr std::size_t kPointsPerWord = 64;  // bits of the taking-part mask per word
 
 }  // namespace
 
@@ -129,21 +127,39 @@ std::uint32_t EyeRegionMap::FindEyeCenter(int model, const EyePoints& eye, doubl
   const std::size_t count = std::min({eye.x.size(), eye.y.size(), eye.ber.size()});
   const std::size_t rowLength = eye.rowLength > 0 ? static_cast<std::size_t>(eye.rowLength) : 1;
   const std::size_t firstColumn = static_cast<std::size_t>(std::max(eye.firstColumn, 0));
-  // Every point of the eye in row order, with its place in its row.
-  auto forEachPoint = [&](auto&& visit) {
-    for (std::size_t rowStart = 0; rowStart < count; rowStart += rowLength) {
-      const std::size_t rowEnd = std::min(rowStart + rowLength, count);
-      for (std::size_t i = rowStart + firstColumn; i < rowEnd; ++i) {
-        if (TakesPart(eye, eye.ber[i])) visit(i, i - rowStart);
-      }
+  const bool filtered = eye.openBelow.has_value();
+  const double openBelow = eye.openBelow.value_or(0.0);
+
+  // Which points take part, one bit each, found without branches on the ratios (an eye's open
+  // points lie scattered, and the branches would mostly miss); then the entries before
+  // firstColumn of each row are taken out.
+  std::vector<std::uint64_t> taking((count + kPointsPerWord - 1) / kPointsPerWord, 0);
+  for (std::size_t word = 0; word < taking.size(); ++word) {
+    const std::size_t first = word * kPointsPerWord;
+    const std::size_t last = std::min(first + kPointsPerWord, count);
+    std::uint64_t bits = 0;
+    for (std::size_t i = first; i < last; ++i) {
+      const double b = eye.ber[i];
+      const bool take = (b != 0.0) & (!filtered | (b < openBelow) | (b == 1.0));
+      bits |= static_cast<std::uint64_t>(take) << (i - first);
     }
+    taking[word] = bits;
+  }
+  for (std::size_t rowStart = 0; rowStart < count; rowStart += rowLength)
+    for (std::size_t i = rowStart; i < std::min(rowStart + firstColumn, count); ++i)
+      taking[i / kPointsPerWord] &= ~(std::uint64_t{1} << (i % kPointsPerWord));
+  // Every taking point in order.
+  auto forEachPoint = [&](auto&& visit) {
+    for (std::size_t word = 0; word < taking.size(); ++word)
+      for (std::uint64_t bits = taking[word]; bits != 0; bits &= bits - 1)
+        visit(word * kPointsPerWord + static_cast<std::size_t>(std::countr_zero(bits)));
   };
 
   double xMax = 0.0;
   double yMax = 0.0;
   double xMin = DBL_MAX;
   double yMin = DBL_MAX;
-  forEachPoint([&](std::size_t i, std::size_t) {
+  forEachPoint([&](std::size_t i) {
     const double x = eye.x[i];
     const double y = eye.y[i];
     if (x > xMax) xMax = x;
@@ -157,12 +173,12 @@ std::uint32_t EyeRegionMap::FindEyeCenter(int model, const EyePoints& eye, doubl
   // No point (the steps come out negative), or all points on one x or one y: no grid.
   if (!(xStep > 0.0) || !(yStep > 0.0)) return kNoEyeCentre;
 
-  // Columns by place in the row, rows by the one slot a row's y keeps.
+  // The points in order; columns remembered by place, rows by the one y a row keeps.
   AxisCells columns(xMin, xStep, columnCount);
   AxisCells rows(yMin, yStep, rowCount);
-  forEachPoint([&](std::size_t i, std::size_t place) {
+  forEachPoint([&](std::size_t i) {
     const int row = rows.Of(eye.y[i], 0);
-    const int column = columns.Of(eye.x[i], place);
+    const int column = columns.Of(eye.x[i], i);
     if (row < 0 || column < 0) return;  // a coordinate that is not a number has no cell
     EyePoint& cell = cellGrid[row][column];
     cell.cellClass = 1;
