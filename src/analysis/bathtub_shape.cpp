@@ -16,14 +16,16 @@ enum class Side { kLeft, kRight };
 struct HalfList {
   std::vector<double> ber;
   std::vector<double> x;
+  std::vector<double> logBer;  // log10 of each listed BER, when the list is built with logs
   bool hasZero = false;
 };
 
 // The two halves of a curve of n points around the middle point m = n / 2, which belongs to
 // neither: left 0..m-1 in order, right n-1 down to m+1. With keepZeros false a zero-BER point
 // only marks its half.
+// With `logs`, the log10 of each listed BER comes along (the log of a zero is minus infinity).
 void SplitHalves(const double* ber, const double* x, int n, bool keepZeros, HalfList* left,
-                 HalfList* right) {
+                 HalfList* right, const double* logs = nullptr) {
   const int middle = n / 2;
   auto take = [&](HalfList* half, int i) {
     if (ber[i] == 0.0) {
@@ -32,6 +34,7 @@ void SplitHalves(const double* ber, const double* x, int n, bool keepZeros, Half
     }
     half->ber.push_back(ber[i]);
     half->x.push_back(x[i]);
+    if (logs != nullptr) half->logBer.push_back(logs[i]);
   };
   for (int i = 0; i < middle; ++i) take(left, i);
   for (int i = n - 1; i > middle; --i) take(right, i);
@@ -56,7 +59,7 @@ bool IsViolation(Side side, double slope) {
 // Checks one half's slopes and adds its steepness jumps to *jumps; false on too many
 // violations.
 bool WallHolds(const HalfList& half, Side side, int* jumps) {
-  const std::vector<double> logBer = Log10All(half.ber);
+  const std::vector<double> logBer = half.logBer.empty() ? Log10All(half.ber) : half.logBer;
   std::vector<double> slopes;
   for (std::size_t i = 1; i < logBer.size(); ++i) slopes.push_back(SlopeAt(logBer, half.x, i));
 
@@ -77,7 +80,7 @@ bool WallHolds(const HalfList& half, Side side, int* jumps) {
 // of exactly 1.0 (log 0) are passed over: a saturated stretch says nothing about the slope. A
 // marked point keeps its log value for the next pair.
 std::vector<bool> MarkBreaks(const HalfList& half, Side side) {
-  const std::vector<double> logBer = Log10All(half.ber);
+  const std::vector<double>& logBer = half.logBer;
   std::vector<bool> marked(logBer.size(), false);
   for (std::size_t i = 1; i < logBer.size(); ++i) {
     if (logBer[i - 1] == 0.0 || logBer[i] == 0.0) continue;
@@ -97,11 +100,11 @@ double SteepnessJump(double previous, double current) {
   return 1.0;
 }
 
-int IsBathtubUsable(const double* ber, const double* x, int rowCapacity, int n) {
-  if (!RowArgumentsValid(ber, x, rowCapacity, n)) return 0;
+// The shape test, with the log10 of every point given (or taken here when `logs` is null).
+int JudgeShape(const double* ber, const double* x, int n, const double* logs) {
   HalfList left;
   HalfList right;
-  SplitHalves(ber, x, n, /*keepZeros=*/false, &left, &right);
+  SplitHalves(ber, x, n, /*keepZeros=*/false, &left, &right, logs);
   if (!left.hasZero && !right.hasZero) return 0;  // no error-free stretch
 
   int jumps = 0;
@@ -110,11 +113,19 @@ int IsBathtubUsable(const double* ber, const double* x, int rowCapacity, int n) 
   return jumps > kMaxSteepnessJumps ? 0 : 1;
 }
 
+int IsBathtubUsable(const double* ber, const double* x, int rowCapacity, int n) {
+  if (!RowArgumentsValid(ber, x, rowCapacity, n)) return 0;
+  return JudgeShape(ber, x, n, nullptr);
+}
+
 void CleanBathtub(double* ber, double* x, int rowCapacity, int n) {
-  if (IsBathtubUsable(ber, x, rowCapacity, n) == 0) return;
+  if (!RowArgumentsValid(ber, x, rowCapacity, n)) return;
+  // One logarithm per point serves the shape test and the marking alike.
+  const std::vector<double> logs = Log10All(std::vector<double>(ber, ber + n));
+  if (JudgeShape(ber, x, n, logs.data()) == 0) return;
   HalfList left;
   HalfList right;
-  SplitHalves(ber, x, n, /*keepZeros=*/true, &left, &right);
+  SplitHalves(ber, x, n, /*keepZeros=*/true, &left, &right, logs.data());
   const std::vector<bool> leftMarked = MarkBreaks(left, Side::kLeft);
   const std::vector<bool> rightMarked = MarkBreaks(right, Side::kRight);
 

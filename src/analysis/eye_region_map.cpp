@@ -1,9 +1,11 @@
 #include "analysis/eye_region_map.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace vantor::analysis {
 namespace {
@@ -55,6 +57,34 @@ int CellIndex(double value, double origin, double step, int last) {
   return static_cast<int>(index);
 }
 
+// Cell indexes of one axis, remembered per coordinate value: an eye repeats the same x in every
+// row and the same y along a row, so nearly every point finds its index without a division.
+// A value is only ever answered with the index computed from that very value.
+class AxisCells {
+ public:
+  AxisCells(double origin, double step, int last) : origin_(origin), step_(step), last_(last) {}
+  int Of(double value, std::size_t slot) {
+    Entry& entry = entries_[slot % kSlots];
+    if (!entry.known || !(entry.value == value) || std::signbit(entry.value) != std::signbit(value)) {
+      entry = {value, CellIndex(value, origin_, step_, last_), true};
+    }
+    return entry.index;
+  }
+
+ private:
+  struct Entry {
+    double value = 0.0;
+    int index = -1;
+    bool known = false;
+  };
+  static constexpr std::size_t kSlots = 256;  // at least the columns of any captured eye
+  double origin_, step_;
+  int last_;
+  Entry entries_[kSlots];
+};
+
+constexpr std::size_t kPointsPerWord = 64;  // bits of the taking-part mask per word
+
 }  // namespace
 
 std::uint32_t StatusFromWalls(int leftCount, int rightCount, int extentDifference) {
@@ -76,8 +106,15 @@ bool EyeRegionMap::InGrid(std::int64_t column, std::int64_t row) const {
   return GridReady() && column >= 0 && column <= columnCount && row >= 0 && row <= rowCount;
 }
 
-std::uint32_t EyeRegionMap::FindEyeCenter(int model, std::vector<double> x, std::vector<double> y,
-                                          std::vector<double> ber, double* centre) {
+std::uint32_t EyeRegionMap::FindEyeCenter(int model, std::span<const double> x,
+                                          std::span<const double> y, std::span<const double> ber,
+                                          double* centre) {
+  const std::size_t count = std::min({x.size(), y.size(), ber.size()});
+  EyePoints eye{x.first(count), y.first(count), ber.first(count), static_cast<int>(count), 0, {}};
+  return FindEyeCenter(model, eye, centre);
+}
+
+std::uint32_t EyeRegionMap::FindEyeCenter(int model, const EyePoints& eye, double* centre) {
   regions.clear();
   labelCount = 0;
   columnCount = ColumnStepsFor(model);
@@ -87,38 +124,70 @@ std::uint32_t EyeRegionMap::FindEyeCenter(int model, std::vector<double> x, std:
   for (int r = 0; r <= rowCount; ++r) {
     for (int c = 0; c <= columnCount; ++c) cellGrid[r][c] = kEmptyCell;
   }
-  const std::size_t count = std::min({x.size(), y.size(), ber.size()});
+  const std::size_t count = std::min({eye.x.size(), eye.y.size(), eye.ber.size()});
+  const std::size_t rowLength = eye.rowLength > 0 ? static_cast<std::size_t>(eye.rowLength) : 1;
+  const std::size_t firstColumn = static_cast<std::size_t>(std::max(eye.firstColumn, 0));
+  const bool filtered = eye.openBelow.has_value();
+  const double openBelow = eye.openBelow.value_or(0.0);
+
+  // Which points take part, one bit each, found without branches on the ratios (an eye's open
+  // points lie scattered, and the branches would mostly miss); then the entries before
+  // firstColumn of each row are taken out.
+  std::vector<std::uint64_t> taking((count + kPointsPerWord - 1) / kPointsPerWord, 0);
+  for (std::size_t word = 0; word < taking.size(); ++word) {
+    const std::size_t first = word * kPointsPerWord;
+    const std::size_t last = std::min(first + kPointsPerWord, count);
+    std::uint64_t bits = 0;
+    for (std::size_t i = first; i < last; ++i) {
+      const double b = eye.ber[i];
+      const bool take = (b != 0.0) & (!filtered | (b < openBelow) | (b == 1.0));
+      bits |= static_cast<std::uint64_t>(take) << (i - first);
+    }
+    taking[word] = bits;
+  }
+  for (std::size_t rowStart = 0; rowStart < count; rowStart += rowLength)
+    for (std::size_t i = rowStart; i < std::min(rowStart + firstColumn, count); ++i)
+      taking[i / kPointsPerWord] &= ~(std::uint64_t{1} << (i % kPointsPerWord));
+  // Every taking point in order.
+  auto forEachPoint = [&](auto&& visit) {
+    for (std::size_t word = 0; word < taking.size(); ++word)
+      for (std::uint64_t bits = taking[word]; bits != 0; bits &= bits - 1)
+        visit(word * kPointsPerWord + static_cast<std::size_t>(std::countr_zero(bits)));
+  };
 
   double xMax = 0.0;
   double yMax = 0.0;
   double xMin = DBL_MAX;
   double yMin = DBL_MAX;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (ber[i] == 0.0) continue;
-    if (x[i] > xMax) xMax = x[i];
-    if (y[i] > yMax) yMax = y[i];
-    if (x[i] < xMin) xMin = x[i];
-    if (y[i] < yMin) yMin = y[i];
-  }
+  forEachPoint([&](std::size_t i) {
+    const double x = eye.x[i];
+    const double y = eye.y[i];
+    if (x > xMax) xMax = x;
+    if (y > yMax) yMax = y;
+    if (x < xMin) xMin = x;
+    if (y < yMin) yMin = y;
+  });
   const double xStep = (xMax - xMin) / columnCount;
   const double yStep = (yMax - yMin) / rowCount;
   if (xStep > kMaxGridStep || yStep > kMaxGridStep) return kNoEyeCentre;
   // No point (the steps come out negative), or all points on one x or one y: no grid.
   if (!(xStep > 0.0) || !(yStep > 0.0)) return kNoEyeCentre;
 
-  for (std::size_t i = 0; i < count; ++i) {
-    if (ber[i] == 0.0) continue;
-    const int row = CellIndex(y[i], yMin, yStep, rowCount);
-    const int column = CellIndex(x[i], xMin, xStep, columnCount);
-    if (row < 0 || column < 0) continue;  // a coordinate that is not a number has no cell
+  // The points in order; columns remembered by place, rows by the one y a row keeps.
+  AxisCells columns(xMin, xStep, columnCount);
+  AxisCells rows(yMin, yStep, rowCount);
+  forEachPoint([&](std::size_t i) {
+    const int row = rows.Of(eye.y[i], 0);
+    const int column = columns.Of(eye.x[i], i);
+    if (row < 0 || column < 0) return;  // a coordinate that is not a number has no cell
     EyePoint& cell = cellGrid[row][column];
     cell.cellClass = 1;
-    cell.x = x[i];
-    cell.y = y[i];
-    cell.ber = ber[i];
+    cell.x = eye.x[i];
+    cell.y = eye.y[i];
+    cell.ber = eye.ber[i];
     cell.column = column;
     cell.row = row;
-  }
+  });
 
   regions.push_back({cellGrid[0][0]});
   cellGrid[0][0].label = 0;
@@ -127,6 +196,8 @@ std::uint32_t EyeRegionMap::FindEyeCenter(int model, std::vector<double> x, std:
   FloodFill(0, 0, 0, startClass);
   return AnalyzeRegions(model, centre);
 }
+
+void EyeRegionMap::ReleaseRegions() { std::vector<std::vector<EyePoint>>().swap(regions); }
 
 void EyeRegionMap::FloodFill(std::uint32_t label, std::uint32_t column, std::uint32_t row,
                              std::uint8_t cellClass) {
@@ -277,7 +348,7 @@ std::uint32_t EyeRegionMap::AnalyzeRegions(int /*model*/, double* centre) {
   return ClassifyColumns(static_cast<int>(chosen), regions[chosen]);
 }
 
-std::uint32_t EyeRegionMap::ClassifyColumns(int label, std::vector<EyePoint> /*cells*/) {
+std::uint32_t EyeRegionMap::ClassifyColumns(int label, std::span<const EyePoint> /*cells*/) {
   if (!GridReady()) return kNoEyeCentre;
   // Per column: the largest row gap between the region's cells; a column whose cells form
   // one unbroken run of two or more is a wall column.
@@ -323,7 +394,7 @@ std::uint32_t EyeRegionMap::ClassifyColumns(int label, std::vector<EyePoint> /*c
   return StatusFromWalls(leftCount, rightCount, difference);
 }
 
-double EyeRegionMap::MeanOfWidestRows(int label, std::vector<EyePoint> /*cells*/) {
+double EyeRegionMap::MeanOfWidestRows(int label, std::span<const EyePoint> /*cells*/) {
   struct RowCells {
     int count = 0;
     double firstY = 0.0;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "board/models.h"
@@ -64,6 +66,18 @@ struct PointPair {
   double row;
 };
 
+// A captured eye as it lies in the capture's arrays, read in place: rows of `rowLength` entries
+// (the last row may be short), of which the entries from `firstColumn` on are the eye's
+// points, taken row by row.
+struct EyePoints {
+  std::span<const double> x, y, ber;
+  int rowLength = 0;
+  int firstColumn = 0;
+  // When set, only ratios below it or exactly 1.0 count as points (the others as BER 0.0);
+  // otherwise every ratio other than 0.0 does.
+  std::optional<double> openBelow;
+};
+
 class EyeRegionMap {
  public:
   EyeRegionMap();
@@ -73,8 +87,12 @@ class EyeRegionMap {
   // goes) and returns a status (EyeCenterStatus). Writes *centre (a y position) only when a
   // centre was found; kNoEyeCentre without it for an empty or degenerate grid (all points on
   // one x or one y, steps above 1e13) and for a chosen region holding a BER at or below 0.
-  std::uint32_t FindEyeCenter(int model, std::vector<double> x, std::vector<double> y,
-                              std::vector<double> ber, double* centre);
+  std::uint32_t FindEyeCenter(int model, std::span<const double> x, std::span<const double> y,
+                              std::span<const double> ber, double* centre);
+  // The same search over the points of an eye read in place.
+  std::uint32_t FindEyeCenter(int model, const EyePoints& eye, double* centre);
+  // Gives back the region lists of the last search; the grid and its labels stay.
+  void ReleaseRegions();
 
   // --- Steps of the search, on the grid FindEyeCenter built
   // Labels the region of the cell at (column, row) with `label`, then every further region with
@@ -85,10 +103,10 @@ class EyeRegionMap {
   // never gets there (0, negative, not a number).
   static std::int32_t DecadeCount(double v);
   std::uint32_t AnalyzeRegions(int model, double* centre);
-  std::uint32_t ClassifyColumns(int label, std::vector<EyePoint> cells);
+  std::uint32_t ClassifyColumns(int label, std::span<const EyePoint> cells);
   // Mean y of the first cells of the rows of `label` whose largest x gap is close to the
   // widest one; 0.0 when there are none.
-  double MeanOfWidestRows(int label, std::vector<EyePoint> cells);
+  double MeanOfWidestRows(int label, std::span<const EyePoint> cells);
 
   // Fields, in this order.
   std::vector<std::vector<EyePoint>> regions;  // one list of cells per label

@@ -803,7 +803,7 @@ class Vantor_API {
   bool FindOpening(const double* curve, int n, double ber, double* opening);
   // mV per step of a stored vertical curve; on PAM4 models with the cached output level, and
   // `cacheRead` (when given) tells whether that read arrived.
-  double VerticalStepMv(int channel, int row, bool* cacheRead = nullptr);
+  double VerticalStepMv(int row, bool* cacheRead = nullptr);
   std::string lastResultTimestamp;  // of the last result file: one file per millisecond
 
   // --- Eye helpers
@@ -812,9 +812,10 @@ class Vantor_API {
   int EyeRow(int channel) const;
   bool CapturePam4Eye(int row, double* x, double* y, double* ber);
   bool CaptureNrzEye(int row, double* x, double* y, double* ber);
-  // Rows of the first and last open points of a PAM4 grid (rows of 64, columns 63 to 1) into
-  // eyeStepLow / eyeStepHigh; then mvPerStep = level / attenuation / (high - low).
-  void DerivePam4StepScale(int row, double levelMv);
+  // Rows of the first and last open points of a PAM4 grid of ratios (rows of 64, columns 63
+  // to 1) into eyeStepLow / eyeStepHigh of `row`; then mvPerStep = level / attenuation /
+  // (high - low).
+  void DerivePam4StepScale(int row, const double* grid, double levelMv);
   // mV per vertical step of a PAM4 eye row: the calibration's, with the cached output level;
   // `cacheRead` (when given) tells whether that read arrived.
   double Pam4RowScale(int row, bool* cacheRead = nullptr);

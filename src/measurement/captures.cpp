@@ -64,17 +64,20 @@ int Vantor_API::BathTubVerticalOffset(int channel, std::uint8_t code) {
 
 int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
   if (!IsHostChannel(channel)) return 0;
+  // The level, the rate and the scale are those of the port the offset goes to.
+  const int port = RemapPort(channel);
   double step = calibration.eyeVerticalScale;
   if (IsPam4Model(boardModel)) {
     double level = 0.0;
-    Monitor(channel, kStatusOutputLevel, &level);
-    step = calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(channel), level,
-                                         channelLineRate[channel]);
+    // Without the level there is no step to count the millivolts in.
+    if (Monitor(port, kStatusOutputLevel, &level) == 0) return 0;
+    step = calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(port), level,
+                                         channelLineRate[port]);
   }
   constexpr std::int32_t kOffsetMask = 0xFF;  // the offset register takes eight bits
   const auto offset =
       static_cast<std::uint16_t>(calibration::TruncateToCode(millivolts / step) & kOffsetMask);
-  return WriteBoardRegister(*this, RemapPort(channel), RegVerticalOffset, offset) ? 1 : 0;
+  return WriteBoardRegister(*this, port, RegVerticalOffset, offset) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -91,8 +94,8 @@ int Vantor_API::MeasurementRow(int channel) const {
 int Vantor_API::GetBathTub(int channel, double* x, double* ber) {
   const int physical = MappedPort(channel);
   if (physical < 0) return 0;
-  // The fits read the channel after the model 5984 port rule: the curve is stored there.
-  const int row = MeasurementRow(channel);
+  // The curve, its phase step and its file belong to the port that was captured.
+  const int row = physical;
   if (PRBSVerfication(physical) == 0) return lastStatus != 0 ? 1 : 0;  // unlocked: nothing
   if (berCounterSet == 0) SetBERCounter(berCounterLength);
   Reply reply;
@@ -133,7 +136,7 @@ int Vantor_API::GetFullSweepBathTub(int channel, std::uint64_t n, std::uint8_t a
   const int row = MeasurementRow(channel);
   if (row < 0) return 0;
   SetBERCounter(static_cast<int>(static_cast<std::uint32_t>(n)));
-  if (PRBSVerfication(channel) == 0) return 0;
+  if (PRBSVerfication(row) == 0) return 0;
   Reply reply;
   if (!hwLayer.ReadSweepCapture(static_cast<std::uint8_t>(row), a, b, reply)) return 0;
   // The caller's 64-bit length, as a double: n x 25000 does not fit 64 bits for every n.
@@ -163,9 +166,16 @@ int Vantor_API::GetBathTubparallel(const int* enabled, double* x, double* ber) {
   Reply reply;
   if (!hwLayer.ReadCapture(static_cast<std::uint8_t>(selector), reply)) return 0;
 
-  bool anyLocked = false;
-  for (int k = 0; k < kParallelChannels; ++k) anyLocked = PRBSVerfication(k) != 0 || anyLocked;
-  if (!anyLocked) return 1;
+  // One locked channel is enough to convert; a lock read that did not arrive is no "unlocked".
+  bool anyLocked = false, anyUnread = false;
+  for (int k = 0; k < kParallelChannels; ++k) {
+    if (PRBSVerfication(k) != 0) {
+      anyLocked = true;
+    } else if (lastStatus == 0) {
+      anyUnread = true;
+    }
+  }
+  if (!anyLocked) return anyUnread ? 0 : 1;
 
   auto convert = [&](int channel, int replyAt, int outAt) {
     for (int i = 0; i < kPam4BathtubEntries; ++i) {
@@ -192,22 +202,27 @@ int Vantor_API::GetVBathTub(int channel, std::uint8_t parameter, double* x, doub
   const int row = MeasurementRow(channel);
   if (row < 0) return 0;
   SetBERCounter(berCounterLength);
-  if (PRBSVerfication(channel) == 0) return 0;
+  if (PRBSVerfication(row) == 0) return 0;
 
+  const bool pam4 = IsPam4Model(boardModel);
   double level = 0.0;
-  Monitor(channel, kStatusOutputLevel, &level);
+  const bool levelRead = Monitor(row, kStatusOutputLevel, &level) != 0;
+  // The PAM4 offsets are measured in the level: without it there is no curve to give.
+  if (pam4 && !levelRead) return 0;
   const double a = calibration.attenuation[row] == 0.0 ? 1.0 : calibration.attenuation[row];
   const int span = calibration.eyeStepHigh[row] - calibration.eyeStepLow[row];
   Reply reply;
   if (!hwLayer.ReadVerticalCapture(static_cast<std::uint8_t>(row), parameter, reply)) return 0;
-  // Without an eye's step span (no eye captured yet) there is no finite value to keep.
-  if (span != 0) calibration.mvPerStep[row] = level / a / span;
 
   double* storedBer = vBathtubBer[row];
   double* storedX = vBathtubX[row];
-  if (IsPam4Model(boardModel)) {
+  if (pam4) {
     SetBERCounter(kVerticalPam4CounterLength);  // the length of later captures
-    Monitor(channel, kStatusOutputLevel, &level);
+    double rowLevel = 0.0;
+    if (Monitor(row, kStatusOutputLevel, &rowLevel) == 0) return 0;
+    // Without an eye's step span (no eye captured yet) there is no finite value to keep.
+    if (span != 0) calibration.mvPerStep[row] = level / a / span;
+    level = rowLevel;
     const double step = calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(row),
                                                       level, channelLineRate[row]);
     for (int i = 0; i < kVerticalEntries; ++i) {
@@ -215,6 +230,7 @@ int Vantor_API::GetVBathTub(int channel, std::uint8_t parameter, double* x, doub
       x[i] = storedX[i] = i * step;
     }
   } else {
+    if (span != 0 && levelRead) calibration.mvPerStep[row] = level / a / span;
     for (int i = 0; i < kVerticalEntries; ++i) {
       ber[i] = storedBer[i] = static_cast<double>(U16At(reply, 2 * i)) / kNrzVerticalBits;
       x[i] = storedX[i] = i * calibration.eyeVerticalScale;

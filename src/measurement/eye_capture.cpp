@@ -61,8 +61,7 @@ double Vantor_API::Pam4RowScale(int row, bool* cacheRead) {
                                        channelLineRate[row]);
 }
 
-void Vantor_API::DerivePam4StepScale(int row, double levelMv) {
-  const double* grid = Pam4Grid(eyeGrid[row]);
+void Vantor_API::DerivePam4StepScale(int row, const double* grid, double levelMv) {
   std::int32_t low = 0, high = 0;
   bool first = true;
   for (int r = 0; r < kEyeRowCount; ++r)
@@ -111,7 +110,7 @@ bool Vantor_API::CapturePam4Eye(int row, double* x, double* y, double* ber) {
   }
 
   if (calibration.rxConnected[row] == 0) level *= 2;
-  DerivePam4StepScale(row, level);
+  DerivePam4StepScale(row, grid, level);
   if (InList(kSteppedEyeModels, boardModel))
     for (int r = 0; r < kEyeRowCount; ++r)
       for (int c = 1; c < kPam4EyeStride; ++c) {
@@ -232,6 +231,23 @@ int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double
   // No channel asked: only the counter length of column 0 went to the board.
   if (!any) return counterSet ? 1 : 0;
 
+  // Every cached level the column needs is read before anything is written: a level that did
+  // not arrive leaves the caller's arrays, the grids and the scales as they were.
+  const bool lastColumn = pam4 && column == kPam4ParallelColumns - 1;
+  double rowScale[kEyeCaptureChannels] = {};
+  double level[kEyeCaptureChannels] = {};
+  for (int k = 0; k < kEyeCaptureChannels; ++k) {
+    if (enabled[k] != 1) continue;
+    rowScale[k] = calibration.eyeVerticalScale;
+    if (!pam4) continue;
+    bool cacheRead = false;
+    rowScale[k] = Pam4RowScale(k, &cacheRead);
+    if (!cacheRead) return 0;
+  }
+  if (lastColumn)
+    for (int k = 0; k < kEyeCaptureChannels; ++k)
+      if (enabled[k] == 1 && Monitor(k, kStatusOutputLevel, &level[k]) == 0) return 0;
+
   const int perChannel = pam4 ? kPam4EyeCounts : kNrzEyeCounts;
   const int stride = pam4 ? kPam4EyeStride : kEyeColumns;
   for (int k = 0; k < kEyeCaptureChannels; ++k) {
@@ -240,33 +256,29 @@ int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double
     std::uint32_t* counts = pam4 ? pam4EyeCounts[k] : nrzEyeCounts[k];
     for (int r = 0; r < kChunkCounts; ++r)
       counts[column * kChunkCounts + r] = CountAt(raw, column * kChunkCounts + r);
-    double rowScale = calibration.eyeVerticalScale;
-    if (pam4) {
-      calibration.mvPerStep[k] = 1.0;
-      rowScale = Pam4RowScale(k);
-    }
+    if (pam4) calibration.mvPerStep[k] = 1.0;
     double* grid = &eyeGrid[k][0][0];
     for (int r = 0; r < kEyeRowCount; ++r) {
       const int at = r * stride + column;
       const int i = k * perChannel + at;
       x[i] = column * timeStep[k];
-      y[i] = r * rowScale;
+      y[i] = r * rowScale[k];
       ber[i] = grid[at] = counts[column * kChunkCounts + r] / kEyeColumnBits;
     }
     eyeValid[k] = 1;
   }
 
-  if (pam4 && column == kPam4ParallelColumns - 1) {
+  // The eye the host assembled in its arrays over the columns is the one scaled: its block of
+  // ratios gives the step range, and its open points are given in mV.
+  if (lastColumn) {
     for (int k = 0; k < kEyeCaptureChannels; ++k) {
       if (enabled[k] != 1) continue;
-      double level = 0.0;
-      Monitor(k, kStatusOutputLevel, &level);
-      DerivePam4StepScale(k, level);
-      const double* grid = Pam4Grid(eyeGrid[k]);
+      const double* block = ber + k * perChannel;
+      DerivePam4StepScale(k, block, level[k]);
       for (int r = 0; r < kEyeRowCount; ++r)
         for (int c = 0; c < kPam4EyeStride; ++c) {
           const int at = r * kPam4EyeStride + c;
-          if (IsOpenEyePoint(grid[at])) y[k * perChannel + at] = r * calibration.mvPerStep[k];
+          if (IsOpenEyePoint(block[at])) y[k * perChannel + at] = r * calibration.mvPerStep[k];
         }
     }
   }

@@ -1,7 +1,7 @@
 // Eye centring: the captured eye goes through the eye-region search, whose vertical centre
 // becomes the sampler's offset; the PAM4 vertical scale it is measured in.
 #include <cmath>
-#include <vector>
+#include <cstddef>
 
 #include "board/board_access.h"
 #include "board/models.h"
@@ -19,30 +19,24 @@ constexpr std::uint32_t kOffsetCodeMask = 0xFF;
 double Vantor_API::CenterSamplerOnEye(int channel, double* x, double* y, double* ber) {
   if (!IsHostChannel(channel) || x == nullptr || y == nullptr || ber == nullptr) return 0.0;
   const bool pam4 = IsPam4Model(boardModel);
-  std::vector<double> px, py, pb;
-  auto take = [&](int i) {
-    px.push_back(x[i]);
-    py.push_back(y[i]);
-    // Only the open points and the saturated ones take part; the rest count as no point.
-    const bool kept = ber[i] < kOpenPointBerLimit || ber[i] == kSaturatedBer;
-    pb.push_back(kept ? ber[i] : 0.0);
-  };
-  if (pam4) {
-    // The 63 captured entries of each row of 64; the first entry of a row is not the eye's.
-    constexpr int kPoints = kEyeRowCount * kPam4EyeCapturedColumns;
-    px.reserve(kPoints), py.reserve(kPoints), pb.reserve(kPoints);
-    for (int r = 0; r < kEyeRowCount; ++r)
-      for (int c = 1; c < kPam4EyeStride; ++c) take(r * kPam4EyeStride + c);
-  } else {
-    constexpr int kPoints = kEyeRowCount * kEyeColumns;
-    px.reserve(kPoints), py.reserve(kPoints), pb.reserve(kPoints);
-    for (int i = 0; i < kPoints; ++i) take(i);
-  }
+  // The search reads the capture's arrays in place. PAM4: the 63 captured entries of each row
+  // of 64 (the first entry of a row is not the eye's); NRZ: rows of 128 whole. Only the open
+  // points and the saturated ones take part; the rest count as no point.
+  const int rowLength = pam4 ? kPam4EyeStride : kEyeColumns;
+  const std::size_t entries = static_cast<std::size_t>(kEyeRowCount) * rowLength;
+  const analysis::EyePoints eye{{x, entries},
+                                {y, entries},
+                                {ber, entries},
+                                rowLength,
+                                pam4 ? kPam4EyeStride - kPam4EyeCapturedColumns : 0,
+                                kOpenPointBerLimit};
 
   double centre = 0.0;  // stays 0 when no centre is found: the sampler goes to offset 0
-  eyeRegions.FindEyeCenter(boardModel, std::move(px), std::move(py), std::move(pb), &centre);
-  const double scale =
-      pam4 ? EyeVerticalScale(channel, channelLineRate[channel]) : calibration.eyeVerticalScale;
+  eyeRegions.FindEyeCenter(boardModel, eye, &centre);
+  eyeRegions.ReleaseRegions();  // the centre is all the board keeps of the search
+  // The rate of the port the eye was captured on, as EyeVerticalScale reads its scale there.
+  const double scale = pam4 ? EyeVerticalScale(channel, channelLineRate[RemapPort1To0(channel)])
+                            : calibration.eyeVerticalScale;
   double steps = centre / scale;
   if (!std::isfinite(steps)) steps = 0.0;  // no scale to measure the centre in
   const auto offset =

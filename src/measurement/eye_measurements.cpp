@@ -142,7 +142,10 @@ int Vantor_API::FastDiamond(int channel, double* width, double* height) {
   const double widthSteps = valueWord & kFastEyeWidthMask;
   const double rate = channelLineRate[row] / kMillisPerUnit;
   if (IsPam4Model(boardModel)) {
-    double heightScale = Pam4RowScale(row);
+    // The height is measured in the cached level: without it there is no height to give.
+    bool cacheRead = false;
+    double heightScale = Pam4RowScale(row, &cacheRead);
+    if (!cacheRead) return 0;
     if (InList(kHalfHeightScaleModels, boardModel)) heightScale /= 2;
     *height = heightSteps * heightScale;
     *width = widthSteps / kPam4FastEyeStepsPerUi / rate;

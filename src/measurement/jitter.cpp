@@ -71,11 +71,12 @@ bool Vantor_API::FindOpening(const double* curve, int n, double ber, double* ope
   return true;
 }
 
-double Vantor_API::VerticalStepMv(int channel, int row, bool* cacheRead) {
+double Vantor_API::VerticalStepMv(int row, bool* cacheRead) {
   if (cacheRead != nullptr) *cacheRead = true;
   if (!IsPam4Model(boardModel)) return calibration.eyeVerticalScale;
   double level = 0.0;
-  const bool read = Monitor(channel, kStatusOutputLevel, &level) != 0;
+  // The level of the channel the stored curve belongs to, as its rate and calibration.
+  const bool read = Monitor(row, kStatusOutputLevel, &level) != 0;
   if (cacheRead != nullptr) *cacheRead = read;
   return calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(row), level,
                                        channelLineRate[row]);
@@ -177,7 +178,7 @@ int Vantor_API::CalculateVerticalJitter(int channel, double ber, double* vj) {
   }
   // The step is the only board access: a board that is gone gives no figure.
   bool cacheRead = false;
-  const double step = VerticalStepMv(channel, row, &cacheRead);
+  const double step = VerticalStepMv(row, &cacheRead);
   if (!cacheRead) return 0;
   *vj = verticalFit[row].maxRightX - opening * step;
   return 1;
@@ -196,7 +197,7 @@ int Vantor_API::CalculateDeep_eyeHeight(int channel, double ber, double* height)
     return 0;
   }
   bool cacheRead = false;
-  const double step = VerticalStepMv(channel, row, &cacheRead);
+  const double step = VerticalStepMv(row, &cacheRead);
   if (!cacheRead) return 0;
   *height = opening * step;
   return 1;
@@ -213,7 +214,10 @@ int Vantor_API::ChangeBERPhaseAndOffset_pS_mV(int channel, int ps, int mV) {
   const int stepsPerUi = pam4 ? kPam4PhaseStepsPerUi : kNrzPhaseStepsPerUi;
   const std::int32_t phase =
       calibration::TruncateToCode(ps * rate * stepsPerUi / kPicosecondsPerUnitIntervalGbps);
-  const std::int32_t offset = calibration::TruncateToCode(mV / VerticalStepMv(channel, row));
+  bool cacheRead = false;
+  const double step = VerticalStepMv(row, &cacheRead);
+  if (!cacheRead) return 0;  // no level, no offset in steps: nothing is sent
+  const std::int32_t offset = calibration::TruncateToCode(mV / step);
   // Both registers fields take the low 8 bits.
   return ChangeBERPhase(channel, static_cast<std::uint8_t>(phase & 0xFF),
                         static_cast<std::uint8_t>(offset & 0xFF));
