@@ -212,7 +212,8 @@ std::uint8_t Vantor_API::SetPAM4UserDefinedPattern(int channel, std::string text
 
   using Row = std::array<std::uint16_t, kPatternRowWords>;
   std::vector<Row> words(static_cast<std::size_t>(rows));
-  const std::size_t charactersPerRow = static_cast<std::size_t>(f.charactersPerWord) * kPatternRowWords;
+  const std::size_t charactersPerRow =
+      static_cast<std::size_t>(f.charactersPerWord) * kPatternRowWords;
   for (std::size_t r = 0; r < words.size(); ++r)
     for (int k = 0; k < kPatternRowWords; ++k) {
       const char* at = text.c_str() + charactersPerRow * r + f.charactersPerWord * k;

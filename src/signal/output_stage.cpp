@@ -91,8 +91,9 @@ int Result(bool ok) { return ok ? 1 : 0; }
 // level. The level is set only when both arrived (the window's own result counts either).
 bool WriteLevelThroughEqualiser(Vantor_API& b, int port, std::uint16_t level) {
   b.auxWord = kEqualizerOutputLevel;
-  const bool addressed = b.hwLayer.AccessRegister(transport::kWrite, static_cast<std::uint16_t>(port),
-                                                  RegEqualizerAddress, &b.auxWord);
+  const auto block = static_cast<std::uint16_t>(port);
+  const bool addressed =
+      b.hwLayer.AccessRegister(transport::kWrite, block, RegEqualizerAddress, &b.auxWord);
   const bool written = WriteBoardRegister(b, port, RegEqualizerData, level);
   return addressed && written;
 }

@@ -285,7 +285,8 @@ TEST_F(OutputTest, LevelThroughTheEqualiserWindowNeedsItsFinalWrite) {
       Sim().SetFaults({.closeAfter = answered});
       EXPECT_EQ(APIOutputLevel(kBoard, 1, 30.0), 0);
       auto sent = c.before;
-      if (answered > beforeWindow) sent.push_back(Write(1, RegEqualizerAddress, kEqualizerOutputLevel));
+      if (answered > beforeWindow)
+        sent.push_back(Write(1, RegEqualizerAddress, kEqualizerOutputLevel));
       EXPECT_EQ(DeviceAccesses(Sim()), sent);
       APIDisconnect(kBoard);
     }

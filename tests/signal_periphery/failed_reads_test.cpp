@@ -41,54 +41,97 @@ Handed Returned(Call call) {
 const Reader kReaders[] = {
     // QSFP, on the cage
     {"QSFP_GetRegister",
-     [](std::uint8_t b) { return Output<std::uint16_t>([&](auto* o) { return APIQSFP_GetRegister(b, kPort, 0, o); }); }},
+     [](std::uint8_t b) {
+       return Output<std::uint16_t>([&](auto* o) { return APIQSFP_GetRegister(b, kPort, 0, o); });
+     }},
     {"QSFP_P3V3_Current_Monitor",
-     [](std::uint8_t b) { return Output<double>([&](auto* o) { return APIQSFP_P3V3_Current_Monitor(b, kPort, o); }); }},
+     [](std::uint8_t b) {
+       return Output<double>([&](auto* o) { return APIQSFP_P3V3_Current_Monitor(b, kPort, o); });
+     }},
     {"QSFP_MODPRS",
-     [](std::uint8_t b) { return Output<std::uint8_t>([&](auto* o) { return APIQSFP_MODPRS(b, kPort, o); }); }},
+     [](std::uint8_t b) {
+       return Output<std::uint8_t>([&](auto* o) { return APIQSFP_MODPRS(b, kPort, o); });
+     }},
     {"QSFP_IntL",
-     [](std::uint8_t b) { return Output<std::uint8_t>([&](auto* o) { return APIQSFP_IntL(b, kPort, o); }); }},
+     [](std::uint8_t b) {
+       return Output<std::uint8_t>([&](auto* o) { return APIQSFP_IntL(b, kPort, o); });
+     }},
     {"QSFP_GetVCC",
-     [](std::uint8_t b) { return Output<double>([&](auto* o) { return APIQSFP_GetVCC(b, kPort, o); }); }},
+     [](std::uint8_t b) {
+       return Output<double>([&](auto* o) { return APIQSFP_GetVCC(b, kPort, o); });
+     }},
     {"QSFP_Get_VCCTX",
-     [](std::uint8_t b) { return Output<double>([&](auto* o) { return APIQSFP_Get_VCCTX(b, kPort, o); }); }},
+     [](std::uint8_t b) {
+       return Output<double>([&](auto* o) { return APIQSFP_Get_VCCTX(b, kPort, o); });
+     }},
     {"QSFP_Get_VCCRX",
-     [](std::uint8_t b) { return Output<double>([&](auto* o) { return APIQSFP_Get_VCCRX(b, kPort, o); }); }},
+     [](std::uint8_t b) {
+       return Output<double>([&](auto* o) { return APIQSFP_Get_VCCRX(b, kPort, o); });
+     }},
     {"QSFP_Get_temperature",
-     [](std::uint8_t b) { return Output<double>([&](auto* o) { return APIQSFP_Get_temperature(b, kPort, o); }); }},
+     [](std::uint8_t b) {
+       return Output<double>([&](auto* o) { return APIQSFP_Get_temperature(b, kPort, o); });
+     }},
     {"QSFP_Get_TX_Current",
-     [](std::uint8_t b) { return Output<double>([&](auto* o) { return APIQSFP_Get_TX_Current(b, kPort, o); }); }},
+     [](std::uint8_t b) {
+       return Output<double>([&](auto* o) { return APIQSFP_Get_TX_Current(b, kPort, o); });
+     }},
     {"QSFP_Get_RX_Current",
-     [](std::uint8_t b) { return Output<double>([&](auto* o) { return APIQSFP_Get_RX_Current(b, kPort, o); }); }},
+     [](std::uint8_t b) {
+       return Output<double>([&](auto* o) { return APIQSFP_Get_RX_Current(b, kPort, o); });
+     }},
     // SFP: the memory, the nine pin readers and the current monitor
     {"SFP_Read_SlaveAddress",
-     [](std::uint8_t b) { return Output<std::uint32_t>([&](auto* o) { return APISFP_Read_SlaveAddress(b, o, kPort); }); }},
+     [](std::uint8_t b) {
+       return Output<std::uint32_t>([&](auto* o) { return APISFP_Read_SlaveAddress(b, o, kPort); });
+     }},
     {"SFP_Get_Register",
-     [](std::uint8_t b) { return Output<std::uint16_t>([&](auto* o) { return APISFP_Get_Register(b, kPort, 0, 0xA2, o); }); }},
-    {"SFP_TX_FaultStatus", [](std::uint8_t b) { return Returned([&] { return APISFP_TX_FaultStatus(b, kPort); }); }},
-    {"SFP_TXFaultStatus", [](std::uint8_t b) { return Returned([&] { return APISFP_TXFaultStatus(b); }); }},
-    {"SFP_RX_LOSStatus", [](std::uint8_t b) { return Returned([&] { return APISFP_RX_LOSStatus(b, kPort); }); }},
-    {"SFP_RXLOSStatus", [](std::uint8_t b) { return Returned([&] { return APISFP_RXLOSStatus(b); }); }},
+     [](std::uint8_t b) {
+       return Output<std::uint16_t>(
+           [&](auto* o) { return APISFP_Get_Register(b, kPort, 0, 0xA2, o); });
+     }},
+    {"SFP_TX_FaultStatus",
+     [](std::uint8_t b) { return Returned([&] { return APISFP_TX_FaultStatus(b, kPort); }); }},
+    {"SFP_TXFaultStatus",
+     [](std::uint8_t b) { return Returned([&] { return APISFP_TXFaultStatus(b); }); }},
+    {"SFP_RX_LOSStatus",
+     [](std::uint8_t b) { return Returned([&] { return APISFP_RX_LOSStatus(b, kPort); }); }},
+    {"SFP_RXLOSStatus",
+     [](std::uint8_t b) { return Returned([&] { return APISFP_RXLOSStatus(b); }); }},
     {"SFP_TX_DisableStatus (reads other than 1)",
      [](std::uint8_t b) { return Returned([&] { return APISFP_TX_DisableStatus(b, kPort); }); }},
     {"SFP_Module_Present (active low)",
      [](std::uint8_t b) { return Returned([&] { return APISFP_Module_Present(b, kPort); }); }},
-    {"SFP_ModulePresent (active low)", [](std::uint8_t b) { return Returned([&] { return APISFP_ModulePresent(b); }); }},
-    {"SFP_RS0_RateStatus", [](std::uint8_t b) { return Returned([&] { return APISFP_RS0_RateStatus(b, kPort); }); }},
-    {"SFP_RS1_RateStatus", [](std::uint8_t b) { return Returned([&] { return APISFP_RS1_RateStatus(b, kPort); }); }},
+    {"SFP_ModulePresent (active low)",
+     [](std::uint8_t b) { return Returned([&] { return APISFP_ModulePresent(b); }); }},
+    {"SFP_RS0_RateStatus",
+     [](std::uint8_t b) { return Returned([&] { return APISFP_RS0_RateStatus(b, kPort); }); }},
+    {"SFP_RS1_RateStatus",
+     [](std::uint8_t b) { return Returned([&] { return APISFP_RS1_RateStatus(b, kPort); }); }},
     {"SFP_Get_Current_sens",
-     [](std::uint8_t b) { return Output<double>([&](auto* o) { return APISFP_Get_Current_sens(b, o, kPort); }); }},
+     [](std::uint8_t b) {
+       return Output<double>([&](auto* o) { return APISFP_Get_Current_sens(b, o, kPort); });
+     }},
     {"SFP_GetCurrent_sens",
-     [](std::uint8_t b) { return Output<double>([&](auto* o) { return APISFP_GetCurrent_sens(b, o); }); }},
+     [](std::uint8_t b) {
+       return Output<double>([&](auto* o) { return APISFP_GetCurrent_sens(b, o); });
+     }},
     // XFP
     {"XFP_GetRegister",
-     [](std::uint8_t b) { return Output<std::uint16_t>([&](auto* o) { return APIXFP_GetRegister(b, 0, o); }); }},
-    {"XFP_RXLOSStatus", [](std::uint8_t b) { return Returned([&] { return APIXFP_RXLOSStatus(b); }); }},
-    {"XFP_TXFaultStatus", [](std::uint8_t b) { return Returned([&] { return APIXFP_TXFaultStatus(b); }); }},
-    {"XFP_ModulePresent", [](std::uint8_t b) { return Returned([&] { return APIXFP_ModulePresent(b); }); }},
+     [](std::uint8_t b) {
+       return Output<std::uint16_t>([&](auto* o) { return APIXFP_GetRegister(b, 0, o); });
+     }},
+    {"XFP_RXLOSStatus",
+     [](std::uint8_t b) { return Returned([&] { return APIXFP_RXLOSStatus(b); }); }},
+    {"XFP_TXFaultStatus",
+     [](std::uint8_t b) { return Returned([&] { return APIXFP_TXFaultStatus(b); }); }},
+    {"XFP_ModulePresent",
+     [](std::uint8_t b) { return Returned([&] { return APIXFP_ModulePresent(b); }); }},
     // Supplies and the CDR
     {"Power_ReadCurrent",
-     [](std::uint8_t b) { return Output<double>([&](auto* o) { return apiPower_ReadCurrent(b, 0, o); }); }},
+     [](std::uint8_t b) {
+       return Output<double>([&](auto* o) { return apiPower_ReadCurrent(b, 0, o); });
+     }},
     {"Power_ReadVoltage: voltage",
      [](std::uint8_t b) {
        return Output<double>([&](auto* o) {
@@ -103,9 +146,13 @@ const Reader kReaders[] = {
        return Handed{tx + rx, ok};
      }},
     {"Power_GetEnabled (reads 0 when on)",
-     [](std::uint8_t b) { return Output<std::uint8_t>([&](auto* o) { return apiPower_GetEnabled(b, 0, o); }); }},
+     [](std::uint8_t b) {
+       return Output<std::uint8_t>([&](auto* o) { return apiPower_GetEnabled(b, 0, o); });
+     }},
     {"CDR_GetLBW",
-     [](std::uint8_t b) { return Output<std::uint16_t>([&](auto* o) { return apiCDR_GetLBW(b, 0, o); }); }},
+     [](std::uint8_t b) {
+       return Output<std::uint16_t>([&](auto* o) { return apiCDR_GetLBW(b, 0, o); });
+     }},
 };
 
 using FailedReadTest = GoneBoardTest;
@@ -128,10 +175,15 @@ TEST_F(FailedReadTest, ReadersOfABoardThatIsGoneHandBackTheFailureValue) {
 TEST_F(FailedReadTest, Model5984SfpReadersOfABoardThatIsGoneHandBackTheFailureValue) {
   const Reader readers[] = {
       {"SFP_Get_Temperature",
-       [](std::uint8_t b) { return Output<double>([&](auto* o) { return APISFP_Get_Temperature(b, kPort, o); }); }},
+       [](std::uint8_t b) {
+         return Output<double>([&](auto* o) { return APISFP_Get_Temperature(b, kPort, o); });
+       }},
       {"SFP_Get_Volt_sens",
-       [](std::uint8_t b) { return Output<double>([&](auto* o) { return APISFP_Get_Volt_sens(b, o, kPort); }); }},
-      {"SFP_Module_Present", [](std::uint8_t b) { return Returned([&] { return APISFP_Module_Present(b, kPort); }); }},
+       [](std::uint8_t b) {
+         return Output<double>([&](auto* o) { return APISFP_Get_Volt_sens(b, o, kPort); });
+       }},
+      {"SFP_Module_Present",
+       [](std::uint8_t b) { return Returned([&] { return APISFP_Module_Present(b, kPort); }); }},
       {"SFP_TX_DisableStatus",
        [](std::uint8_t b) { return Returned([&] { return APISFP_TX_DisableStatus(b, kPort); }); }},
   };
@@ -159,18 +211,29 @@ TEST_F(FailedReadTest, ReadersThatLoseTheirLastAccessHandBackZero) {
     std::size_t sent;
   } cases[] = {
       {"QSFP temperature, second byte lost", 3,
-       [](std::uint8_t b) { return Output<double>([&](auto* o) { return APIQSFP_Get_temperature(b, kPort, o); }); }, 3},
+       [](std::uint8_t b) {
+         return Output<double>([&](auto* o) { return APIQSFP_Get_temperature(b, kPort, o); });
+       },
+       3},
       {"SFP memory byte, data lost", 2,
-       [](std::uint8_t b) { return Output<std::uint16_t>([&](auto* o) { return APISFP_Get_Register(b, kPort, 0, 0xA2, o); }); }, 2},
+       [](std::uint8_t b) {
+         return Output<std::uint16_t>(
+             [&](auto* o) { return APISFP_Get_Register(b, kPort, 0, 0xA2, o); });
+       },
+       2},
       {"XFP memory byte, data lost", 1,
-       [](std::uint8_t b) { return Output<std::uint16_t>([&](auto* o) { return APIXFP_GetRegister(b, 0, o); }); }, 1},
+       [](std::uint8_t b) {
+         return Output<std::uint16_t>([&](auto* o) { return APIXFP_GetRegister(b, 0, o); });
+       },
+       1},
       {"supply voltage, VCC RX lost", 2,
        [](std::uint8_t b) {
          double voltage = kUntouched, tx = kUntouched, rx = kUntouched;
          const bool ok = apiPower_ReadVoltage(b, 0, &voltage, &tx, &rx);
          EXPECT_EQ(voltage, 840 / 256.0) << "the reads that arrived keep their values";
          return Handed{rx, ok};
-       }, 2},
+       },
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
