@@ -71,18 +71,24 @@ VANTOR_EXPORT bool VANTOR_CALL APIConfigureApplication(uint8_t board, const char
 
 /* --- Identity ------------------------------------------------------------------------- */
 
-/* The model number, or 0 when the read failed; sets the channel count and map. */
+/* The model number, which sets the channel count and map; 0 when the read failed (the board
+   then keeps the model, channel count and map it had). */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIReadBoardID(uint8_t board);
+/* The 32-bit serial number; 0 when either of its reads failed. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIReadBoardSN(uint8_t board);
 /* The long (64-bit) or short (32-bit, sign-extended) serial number into *serial, and into
-   *isLong 1 or 0 for which it is. 1 only when every register read succeeded. */
+   *isLong 1 or 0 for which it is. 1 only when every register read succeeded; otherwise 0
+   with *serial and *isLong 0. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIReadSerialNumber(uint8_t board, uint64_t* serial,
                                                        uint32_t* isLong);
 /* Writes the 32-bit serial number (two 16-bit words); 1 only when both writes succeeded. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIWriteBoardSN(uint8_t board, int32_t serial);
+/* Firmware revision (register in tenths: 23 gives 2.3); 0.0 when the read failed. */
 VANTOR_EXPORT double VANTOR_CALL APIReadFirmwareRevision(uint8_t board);
 
 /* --- Hardware revision checks: true when at least one read succeeded -------------------- */
+
+/* A marker read that failed counts as a register reading 0, never as an earlier reply. */
 
 VANTOR_EXPORT bool VANTOR_CALL APICheck6BRevision(uint8_t board, uint32_t* revision,
                                                   uint32_t* port3, uint32_t* port1On0,
@@ -97,7 +103,9 @@ VANTOR_EXPORT bool VANTOR_CALL APICheckVRQ_Revision(uint8_t board, uint32_t* rev
                                                     uint32_t* markerMissing);
 VANTOR_EXPORT bool VANTOR_CALL APICheck5412Jit_Revision(uint8_t board, uint32_t* variant,
                                                         uint32_t* option);
-/* Returns the evaluation-board marker itself (1 on the evaluation board). */
+/* Returns the evaluation-board marker itself (1 on the evaluation board), 0 when its read
+   failed; on the evaluation board *revision receives the mode register, and when that read
+   fails the result is 0 with *revision left as it was. */
 VANTOR_EXPORT int32_t VANTOR_CALL APICheck5412EVBRev(uint8_t board, uint32_t* revision);
 VANTOR_EXPORT uint32_t VANTOR_CALL APICheckBertJitisATE(uint8_t board);
 
@@ -125,10 +133,14 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIMonitor(int32_t board, uint8_t channel, uin
 /* Stores a setting in the cache slot (block = channel 0-15, index 0-95). */
 VANTOR_EXPORT uint8_t VANTOR_CALL APIWriteStatusToEEProm(uint8_t board, uint32_t block,
                                                          uint32_t index, double value);
-/* Stores the eight bytes of the double of `value` from `address` on (not the 16-bit word). */
+/* Stores the eight bytes of the double of `value` from `address` on (not the 16-bit word).
+   The eight bytes must lie within one 64 KiB half of the 128 KiB EEPROM (address up to
+   0xFFF8, or 0x10000 to 0x1FFF8); other addresses: 0, nothing sent. */
 VANTOR_EXPORT uint8_t VANTOR_CALL APIWriteEEPROMAddress(uint8_t board, uint32_t address,
                                                         uint16_t value);
-/* The first two EEPROM bytes at `address`, little-endian. */
+/* The first two EEPROM bytes at `address`, little-endian; the same addresses as
+   APIWriteEEPROMAddress (others: 0, nothing sent, *value untouched). 0 with *value 0 when the
+   read failed. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIReadEEPROMAddress(uint8_t board, uint32_t address,
                                                        uint16_t* value);
 
@@ -363,8 +375,9 @@ VANTOR_EXPORT int32_t VANTOR_CALL APISetTxUserPatternPAM(uint8_t board, int32_t 
 /* Loads a PAM4 user pattern given as text into the pattern memory of channel 0 to 15 (the
    device of port channel / 2, lane channel mod 2). format 1: PAM4 symbols '0'-'3'; 2:
    hexadecimal digits; any other: binary digits. The text must hold 80 to 33,120 bits; it is
-   repeated to fill the last row. 1 when loaded; 0 for a NULL, empty, short, long or bad text
-   (a bad character stops the load after the rows already written). */
+   repeated to fill the last row. 1 when loaded, only when the board took every access of the
+   load; 0 for a NULL, empty, short, long or bad text, checked before anything is sent (the
+   running pattern is then left as it was). */
 VANTOR_EXPORT uint8_t VANTOR_CALL APISetPAM4UserDefinedPattern(uint8_t board, int32_t channel,
                                                                const char* pattern,
                                                                int32_t format);
@@ -378,7 +391,9 @@ VANTOR_EXPORT uint8_t VANTOR_CALL APISetPAM4UserDefinedPattern(uint8_t board, in
    only cache it (1 when the cache was written). */
 VANTOR_EXPORT int32_t VANTOR_CALL APICML_OutputDriver(uint8_t board, int32_t channel,
                                                       double value);
-/* Output amplitude in mV, through the board's calibration for its model, port and line rate. */
+/* Output amplitude in mV, through the board's calibration for its model, port and line rate;
+   the result of the final write (through the equaliser window on some models and revisions:
+   1 only when both the window's register number and the level arrived). */
 VANTOR_EXPORT int32_t VANTOR_CALL APIOutputLevel(uint8_t board, int32_t channel, double mv);
 /* Model 536b: HV amplitude in mV on port 1 with its two parameters; 1 when at least one of the
    three HV writes succeeded. */
@@ -440,7 +455,8 @@ VANTOR_EXPORT uint8_t VANTOR_CALL APIReadEqualizerRegister(uint8_t board, uint16
 VANTOR_EXPORT int32_t VANTOR_CALL APISetVCOFrequency(uint8_t board, double frequency);
 /* FM switch (low 16 bits of enable); the result of the write. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIEnable_DisableFM(uint8_t board, int32_t enable);
-/* FM frequency word = frequency x 1000000 (keep it below 2^31), also cached. */
+/* FM frequency word = frequency x 1000000 (keep it below 2^31), also cached; 1 only when
+   both 16-bit halves of the word were written. */
 VANTOR_EXPORT int32_t VANTOR_CALL APISetFMFrequency(uint8_t board, double frequency);
 /* FM amplitude, calibrated by the band of the last FM frequency when the calibration is on.
    Other boards than the FM variant: nothing written, 0. */
@@ -507,7 +523,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIQuickSettings(int32_t board, uint8_t value1
 /* --- Pluggable modules: QSFP ---------------------------------------------------------- */
 
 /* The cage (0-15) is the register block. Monitors read in their units (value / 256); true
-   when every access of the call succeeded. */
+   when every access of the call succeeded. A read that failed gives 0 (0.0, flag 0) in the
+   output, never an earlier reply's bytes; this holds for every SFP, XFP and supply reader. */
 /* One byte of module memory: address, then data. */
 VANTOR_EXPORT bool VANTOR_CALL APIQSFP_SetRegister(uint8_t board, uint16_t cage,
                                                    uint16_t address, uint16_t value);
@@ -573,7 +590,7 @@ VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Register(uint8_t board, uint16_t port,
 VANTOR_EXPORT bool VANTOR_CALL APISFP_GetRegister(uint8_t board, uint16_t address,
                                                   uint16_t* value);
 /* Pin states (not success flags): TX fault and RX loss of signal true when the pin reads
-   nonzero. */
+   nonzero. Every pin state is false when the pin could not be read, whatever its polarity. */
 VANTOR_EXPORT bool VANTOR_CALL APISFP_TX_FaultStatus(uint8_t board, uint16_t port);
 VANTOR_EXPORT bool VANTOR_CALL APISFP_TXFaultStatus(uint8_t board);
 VANTOR_EXPORT bool VANTOR_CALL APISFP_RX_LOSStatus(uint8_t board, uint16_t port);
@@ -618,7 +635,7 @@ VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetRegister(uint8_t board, uint16_t addres
 /* Reads the interrupt pin; returns whether the read succeeded (the pin level is not passed
    back). */
 VANTOR_EXPORT bool VANTOR_CALL APIXFP_Interrupt(uint8_t board, uint16_t value);
-/* Pin words as read. */
+/* Pin words as read; 0 when the read failed. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_RXLOSStatus(uint8_t board);
 VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_TXFaultStatus(uint8_t board);
 VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_ModulePresent(uint8_t board);
@@ -635,8 +652,8 @@ VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetVolt_sens(uint8_t board, uint16_t port,
 /* --- Power-supply channel and CDR bandwidth ------------------------------------------- */
 
 /* Supply channel g (0-15) serves channels 4g to 4g+3; a board has channel count / 4. */
-/* source 0: every supply on, else off; true when every switch succeeded (a board of fewer
-   than four channels switches none and returns true). */
+/* source 0: every supply on, else off; true when every switch succeeded (a connected board of
+   fewer than four channels switches none and returns true; a board not connected: false). */
 VANTOR_EXPORT bool VANTOR_CALL apiPower_SetSource(uint8_t board, uint8_t source);
 /* Setpoint 3.1 V to 3.6 V in 10 mV steps (truncated); outside: false, nothing written. */
 VANTOR_EXPORT bool VANTOR_CALL apiPower_SetVoltage(uint8_t board, uint16_t channel,
@@ -658,12 +675,12 @@ VANTOR_EXPORT bool VANTOR_CALL apiPower_EnableNoiseFilteringCapacitor(uint8_t bo
                                                                       uint8_t on);
 VANTOR_EXPORT bool VANTOR_CALL apiPower_SetEnabled(uint8_t board, uint16_t channel,
                                                    uint8_t enable);
-/* *enabled 1 when the supply is on. */
+/* *enabled 1 when the supply is on (0 when the state could not be read). */
 VANTOR_EXPORT bool VANTOR_CALL apiPower_GetEnabled(uint8_t board, uint16_t channel,
                                                    uint8_t* enabled);
 /* CDR loop bandwidth (limited to 31) of the four lanes of a group (0-3). */
 VANTOR_EXPORT bool VANTOR_CALL apiCDR_SetLBW(uint8_t board, uint32_t group, uint16_t bandwidth);
-/* Reads lane 0 of a group. */
+/* Reads lane 0 of a group (*bandwidth 0 when the read failed). */
 VANTOR_EXPORT bool VANTOR_CALL apiCDR_GetLBW(uint8_t board, uint32_t group,
                                              uint16_t* bandwidth);
 
@@ -903,7 +920,7 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APISaveBUJCalibrationValues(uint8_t board, ui
 
 /* direction nonzero: a skew in unit intervals to a skew code; 0: a code to unit intervals, at
    the channel's line rate. Reads the board revision on every call; 0.0 for a channel of 16 or
-   more. */
+   more, and when a revision read failed. */
 VANTOR_EXPORT double VANTOR_CALL APISkewCalibration(uint8_t board, uint32_t channel,
                                                     uint32_t direction, double value);
 /* Equaliser amplitude of model 5412 variant B, channels 0-3, T0 1.0 up to 30.5 (0.0 outside):

@@ -24,6 +24,16 @@ bool IsStatusSlot(std::uint32_t block, std::uint32_t index) {
   return block < kStatusBlocks && index < kStatusSlotsPerBlock;
 }
 
+// The addresses of the host's EEPROM doubles, for writing and reading alike. The block register
+// is chosen once, by the start address, and the address register holds 16 bits: eight bytes
+// that run past the end of a 64 KiB block, or past the second block, would land at other
+// addresses than asked.
+bool IsEepromDoubleAddress(std::uint32_t address) {
+  const std::uint32_t last = address + (kDoubleBytes - 1);
+  return last >= address && last < kEepromSize &&
+         address / kEepromBlockSpan == last / kEepromBlockSpan;
+}
+
 }  // namespace
 
 int Vantor_API::AccessBoardRegister(std::uint8_t write, std::uint16_t block,
@@ -48,12 +58,7 @@ bool Vantor_API::ReadEepromByte(std::uint16_t block, std::uint16_t address, std:
 }
 
 std::uint8_t Vantor_API::WriteEEPROMAddress(std::uint32_t address, double value) {
-  // The block register is chosen once, by the start address, and the address register holds
-  // 16 bits: eight bytes that run past the end of a 64 KiB block, or past the second block,
-  // would land at other addresses than asked. Such a write is refused.
-  const std::uint32_t last = address + (kDoubleBytes - 1);
-  if (last < address || last >= kEepromSize || (address / kEepromBlockSpan) != (last / kEepromBlockSpan))
-    return 0;
+  if (!IsEepromDoubleAddress(address)) return 0;
   std::memcpy(eepromBytes, &value, kDoubleBytes);
   const auto block = static_cast<std::uint16_t>(address / kEepromBlockSpan);
   bool ok = true;
@@ -65,9 +70,13 @@ std::uint8_t Vantor_API::WriteEEPROMAddress(std::uint32_t address, double value)
 }
 
 int Vantor_API::ReadEEPROMAddress(std::uint32_t address, std::uint16_t* value) {
-  std::uint8_t block[transport::block::kMemoryBlockBytes];
+  // The same addresses as the write: what can be stored can be read back, and nothing else is
+  // asked of the board.
+  if (!IsEepromDoubleAddress(address)) return 0;
+  std::uint8_t block[transport::block::kMemoryBlockBytes] = {};
   lastStatus = hwLayer.ReadBlock(0, address, block) ? 1 : 0;
-  *value = static_cast<std::uint16_t>(block[0] | (block[1] << 8));
+  // A block that did not arrive gives 0, never the bytes of an earlier reply.
+  *value = lastStatus != 0 ? static_cast<std::uint16_t>(block[0] | (block[1] << 8)) : 0;
   return lastStatus;
 }
 

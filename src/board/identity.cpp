@@ -13,11 +13,11 @@ constexpr int kSerialCheckDivisor = 5;  // long serial when check / 5 == word 3
 constexpr double kFirmwareTenths = 10.0;
 
 // The two short serial words into wordLow and wordHigh, the 32-bit number into value32; true
-// when both reads succeeded.
+// when both reads succeeded. A half that did not arrive makes no serial number: value32 is 0.
 bool ReadShortSerial(Vantor_API& b) {
   const bool low = b.hwLayer.AccessRegister(kRead, 0, RegSerialWord0, &b.wordLow);
   const bool high = b.hwLayer.AccessRegister(kRead, 0, RegSerialWord1, &b.wordHigh);
-  b.value32 = JoinedWords(b.wordHigh, b.wordLow);
+  b.value32 = low && high ? JoinedWords(b.wordHigh, b.wordLow) : 0;
   return low && high;
 }
 
@@ -25,11 +25,12 @@ bool ReadShortSerial(Vantor_API& b) {
 
 std::uint32_t Vantor_API::ReadBoardID() {
   regWord = 0;
-  const bool ok = hwLayer.AccessRegister(kRead, 0, RegBoardId, &regWord);
-  // A failed read still sets up the board from the word it delivered.
+  // A failed read is no model: the board keeps the model, channel count and map it had, rather
+  // than taking the bytes of an earlier reply for a model.
+  if (!hwLayer.AccessRegister(kRead, 0, RegBoardId, &regWord)) return 0;
   ConfigureChannels(regWord);
   boardModel = regWord;
-  return ok ? regWord : 0;
+  return regWord;
 }
 
 int Vantor_API::ReadBoardSN() {
@@ -60,6 +61,11 @@ std::uint32_t Vantor_API::ReadSerialNumber(std::uint64_t* serial, std::uint32_t*
     ok = ReadShortSerial(*this) && ok;
     *serial = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<int>(value32)));
   }
+  // Words that did not arrive make no serial number.
+  if (!ok) {
+    *serial = 0;
+    *isLong = 0;
+  }
   return ok ? 1 : 0;
 }
 
@@ -74,7 +80,7 @@ std::uint32_t Vantor_API::WriteBoardSN(int serial) {
 }
 
 double Vantor_API::ReadFirmwareRevision() {
-  hwLayer.AccessRegister(kRead, 0, RegFirmwareRevision, &regWord);
+  if (!hwLayer.AccessRegister(kRead, 0, RegFirmwareRevision, &regWord)) return 0.0;
   return regWord / kFirmwareTenths;
 }
 

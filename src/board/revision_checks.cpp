@@ -79,8 +79,11 @@ void Vantor_API::RunRevisionCheckOfModel() {
 }
 
 bool Vantor_API::ReadRevisionRegister(std::uint16_t address) {
-  // A failed read leaves in the cell what the transport delivered.
-  return hwLayer.AccessRegister(kRead, 0, address, &valueWord);
+  // A marker that did not arrive reads as 0, never as the bytes of an earlier reply: a stale
+  // word could turn on a port remap or a revision the board does not have.
+  if (hwLayer.AccessRegister(kRead, 0, address, &valueWord)) return true;
+  valueWord = 0;
+  return false;
 }
 
 bool Vantor_API::Check6BRevision(std::uint32_t* revision, std::uint32_t* port3,
@@ -160,10 +163,12 @@ bool Vantor_API::Check5412Jit_Revision(std::uint32_t* variant, std::uint32_t* op
 }
 
 int Vantor_API::Check5412EVBRev(std::uint32_t* revision) {
-  ReadRevisionRegister(RegRevisionId1);
+  ReadRevisionRegister(RegRevisionId1);  // a failed read gives marker 0
   const std::uint16_t marker = valueWord;
   if (marker == kEvaluationBoardMarker) {
-    ReadRevisionRegister(RegRevisionId2);
+    // An evaluation board whose mode did not arrive is no answer: the out-value and evbMode
+    // stay as they were.
+    if (!ReadRevisionRegister(RegRevisionId2)) return 0;
     *revision = valueWord;
     evbMode = valueWord;
   }

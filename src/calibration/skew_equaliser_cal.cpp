@@ -18,7 +18,11 @@ double Vantor_API::SkewCalibration(std::uint32_t channel, std::uint32_t directio
   // The channel number is the block (no channel map), with the port rule of model 5765.
   const int block = RemapPort3To2(static_cast<int>(channel));
   std::uint32_t revision = 0;
-  Check12B_EQLHVRevision(&revision);
+  const bool read = Check12B_EQLHVRevision(&revision);
+  // The rows depend on the revision: one that was not read is no revision. Every exchange that
+  // fails leaves the connection broken, so an open link after the check means that each of its
+  // reads was answered.
+  if (!read || hwLayer.Link() != transport::HwLayer::LinkState::kOpen) return 0.0;
   const std::uint8_t variant = revision == kSecondSkewRowsRevision ? 1 : 0;
   return calibration.ConvertSkew(boardModel, variant, channelLineRate[block], direction, value);
 }

@@ -3,6 +3,8 @@
 // PAM4 user pattern into the pattern memory of the generator device.
 #include <array>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "board/board_access.h"
 #include "board/models.h"
@@ -76,23 +78,47 @@ const TextFormat& FormatOf(int format) {
 // The memory holds one row more than the pattern needs, so the repeated text fills the last.
 constexpr int kRowsLimit = kPatternMemoryRows + 1;
 
-// Device accesses of one pattern load on one port; remembers whether any write arrived.
+// One device-register access on a block within 0-15: the register number, then the data
+// written from or read into `value`. Whether the number and the data each arrived.
+struct DeviceAccess {
+  bool addressed;
+  bool moved;
+  bool complete() const { return addressed && moved; }
+};
+DeviceAccess AccessDevice(Vantor_API& b, std::uint8_t write, int block, std::uint16_t address,
+                          std::uint16_t* value) {
+  const auto on = static_cast<std::uint16_t>(block);
+  b.auxWord = address;
+  const bool addressed = b.AccessBoardRegister(kWrite, on, RegDeviceAddress, &b.auxWord) != 0;
+  const bool moved = b.AccessBoardRegister(write, on, RegDeviceData, value) != 0;
+  return {addressed, moved};
+}
+
+// Device accesses of one pattern load on one port; the load counts only when every access of
+// it arrived, so that a board that stopped part-way is not taken to hold the pattern.
 class PatternDevice {
  public:
   PatternDevice(Vantor_API& board, std::uint16_t port) : b_(board), port_(port) {}
   void Write(std::uint16_t page, std::uint16_t address, std::uint16_t value) {
-    delivered_ = b_.WriteDeviceRegister(port_, page, address, value) != 0 || delivered_;
+    const int block = DeviceBlock(b_, port_, page);
+    complete_ = AccessDevice(b_, kWrite, block, address, &value).complete() && complete_;
   }
+  // Read-modify-write; a value that was not read is not written back changed.
   void Change(std::uint16_t page, std::uint16_t address, std::uint16_t clear, std::uint16_t set) {
-    const std::uint16_t v = b_.ReadDeviceRegister(port_, page, address);
+    const int block = DeviceBlock(b_, port_, page);
+    std::uint16_t v = 0;
+    if (!AccessDevice(b_, kRead, block, address, &v).complete()) {
+      complete_ = false;
+      return;
+    }
     Write(page, address, static_cast<std::uint16_t>((v & ~clear) | set));
   }
-  bool delivered() const { return delivered_; }
+  bool complete() const { return complete_; }
 
  private:
   Vantor_API& b_;
   std::uint16_t port_;
-  bool delivered_ = false;
+  bool complete_ = true;
 };
 
 }  // namespace
@@ -101,22 +127,17 @@ std::int32_t Vantor_API::WriteDeviceRegister(std::uint16_t port, std::uint16_t p
                                              std::uint16_t address, std::uint16_t value) {
   const int block = DeviceBlock(*this, port, page);
   if (block < 0) return 0;
-  auxWord = address;
-  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(block), RegDeviceAddress, &auxWord);
-  auxWord = value;
-  return AccessBoardRegister(kWrite, static_cast<std::uint16_t>(block), RegDeviceData, &auxWord);
+  // The result is that of the data write.
+  return AccessDevice(*this, kWrite, block, address, &value).moved ? 1 : 0;
 }
 
 std::uint16_t Vantor_API::ReadDeviceRegister(std::uint16_t port, std::uint16_t page,
                                              std::uint16_t address) {
   const int block = DeviceBlock(*this, port, page);
   if (block < 0) return 0;
-  auxWord = address;
-  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(block), RegDeviceAddress, &auxWord);
   std::uint16_t word = 0;
   // A failed read gives 0, not the bytes of an earlier reply.
-  if (AccessBoardRegister(kRead, static_cast<std::uint16_t>(block), RegDeviceData, &word) == 0)
-    return 0;
+  if (!AccessDevice(*this, kRead, block, address, &word).moved) return 0;
   return word;
 }
 
@@ -174,11 +195,9 @@ std::uint8_t Vantor_API::SetPAM4UserDefinedPattern(int channel, std::string text
       DeviceBlock(*this, port, kPatternPageControl) < 0)
     return 0;
 
-  PatternDevice device(*this, port);
-  device.Change(kDevicePageShifted, DevPatternSetup, kPatternSetupLoadBit, 0);
-  device.Change(kPatternPageControl, LaneAddress(kLaneControl, lane), kPatternControlRunBit, 0);
+  // The text is checked whole, every word of every row parsed, before the running pattern is
+  // stopped: a text that cannot be loaded leaves the generator as it was and sends nothing.
   if (text.empty()) return 0;
-
   const TextFormat& f = FormatOf(format);
   const std::uint64_t bits = static_cast<std::uint64_t>(text.size()) * f.bitsPerCharacter;
   if (bits < static_cast<std::uint64_t>(kPatternRowBits)) return 0;
@@ -191,18 +210,24 @@ std::uint8_t Vantor_API::SetPAM4UserDefinedPattern(int channel, std::string text
     text += once;
   } while (text.size() < rows * kPatternRowBits);
 
-  const std::size_t charactersPerRow = static_cast<std::size_t>(f.charactersPerWord) * kPatternRowWords;
-  for (int r = static_cast<int>(rows) - 1; r >= 0; --r) {
-    std::array<std::uint16_t, kPatternRowWords> words{};
+  using Row = std::array<std::uint16_t, kPatternRowWords>;
+  std::vector<Row> words(static_cast<std::size_t>(rows));
+  const std::size_t charactersPerRow =
+      static_cast<std::size_t>(f.charactersPerWord) * kPatternRowWords;
+  for (std::size_t r = 0; r < words.size(); ++r)
     for (int k = 0; k < kPatternRowWords; ++k) {
       const char* at = text.c_str() + charactersPerRow * r + f.charactersPerWord * k;
-      // A bad character stops the load; the rows already written stay written.
-      if (!(this->*f.parse)(at, &words[k])) return 0;
+      if (!(this->*f.parse)(at, &words[r][k])) return 0;
     }
+
+  PatternDevice device(*this, port);
+  device.Change(kDevicePageShifted, DevPatternSetup, kPatternSetupLoadBit, 0);
+  device.Change(kPatternPageControl, LaneAddress(kLaneControl, lane), kPatternControlRunBit, 0);
+  for (int r = static_cast<int>(rows) - 1; r >= 0; --r) {
     device.Write(kPatternPageRows, LaneAddress(kLaneRow, lane), static_cast<std::uint16_t>(r));
     for (int k = 0; k < kPatternRowWords; ++k)
       device.Write(kPatternPageRows, LaneAddress(static_cast<LaneRegister>(kLaneWord0 + k), lane),
-                   words[k]);
+                   words[static_cast<std::size_t>(r)][k]);
     for (std::uint16_t strobe : kPatternStrobeSequence)
       device.Write(kPatternPageRows, LaneAddress(kLaneStrobe, lane), strobe);
   }
@@ -210,8 +235,9 @@ std::uint8_t Vantor_API::SetPAM4UserDefinedPattern(int channel, std::string text
   device.Write(kPatternPageControl, LaneAddress(kLaneLength, lane),
                static_cast<std::uint16_t>(bits / kPam4SymbolBits));
   device.Change(kPatternPageControl, LaneAddress(kLaneControl, lane), 0, kPatternControlRunBit);
-  // A board that took none of the writes holds no pattern.
-  return device.delivered() ? 1 : 0;
+  // A pattern is loaded only when the board took every access of the load: a half-loaded
+  // memory, or a run bit that was not set, is no pattern.
+  return device.complete() ? 1 : 0;
 }
 
 }  // namespace vantor::board

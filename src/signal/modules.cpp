@@ -5,7 +5,9 @@
 // transferOk is the result flag of this family. Where several accesses make one result they
 // are all made, in order, into locals first; a read that hands back data succeeds only when
 // every one of its accesses did. A cage or port outside 0-15 would run into the write bit of
-// the request: such a call fails before anything is sent and leaves transferOk alone.
+// the request: such a call fails before anything is sent and leaves transferOk alone. A read
+// that failed hands back the failure value (0, false, 0.0), whatever the pin's polarity, never
+// the bytes of an earlier reply.
 #include <cstdint>
 
 #include "board/board_access.h"
@@ -22,6 +24,12 @@ constexpr double kSupply18Volts = 1.8;
 constexpr double kSupply50Volts = 5.0;
 
 std::uint16_t PinLevel(std::uint8_t on) { return on == 1 ? 1 : 0; }
+
+// What a read hands back: its value when it succeeded, else the failure value.
+template <typename T>
+T ValueRead(bool ok, T value) {
+  return ok ? value : T{};
+}
 
 // The SFP register set of the connected model and the block it sits on.
 struct SfpSite {
@@ -54,8 +62,8 @@ bool Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address, std
   const bool addressed =
       hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
   const bool loaded = hwLayer.AccessRegister(transport::kRead, cage, RegQsfpI2cData, &valueWord);
-  *value = valueWord;
   transferOk = addressed && loaded;
+  *value = ValueRead(transferOk != 0, valueWord);
   return transferOk != 0;
 }
 
@@ -63,7 +71,7 @@ bool Vantor_API::ReadQsfp3V3Current(std::uint16_t cage, double* value) {
   if (!IsHostChannel(cage)) return false;
   regWord = 0;
   transferOk = hwLayer.AccessRegister(transport::kRead, cage, RegQsfp3v3Current, &regWord);
-  *value = regWord / kMonitorScale;
+  *value = ValueRead(transferOk != 0, regWord / kMonitorScale);
   return transferOk != 0;
 }
 
@@ -79,7 +87,7 @@ bool ReadQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uint
   b.transferOk = 0;
   b.regWord = 0;
   b.transferOk = b.hwLayer.AccessRegister(transport::kRead, cage, pin, &b.regWord);
-  *state = b.regWord != 0 ? 1 : 0;
+  *state = ValueRead(b.transferOk != 0, b.regWord != 0) ? 1 : 0;
   return b.transferOk != 0;
 }
 
@@ -87,7 +95,7 @@ bool ReadQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uint
 bool ReadQsfpMonitor(Vantor_API& b, std::uint16_t cage, std::uint16_t monitor, double* value) {
   if (!IsHostChannel(cage)) return false;
   b.transferOk = b.hwLayer.AccessRegister(transport::kRead, cage, monitor, &b.regWord);
-  *value = b.regWord / kMonitorScale;
+  *value = ValueRead(b.transferOk != 0, b.regWord / kMonitorScale);
   return b.transferOk != 0;
 }
 
@@ -144,8 +152,8 @@ bool Vantor_API::QSFP_Get_temperature(std::uint16_t cage, double* value) {
   const bool lowOk = QSFP_GetRegister(cage, kQsfpTemperatureLsb, &low);
   // An unsigned 16-bit word like the other monitor words.
   const auto word = static_cast<std::uint16_t>(high * 256u + low);
-  *value = word / kMonitorScale;
   transferOk = highOk && lowOk;
+  *value = ValueRead(transferOk != 0, word / kMonitorScale);
   return transferOk != 0;
 }
 
@@ -220,7 +228,7 @@ bool AddressSfpMemory(Vantor_API& b, std::uint16_t port, std::uint16_t address,
 bool Vantor_API::SFP_Read_SlaveAddress(std::uint32_t* value, std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &SfpRegisters::slaveAddress);
-  *value = regWord;
+  *value = ValueRead(transferOk != 0, std::uint32_t{regWord});
   return transferOk != 0;
 }
 
@@ -242,22 +250,23 @@ bool Vantor_API::SFP_Get_Register(std::uint16_t port, std::uint16_t address,
   if (!IsHostChannel(port)) return false;
   const bool addressed = AddressSfpMemory(*this, port, address, slaveAddress);
   const bool loaded = ReadSfp(*this, port, &SfpRegisters::i2cData);
-  *value = regWord;
   transferOk = addressed && loaded;
+  *value = ValueRead(transferOk != 0, regWord);
   return transferOk != 0;
 }
 
-// The pin readers return the pin's state; the read's success goes to transferOk.
+// The pin readers return the pin's state (false when the pin was not read, also for the
+// active-low pins); the read's success goes to transferOk.
 bool Vantor_API::SFP_TX_FaultStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &SfpRegisters::txFault);
-  return regWord != 0;
+  return ValueRead(transferOk != 0, regWord != 0);
 }
 
 bool Vantor_API::SFP_RX_LOSStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &SfpRegisters::rxLos);
-  return regWord != 0;
+  return ValueRead(transferOk != 0, regWord != 0);
 }
 
 bool Vantor_API::SFP_TX_Disable(std::uint16_t value, std::uint16_t port) {
@@ -266,14 +275,14 @@ bool Vantor_API::SFP_TX_Disable(std::uint16_t value, std::uint16_t port) {
 
 bool Vantor_API::SFP_TX_DisableStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
-  ReadSfp(*this, port, &SfpRegisters::txDisable);
-  return regWord != 1;
+  const bool read = ReadSfp(*this, port, &SfpRegisters::txDisable);
+  return ValueRead(read, regWord != 1);
 }
 
 bool Vantor_API::SFP_Module_Present(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &SfpRegisters::present);
-  return regWord != 1;  // the present pin is active low
+  return ValueRead(transferOk != 0, regWord != 1);  // the present pin is active low
 }
 
 bool Vantor_API::SFP_RS0_RateSelect(std::uint16_t value, std::uint16_t port) {
@@ -286,14 +295,14 @@ bool Vantor_API::SFP_RS1_RateSelect(std::uint16_t value, std::uint16_t port) {
 
 bool Vantor_API::SFP_RS0_RateStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
-  ReadSfp(*this, port, &SfpRegisters::rs0, SfpBlock::Port);
-  return regWord != 0;
+  const bool read = ReadSfp(*this, port, &SfpRegisters::rs0, SfpBlock::Port);
+  return ValueRead(read, regWord != 0);
 }
 
 bool Vantor_API::SFP_RS1_RateStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
-  ReadSfp(*this, port, &SfpRegisters::rs1, SfpBlock::Port);
-  return regWord != 0;
+  const bool read = ReadSfp(*this, port, &SfpRegisters::rs1, SfpBlock::Port);
+  return ValueRead(read, regWord != 0);
 }
 
 // One monitor per board: the port is not used, but a port outside 0-15 is refused all the same.
@@ -304,7 +313,7 @@ bool Vantor_API::SFP_Get_Temperature(std::uint32_t port, double* value) {
     return false;
   }
   transferOk = ReadSfp(*this, 0, &SfpRegisters::temperature);
-  *value = regWord / kMonitorScale;
+  *value = ValueRead(transferOk != 0, regWord / kMonitorScale);
   return transferOk != 0;
 }
 
@@ -312,14 +321,14 @@ bool Vantor_API::SFP_Get_Volt_sens(double* value, std::uint32_t port) {
   if (!IsHostChannel(port) || boardModel != kModel5984) return false;
   transferOk = ReadSfp(*this, 0, &SfpRegisters::voltage);
   // The monitor's high byte, a whole number.
-  *value = static_cast<double>(regWord >> 8);
+  *value = ValueRead(transferOk != 0, static_cast<double>(regWord >> 8));
   return transferOk != 0;
 }
 
 bool Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &SfpRegisters::current, SfpBlock::Port);
-  *value = static_cast<double>(regWord >> 8);
+  *value = ValueRead(transferOk != 0, static_cast<double>(regWord >> 8));
   return transferOk != 0;
 }
 
@@ -338,8 +347,8 @@ bool Vantor_API::XFP_GetRegister(std::uint16_t address, std::uint16_t* value) {
   regWord = address;
   const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, RegXfpI2cAddress, &regWord);
   const bool loaded = hwLayer.AccessRegister(transport::kRead, 0, RegXfpI2cData, &valueWord);
-  *value = valueWord;
   transferOk = addressed && loaded;
+  *value = ValueRead(transferOk != 0, valueWord);
   return transferOk != 0;
 }
 
@@ -353,7 +362,7 @@ namespace {
 
 std::uint32_t ReadXfpPin(Vantor_API& b, std::uint16_t pin) {
   b.transferOk = b.hwLayer.AccessRegister(transport::kRead, 0, pin, &b.regWord);
-  return b.regWord;
+  return ValueRead(b.transferOk != 0, std::uint32_t{b.regWord});
 }
 
 bool WriteXfpPin(Vantor_API& b, std::uint16_t pin, std::uint16_t value) {

@@ -14,6 +14,7 @@
 #include "board/vantor_api.h"
 #include "calibration/output_level_forms.h"
 #include "calibration/registers.h"
+#include "signal/line_rate_registers.h"
 #include "signal/output_registers.h"
 #include "transport/packets.h"
 
@@ -86,6 +87,17 @@ std::int32_t EvaluatedCode(const Vantor_API& b, int port, double mv, double high
 
 int Result(bool ok) { return ok ? 1 : 0; }
 
+// The level written through the equaliser window of the port: its register number, then the
+// level. The level is set only when both arrived (the window's own result counts either).
+bool WriteLevelThroughEqualiser(Vantor_API& b, int port, std::uint16_t level) {
+  b.auxWord = kEqualizerOutputLevel;
+  const auto block = static_cast<std::uint16_t>(port);
+  const bool addressed =
+      b.hwLayer.AccessRegister(transport::kWrite, block, RegEqualizerAddress, &b.auxWord);
+  const bool written = WriteBoardRegister(b, port, RegEqualizerData, level);
+  return addressed && written;
+}
+
 }  // namespace
 
 int Vantor_API::CML_OutputDriver(int channel, double value) {
@@ -128,7 +140,7 @@ int Vantor_API::OutputLevel(int channel, double mv) {
   if (boardModel == kModel5882 && InList(kEqualiserLevelRevisions5882, revision12Brv2)) {
     const auto level =
         static_cast<std::uint16_t>(std::clamp<std::int32_t>(code, 0, kEqualizerOutputLevelMax));
-    return WriteEqualizerRegister(static_cast<std::uint16_t>(port), kEqualizerOutputLevel, level);
+    return Result(WriteLevelThroughEqualiser(*this, port, level));
   }
 
   const std::uint16_t word = LowWord(std::max(code, 0));
@@ -140,8 +152,7 @@ int Vantor_API::OutputLevel(int channel, double mv) {
   } else if (boardModel == kModel5846 && revision12B != kOutputLevelRevision5846) {
     // The equaliser takes the mV themselves in its six bits; the calibrated code is not used.
     const auto mvBits = static_cast<std::uint16_t>(TruncatedWord(mv) & kEqualizerOutputLevelMax);
-    result =
-        WriteEqualizerRegister(static_cast<std::uint16_t>(port), kEqualizerOutputLevel, mvBits);
+    result = Result(WriteLevelThroughEqualiser(*this, port, mvBits));
   } else {
     result = Result(WriteBoardRegister(*this, port, RegOutputLevel, word));
   }

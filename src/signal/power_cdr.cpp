@@ -4,7 +4,9 @@
 // group has a loop bandwidth of 0 to 31.
 //
 // transferOk is the result flag. A supply channel outside 0-15 or a CDR group outside 0-3
-// would run into the write bit of the request: such a call fails before anything is sent.
+// would run into the write bit of the request: such a call fails before anything is sent. A
+// read that failed hands back the failure value (0, false, 0.0), never the bytes of an earlier
+// reply.
 #include <algorithm>
 #include <cstdint>
 
@@ -27,6 +29,12 @@ constexpr double kSetpointStepsPerVolt = 100.0;  // the setpoint counts 10 mV st
 
 bool Vantor_API::Power_SetSource(std::uint8_t source) {
   const int supplies = std::clamp(channelCount, 0, kMaxChannels) / kChannelsPerSupply;
+  // A board without supplies has nothing to switch: that is success on a board that is
+  // connected, not on one never connected or gone.
+  if (supplies == 0) {
+    transferOk = hwLayer.Link() == transport::HwLayer::LinkState::kOpen;
+    return transferOk != 0;
+  }
   // Every supply is switched, also after one failed; each switch sets transferOk itself.
   bool ok = true;
   for (int g = 0; g < supplies; ++g) {
@@ -52,7 +60,7 @@ bool Vantor_API::Power_ReadCurrent(std::uint32_t channel, double* current) {
   if (!IsHostChannel(channel)) return false;
   const auto block = static_cast<std::uint16_t>(channel);
   transferOk = AccessBoardRegister(transport::kRead, block, RegPowerCurrent, &valueWord) != 0;
-  *current = valueWord / kMonitorScale;
+  *current = transferOk != 0 ? valueWord / kMonitorScale : 0.0;
   return transferOk != 0;
 }
 
@@ -62,7 +70,7 @@ bool Vantor_API::Power_ReadVoltage(std::uint32_t channel, double* voltage, doubl
   const auto block = static_cast<std::uint16_t>(channel);
   const bool read =
       AccessBoardRegister(transport::kRead, block, RegPowerVoltageRead, &valueWord) != 0;
-  *voltage = valueWord / kMonitorScale;
+  *voltage = read ? valueWord / kMonitorScale : 0.0;
   // The module monitors of the cage with the same number; each sets transferOk itself.
   const bool tx = QSFP_Get_VCCTX(block, vccTx);
   const bool rx = QSFP_Get_VCCRX(block, vccRx);
@@ -98,7 +106,8 @@ bool Vantor_API::Power_SetEnabled(std::uint16_t channel, std::uint8_t enable) {
 bool Vantor_API::Power_GetEnabled(std::uint16_t channel, std::uint8_t* enabled) {
   if (!IsHostChannel(channel)) return false;
   transferOk = AccessBoardRegister(transport::kRead, channel, RegPowerEnabled, &regWord) != 0;
-  *enabled = regWord == 0 ? 1 : 0;
+  // The state pin reads 0 when on: a read that failed must not look like a supply that is on.
+  *enabled = transferOk != 0 && regWord == 0 ? 1 : 0;
   return transferOk != 0;
 }
 
@@ -120,7 +129,9 @@ bool Vantor_API::CDR_GetLBW(std::uint32_t group, std::uint16_t* bandwidth) {
   if (group >= kCdrGroups) return false;
   // Lane 0 speaks for the group.
   const auto block = static_cast<std::uint16_t>(kCdrLanes * group);
-  return hwLayer.AccessRegister(transport::kRead, block, RegCdrBandwidth, bandwidth);
+  if (hwLayer.AccessRegister(transport::kRead, block, RegCdrBandwidth, bandwidth)) return true;
+  *bandwidth = 0;
+  return false;
 }
 
 }  // namespace vantor::board

@@ -159,7 +159,8 @@ std::int32_t Vantor_API::SetFMFrequency(double frequency) {
   const auto bits = static_cast<std::uint32_t>(s);
   const bool high = Write(*this, RegFmFrequencyHigh, &wordMid, HighWord(bits));
   const bool low = Write(*this, RegFmFrequencyLow, &wordLow, LowWord(bits));
-  return (high || low) ? 1 : 0;
+  // Half a frequency word is no frequency.
+  return (high && low) ? 1 : 0;
 }
 
 std::int32_t Vantor_API::SetFMAmplitude(int amplitude) {

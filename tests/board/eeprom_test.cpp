@@ -5,6 +5,7 @@
 #include "board/status_cache.h"
 #include "board_fixture.h"
 #include "support/case_trace.h"
+#include "support/gone_board.h"
 
 namespace vantor::board {
 namespace {
@@ -83,6 +84,44 @@ TEST_F(EepromTest, WriteThatWouldLandElsewhereIsRefused) {
   EXPECT_EQ(APIWriteEEPROMAddress(kBoard, 0x1FFF8, 3), 1);
   EXPECT_EQ(GetEepromDouble(sim->board(), 0xFFF8), 2.0);
   EXPECT_EQ(GetEepromDouble(sim->board(), 0x1FFF8), 3.0);
+}
+
+// What can be stored can be read back, and nothing else is asked of the board: the word read
+// takes the addresses the double write takes.
+TEST_F(EepromTest, ReadTakesTheAddressesTheWriteTakes) {
+  Open(kModel5283);
+  struct Case {
+    std::uint32_t address;
+    bool accepted;
+  } cases[] = {{0x0, true},           {0xFFF8, true},  {0xFFF9, false},     {0xFFFF, false},
+               {0x10000, true},       {0x1FFF8, true}, {0x1FFF9, false},    {0x20000, false},
+               {0xFFFFFFFCu, false},  {0xFFFFFFFFu, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
+    sim->board().ClearLog();
+    if (c.accepted) {
+      sim->board().SetEepromByte(c.address, 0x34);
+      sim->board().SetEepromByte(c.address + 1, 0x12);
+    }
+    std::uint16_t word = 0xBEEF;
+    EXPECT_EQ(APIReadEEPROMAddress(kBoard, c.address, &word), c.accepted ? 1 : 0);
+    EXPECT_EQ(word, c.accepted ? 0x1234 : 0xBEEF) << "a refused read leaves the word";
+    EXPECT_EQ(APIWriteEEPROMAddress(kBoard, c.address, 7), c.accepted ? 1 : 0);
+    if (!c.accepted) EXPECT_TRUE(sim->board().Log().empty()) << "nothing sent";
+  }
+}
+
+using GoneEepromTest = testsupport::GoneBoardTest;
+
+TEST_F(GoneEepromTest, WordOfAReadThatFailedIsZero) {
+  for (const auto& gone : testsupport::kGoneBoards) {
+    SCOPED_TRACE(gone.name);
+    MakeGone(gone, kModel5283);
+    std::uint16_t word = 0xBEEF;
+    EXPECT_EQ(APIReadEEPROMAddress(kBoard, 0x300, &word), 0);
+    EXPECT_EQ(word, 0) << "never the bytes of an earlier reply";
+    EXPECT_EQ(Requests(), 0u);
+  }
 }
 
 TEST_F(EepromTest, SettingsCacheSlotAddressFollowsTheModel) {

@@ -2,6 +2,7 @@
 #include "board/models.h"
 #include "board_fixture.h"
 #include "support/case_trace.h"
+#include "support/gone_board.h"
 
 namespace vantor::board {
 namespace {
@@ -121,6 +122,80 @@ TEST_F(BoardTest, SerialNumberOnADeadConnectionReportsFailure) {
 TEST_F(IdentityTest, FirmwareRevisionIsInTenths) {
   Preset(RegFirmwareRevision, 23);
   EXPECT_DOUBLE_EQ(APIReadFirmwareRevision(kBoard), 2.3);
+}
+
+// Identity and revision readers on a board that is gone: the failure value, never the word of
+// the reply received last (a stale 0x00FF would read as firmware 25.5, revision bits all set).
+using GoneIdentityTest = testsupport::GoneBoardTest;
+
+TEST_F(GoneIdentityTest, ReadersOfABoardThatIsGoneHandBackTheFailureValue) {
+  for (const auto& gone : testsupport::kGoneBoards) {
+    SCOPED_TRACE(gone.name);
+    MakeGone(gone, kModel5283);
+    const std::int32_t model = Board().boardModel;
+    const int channels = Board().channelCount;
+
+    EXPECT_EQ(APIReadFirmwareRevision(kBoard), 0.0);
+    EXPECT_EQ(APIReadBoardSN(kBoard), 0);
+    std::uint64_t serial = 99;
+    std::uint32_t isLong = 99;
+    EXPECT_EQ(APIReadSerialNumber(kBoard, &serial, &isLong), 0u);
+    EXPECT_EQ(serial, 0u);
+    EXPECT_EQ(isLong, 0u);
+
+    EXPECT_EQ(APIReadBoardID(kBoard), 0u);
+    EXPECT_EQ(Board().boardModel, model) << "a failed model read leaves the model";
+    EXPECT_EQ(Board().channelCount, channels);
+
+    std::uint32_t evb = 77;
+    EXPECT_EQ(APICheck5412EVBRev(kBoard, &evb), 0);
+    EXPECT_EQ(evb, 77u);
+    EXPECT_EQ(APICheckBertJitisATE(kBoard), 0u);
+    std::uint32_t r = 77, port3 = 77, port1On0 = 77, bit7 = 77;
+    EXPECT_FALSE(APICheck6BRevision(kBoard, &r, &port3, &port1On0, &bit7));
+    EXPECT_EQ(r, 0u);
+    EXPECT_EQ(port3, 0u);
+    EXPECT_EQ(port1On0, 0u) << "no port remap from a marker that was not read";
+    EXPECT_EQ(bit7, 0u);
+    std::uint32_t raw = 77, option = 77;
+    EXPECT_FALSE(APICheckEQLRevision(kBoard, &raw));
+    EXPECT_EQ(raw, 0u);
+    EXPECT_FALSE(APICheck5412Jit_Revision(kBoard, &raw, &option));
+    EXPECT_EQ(raw, 0u);
+    EXPECT_EQ(option, 0u);
+    std::uint32_t missing = 77;
+    EXPECT_FALSE(APICheckVRQ_Revision(kBoard, &r, &option, &port3, &missing));
+    EXPECT_EQ(r, 0u);
+    EXPECT_EQ(option, 0u) << "no port remap from a marker that was not read";
+
+    EXPECT_EQ(Requests(), 0u) << "nothing reached the board";
+  }
+}
+
+// A failed model read after the board answered another register: the stale word is no model.
+TEST_F(IdentityTest, FailedModelReadKeepsTheModelAndMap) {
+  Preset(RegBoardId, kModel5528);
+  ASSERT_EQ(APIReadBoardID(kBoard), static_cast<std::uint32_t>(kModel5528));
+  Preset(RegFirmwareRevision, kModel5654);  // the reply before the failed read carries 5654
+  APIReadFirmwareRevision(kBoard);
+  sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1, .closeAfter = 1});
+  EXPECT_EQ(APIReadBoardID(kBoard), 0u);
+  EXPECT_EQ(Board().boardModel, kModel5528);
+  EXPECT_EQ(Board().channelCount, 12);
+}
+
+// The evaluation board's mode is read only after its marker; a mode that is lost is no answer.
+TEST_F(IdentityTest, EvaluationBoardWhoseModeIsLostGivesZero) {
+  Preset(RegRevisionId1, kEvaluationBoardMarker);
+  Preset(RegRevisionId2, 9);
+  sim->board().ClearLog();
+  sim->board().SetFaults(boardsim::Faults{.closeAfter = 1});
+  std::uint32_t out = 77;
+  EXPECT_EQ(APICheck5412EVBRev(kBoard, &out), 0);
+  EXPECT_EQ(out, 77u);
+  EXPECT_EQ(Board().evbMode, 0);
+  EXPECT_EQ(RegisterAccesses(sim->board()),
+            (std::vector<RegisterAccess>{{false, 0, RegRevisionId1, 0}}));
 }
 
 // ---------------------------------------------------------------------------------------------

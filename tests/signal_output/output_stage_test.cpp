@@ -262,6 +262,37 @@ TEST_F(OutputTest, ChannelsOutside0To15AreRefusedBeforeAnythingIsSent) {
   EXPECT_TRUE(Untouched());
 }
 
+// Through the equaliser window the level is set by its second write: a board that took the
+// window's register number and then closed set no level.
+TEST_F(OutputTest, LevelThroughTheEqualiserWindowNeedsItsFinalWrite) {
+  struct Case {
+    const char* name;
+    int model;
+    std::int32_t revision12Brv2, revision12B;
+    std::vector<RegisterAccess> before;  // the accesses before the window
+  } cases[] = {{"5882 revision 3", kModel5882, 3, 0, {}},
+               {"5846 revision 1", kModel5846, 0, 1, kVariantRead}};
+  constexpr int kCacheRequests = 16;  // the level is cached first, eight bytes of two writes
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int beforeWindow = kCacheRequests + static_cast<int>(c.before.size());
+    for (int answered : {beforeWindow, beforeWindow + 1}) {
+      SCOPED_TRACE(answered);
+      ASSERT_NO_FATAL_FAILURE(Start(static_cast<std::uint16_t>(c.model)));
+      Board().revision12Brv2 = c.revision12Brv2;
+      Board().revision12B = c.revision12B;
+      PlantLevelCalibration();
+      Sim().SetFaults({.closeAfter = answered});
+      EXPECT_EQ(APIOutputLevel(kBoard, 1, 30.0), 0);
+      auto sent = c.before;
+      if (answered > beforeWindow)
+        sent.push_back(Write(1, RegEqualizerAddress, kEqualizerOutputLevel));
+      EXPECT_EQ(DeviceAccesses(Sim()), sent);
+      APIDisconnect(kBoard);
+    }
+  }
+}
+
 TEST_F(OutputTest, SettersOfAGoneBoardReportFailure) {
   ASSERT_NO_FATAL_FAILURE(Start(kModel5306));
   APIDisconnect(kBoard);

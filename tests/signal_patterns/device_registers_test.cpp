@@ -179,7 +179,9 @@ TEST_F(Pam4LoaderTest, Pam4AndHexTextsReachTheMemoryAsTheirSymbols) {
   }
 }
 
-TEST_F(Pam4LoaderTest, TextChecksRejectAfterTheBitsAreCleared) {
+// A text that cannot be loaded is refused before the running pattern is stopped: nothing is
+// sent, and the generator keeps its setup, control bits and rows.
+TEST_F(Pam4LoaderTest, TextChecksRejectBeforeAnythingIsSent) {
   struct Case {
     const char* name;
     std::string text;
@@ -192,19 +194,67 @@ TEST_F(Pam4LoaderTest, TextChecksRejectAfterTheBitsAreCleared) {
       {"19 hex digits", std::string(19, 'A'), 2, 0, 0},
       {"8,280 hex digits: 415 rows", Repeated("0123456789abcdef", 8280), 2, 1, 415},
       {"8,281 hex digits: 416 rows", Repeated("0123456789abcdef", 8281), 2, 0, 0},
-      // 200 binary digits make 4 rows; digit 130 of the text appears in row 1 only (row 3 holds
-      // digits 40-119, row 2 digits 160-199 and 0-39), so rows 3 and 2 are written.
-      {"bad digit in row 1", std::string(130, '0') + "2" + std::string(69, '0'), 0, 0, 2},
+      // 200 binary digits make 4 rows; digit 130 of the text appears in row 1 only, the last
+      // row written: the whole text is parsed before the first row goes out.
+      {"bad digit in row 1", std::string(130, '0') + "2" + std::string(69, '0'), 0, 0, 0},
+      {"bad PAM4 symbol at the end", std::string(79, '3') + "4", 1, 0, 0},
+      {"bad hex digit", "12g4" + std::string(20, '0'), 2, 0, 0},
   };
   int channel = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    Forget();
     EXPECT_EQ(Load(channel, c.text, c.format), c.result);
     const boardsim::Pam4LaneMemory m = sim->board().Pam4Pattern(channel / 2, channel % 2);
     EXPECT_EQ(static_cast<int>(m.rows.size()), c.rowsWritten);
-    EXPECT_EQ(m.setup & kPatternSetupLoadBit, 0) << "load bit cleared all the same";
-    EXPECT_EQ(m.running(), c.result == 1);
+    if (c.result == 1) {
+      EXPECT_EQ(m.setup & kPatternSetupLoadBit, 0) << "load bit cleared";
+      EXPECT_TRUE(m.running());
+    } else {
+      EXPECT_EQ(Requests(), 0u) << "nothing sent";
+      EXPECT_EQ(sim->board().DeviceRegister(channel / 2, DevPatternSetup), 0xFFFF);
+      EXPECT_EQ(sim->board().DeviceRegister(channel / 2, LaneAddress(kLaneControl, channel % 2)),
+                0x00F0)
+          << "the running pattern's control bits as they were";
+    }
     ++channel;
+  }
+}
+
+// A board that stops part-way holds half a pattern at most: the load is no success unless
+// the board took every access of it, from the first read of the setup register to the write
+// that sets the run bit again.
+TEST_F(Pam4LoaderTest, BoardThatClosesPartWayIsNoLoadedPattern) {
+  const std::string text(80, '1');  // two rows
+  // Nine device writes per row and four more, three device reads; each device access is two
+  // requests.
+  constexpr int kLoadRequests = 2 * (9 * 2 + 4 + 3);
+  ASSERT_EQ(Load(1, text, 0), 1);
+  ASSERT_EQ(Requests(), static_cast<std::size_t>(kLoadRequests));
+
+  struct Case {
+    const char* name;
+    boardsim::Faults faults;
+    int answered;
+  } cases[] = {
+      {"closed before the first", {.noReplyFrom = 1, .closeAfter = 1}, 0},
+      {"closed after 1", {.closeAfter = 1}, 1},
+      {"closed after half", {.closeAfter = kLoadRequests / 2}, kLoadRequests / 2},
+      {"closed before the run bit is set", {.closeAfter = kLoadRequests - 1}, kLoadRequests - 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartBoard(kModel5882);
+    ASSERT_TRUE(ConnectBoard());
+    UseModel(kModel5882);
+    Forget();
+    Sim().SetFaults(c.faults);
+    EXPECT_EQ(Load(1, text, 0), 0);
+    // The requests the board saw: those it answered, and the one it closed on unanswered.
+    EXPECT_LE(Requests(), static_cast<std::size_t>(c.answered + 1));
+    EXPECT_GE(Requests(), static_cast<std::size_t>(c.answered));
+    EXPECT_FALSE(sim->board().Pam4Pattern(0, 1).running());
+    APIDisconnect(kBoard);
   }
 }
 

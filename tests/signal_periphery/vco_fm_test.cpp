@@ -270,6 +270,23 @@ TEST_F(FmTest, SavesAndSettersOfABoardThatIsGoneFail) {
   EXPECT_EQ(APIReadVCOLock(kBoard), 0);
 }
 
+// The FM frequency is one 32-bit word in two registers: half a word is no frequency.
+TEST_F(FmTest, FmFrequencyNeedsBothHalvesOfItsWord) {
+  constexpr int kCacheRequests = 16;  // the scaled frequency is cached first
+  for (int answered : {kCacheRequests, kCacheRequests + 1}) {
+    SCOPED_TRACE(answered);
+    StartFmVariant();
+    Sim().ClearLog();
+    Sim().SetFaults({.closeAfter = answered});
+    EXPECT_EQ(APISetFMFrequency(kBoard, 0.2), 0);
+    std::size_t halves = 0;
+    for (const auto& a : Accesses())
+      if (a.address == 0x40E || a.address == 0x40F) ++halves;  // the high and low halves
+    EXPECT_EQ(halves, static_cast<std::size_t>(answered - kCacheRequests));
+    APIDisconnect(kBoard);
+  }
+}
+
 TEST_F(FmTest, SaveFailsWhenOneWriteFailed) {
   StartFmVariant();
   Sim().SetFaults({.closeAfter = 50});  // within the table's writes

@@ -87,6 +87,45 @@ TEST_F(SkewTest, Channel16GivesZeroWithoutTheRevisionRead) {
   EXPECT_TRUE(Untouched());
 }
 
+// The skew rows depend on the revision: a revision that was not read gives 0.0, never a
+// conversion by rows of a revision the board did not report (nor NaN on a board never
+// connected, whose line rates are all 0).
+TEST_F(SkewTest, RevisionThatWasNotReadGivesZero) {
+  // Model 5846 whose first revision register reads 0 and whose second carries the newer marker.
+  const auto startNewer5846 = [&] {
+    ASSERT_NO_FATAL_FAILURE(Start(kModel5846));
+    PlantRows();
+    Board().channelLineRate[1] = 10.0;
+    Sim().SetRegister(0, RegRevisionId0, 0);
+    Sim().SetRegister(0, RegRevisionId1, kNewerRevisionMarker);
+  };
+  ASSERT_NO_FATAL_FAILURE(startNewer5846());
+  ASSERT_DOUBLE_EQ(APISkewCalibration(kBoard, 1, 1, 0.5), 110.0) << "a variant-1 row";
+
+  struct Case {
+    const char* name;
+    boardsim::Faults faults;
+    std::size_t sent;
+  } cases[] = {
+      {"first marker lost", {.noReplyFrom = 1, .closeAfter = 1}, 1},
+      {"second marker lost", {.closeAfter = 1}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(startNewer5846());
+    Sim().SetFaults(c.faults);
+    EXPECT_EQ(APISkewCalibration(kBoard, 1, 1, 0.5), 0.0);
+    EXPECT_EQ(Sim().Log().size(), c.sent);
+  }
+  ASSERT_NO_FATAL_FAILURE(startNewer5846());
+  EXPECT_EQ(APIDisconnect(kBoard), 1);
+  EXPECT_EQ(APISkewCalibration(kBoard, 1, 1, 0.5), 0.0) << "after Disconnect";
+  EXPECT_TRUE(Untouched());
+  testsupport::ResetBoardObject(Board());
+  EXPECT_EQ(APISkewCalibration(kBoard, 1, 1, 0.5), 0.0) << "never connected";
+  EXPECT_TRUE(Untouched());
+}
+
 TEST_F(StressTest, EqualiserAmplitudeConversionsUseTheBucketOfT0) {
   ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
   // Bucket 4 (T0 from 4.5 up to 5.5) of channel 1 is linear in every table, bucket 5 twice that.
