@@ -34,7 +34,9 @@ struct SettlingExport {
   std::function<double()> call;  // the export's result as a number: 0 is its failure value
 };
 
-double x[1024], y[1024], ber[1024];
+// Room for the largest array an export of the table writes (the NRZ parallel eye: 4 x 32768).
+constexpr int kArrayEntries = 131072;
+std::vector<double> x(kArrayEntries), y(kArrayEntries), ber(kArrayEntries);
 double value;
 double frequencies[4];
 
@@ -84,8 +86,8 @@ std::vector<SettlingExport> SettlingExports() {
       // PAM4 measurements read the output level of their scale from the cache
       {"APIBathTubVerticalOffset_mv", kModel5846, false,
        [=] { return APIBathTubVerticalOffset_mv(b, kChannel, 10); }},
-      {"APIGetVBathTub", kModel5846, kLocked, [=] { return APIGetVBathTub(b, kChannel, 0, x, ber); }},
-      {"APIGetEyeparallel", kModel5846, false, [=] { return APIGetEyeparallel(b, enabled, 0, x, y, ber); }},
+      {"APIGetVBathTub", kModel5846, kLocked, [=] { return APIGetVBathTub(b, kChannel, 0, x.data(), ber.data()); }},
+      {"APIGetEyeparallel", kModel5846, false, [=] { return APIGetEyeparallel(b, enabled, 0, x.data(), y.data(), ber.data()); }},
       // Transmitter reset: 100 ms
       {"APITXReset", kModel5283, false, [=] { return APITXReset(b, 0); }},
       // Line rates: clock files settle 20 ms, divider-calibrated rates 100 ms and 50 ms a probe
