@@ -4,9 +4,9 @@
 #include "board/board_access.h"
 #include "board/models.h"
 #include "board/registers.h"
+#include "board/settle.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
-#include "platform/pause.h"
 #include "transport/packets.h"
 
 namespace vantor::board {
@@ -89,7 +89,7 @@ std::uint8_t Vantor_API::WriteStatusToEEProm(std::uint32_t block, std::uint32_t 
   bool ok = true;
   for (int k = 0; k < kDoubleBytes; ++k) {
     ok = WriteEepromByte(0, static_cast<std::uint16_t>(a + k), eepromBytes[k]) && ok;
-    platform::Pause(kStatusBytePauseMs);
+    SettleBoard(*this, kStatusBytePauseMs);
   }
   return ok ? 1 : 0;
 }
@@ -101,7 +101,7 @@ std::uint8_t Vantor_API::ReadStatusFromEEProm(std::uint32_t block, std::uint32_t
   bool ok = true;
   for (int k = 0; k < kDoubleBytes; ++k) {
     ok = ReadEepromByte(0, static_cast<std::uint16_t>(auxWord + k), &eepromBytes[k]) && ok;
-    platform::Pause(kStatusBytePauseMs);
+    SettleBoard(*this, kStatusBytePauseMs);
   }
   // Also after a failed step: the bytes are whatever the reads returned.
   std::memcpy(value, eepromBytes, kDoubleBytes);

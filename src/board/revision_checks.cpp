@@ -4,8 +4,8 @@
 
 #include "board/models.h"
 #include "board/registers.h"
+#include "board/settle.h"
 #include "board/vantor_api.h"
-#include "platform/pause.h"
 
 namespace vantor::board {
 namespace {
@@ -184,7 +184,7 @@ bool Vantor_API::CheckDeviceId(std::uint16_t port) {
   regWord = 0;
   AccessBoardRegister(kWrite, port, RegDeviceAddress, &regWord);
   AccessBoardRegister(kWrite, port, RegDeviceData, &regWord);
-  platform::Pause(kDeviceProbePauseMs);
+  SettleBoard(*this, kDeviceProbePauseMs);
   AccessBoardRegister(kRead, port, RegDeviceData, &regWord);
   if (regWord == kDeviceIdentity) return true;
   regWord = 0;

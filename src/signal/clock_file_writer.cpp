@@ -9,9 +9,9 @@
 #include <cstdio>
 
 #include "board/models.h"
+#include "board/settle.h"
 #include "board/vantor_api.h"
 #include "clockplan/si5346_api.h"
-#include "platform/pause.h"
 #include "signal/clock_files.h"
 #include "signal/line_rate_registers.h"
 #include "signal/rate_bands.h"
@@ -96,7 +96,7 @@ int Vantor_API::WriteClkFile(std::string folder, double rateGbps, double* finA, 
 
   StreamSynthRegisters(kClockFileSynthBlock, clockSynth.registerAddresses,
                        clockSynth.registerValues);
-  platform::Pause(signal::kSynthSettlePauseMs);
+  SettleBoard(*this, signal::kSynthSettlePauseMs);
   return 1;
 }
 

@@ -10,9 +10,9 @@
 
 #include "board/board_access.h"
 #include "board/models.h"
+#include "board/settle.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
-#include "platform/pause.h"
 #include "signal/line_rate_registers.h"
 
 namespace vantor::signal {
@@ -280,7 +280,7 @@ void Vantor_API::StreamSynthRegisters(std::uint16_t block,
 
 int Vantor_API::ProgramClockFile(std::uint16_t block, const signal::ClockFileContent& content) {
   StreamSynthRegisters(block, content.addresses, content.values);
-  platform::Pause(kSynthSettlePauseMs);
+  SettleBoard(*this, kSynthSettlePauseMs);
   return 1;
 }
 

@@ -6,10 +6,10 @@
 #include "board/board_access.h"
 #include "board/models.h"
 #include "board/registers.h"
+#include "board/settle.h"
 #include "board/vantor_api.h"
 #include "calibration/avago_rate_cal_area.h"
 #include "calibration/calibration_table.h"
-#include "platform/pause.h"
 #include "signal/clock_files.h"
 #include "signal/divider_registers.h"
 #include "platform/numbers.h"
@@ -76,7 +76,7 @@ std::uint8_t Vantor_API::ReadAvagoCalibrationSpecificRates(std::uint16_t port, d
   std::uint8_t bytes[AvagoRateCalArea::kSlotBytes];
   for (std::uint32_t k = 0; k < AvagoRateCalArea::kSlotBytes; ++k) {
     if (!ReadEepromByte(0, static_cast<std::uint16_t>(auxWord + k), &bytes[k])) transferOk = 0;
-    platform::Pause(kReadBackBytePauseMs);
+    SettleBoard(*this, kReadBackBytePauseMs);
   }
   double slot = 0.0;
   std::memcpy(&slot, bytes, sizeof slot);

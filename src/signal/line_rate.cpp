@@ -146,8 +146,6 @@ bool Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
 
 int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
   if (!IsHostChannel(clockSourceCode)) return 0;
-  std::fill_n(channelLineRate, std::clamp(channelCount, 0, kChannels), rate);
-
   if (boardModel == kModel5619 && jitOption == 1 && clockSourceCode == kClockSourceVco) {
     // The FM variant's VCO is the clock: no clock file and no clock-source selection.
     WriteBoardRegister(*this, 0, RegClockSourceMode, 1);
@@ -161,6 +159,7 @@ int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
                                                     : LoadSmallClkFile(clockFolder, rate);
     if (loaded == 0) return 0;
   }
+  std::fill_n(channelLineRate, std::clamp(channelCount, 0, kChannels), rate);
 
   highRateFlag = HighRange(channelLineRate[0], kHighRangeFromGbps);
   WriteRateRegister(0, RegRateMode, static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange));
@@ -178,8 +177,8 @@ int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
 
 int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block) {
   if (!IsHostChannel(block)) return 0;
-  std::fill_n(channelLineRate, kCachedChannels, rate);
   if (LoadClkFileWithInputSelect(clockFolder, rate) == 0) return 0;
+  std::fill_n(channelLineRate, kCachedChannels, rate);
   WriteRateRegister(block, RegRateCode, RateMbps(rate));
   CacheAndSaveRates(kCachedChannels, kClockSourceVcoCalibration, rate);  // rate of every channel
   SetTimeSteps(0, kCachedChannels - 1, platform::kPhaseStepsPerUnitInterval);
@@ -188,9 +187,9 @@ int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t 
 
 int Vantor_API::LineRateConfiguration_5491(double rateA, double rateB) {
   constexpr int kFirstOfB = 4;  // channels 0-3 run at rate A, 4-7 at rate B
+  if (LoadClkFileDualRate(clockFolder, rateA, rateB) == 0) return 0;
   std::fill_n(channelLineRate, kFirstOfB, rateA);
   std::fill(channelLineRate + kFirstOfB, channelLineRate + kCachedChannels, rateB);
-  if (LoadClkFileDualRate(clockFolder, rateA, rateB) == 0) return 0;
   WriteRateRegister(0, RegRateCode, RateMbps(rateA));
   WriteRateRegister(kFirstOfB, RegRateCode, RateMbps(rateB));
   CacheLineRate(0, channelLineRate[0], kClockSourceFixed);  // channel 0 only
@@ -201,8 +200,8 @@ int Vantor_API::LineRateConfiguration_5491(double rateA, double rateB) {
 
 int Vantor_API::LineRateConfiguration_5917(double rate) {
   const int channels = std::clamp(channelCount, 0, kChannels);
-  std::fill_n(channelLineRate, channels, rate);
   if (LoadClkFileCounted2(clockFolder, rate) == 0) return 0;
+  std::fill_n(channelLineRate, channels, rate);
   highRateFlag = HighRange(channelLineRate[0], kHighRangeFromGbps);
   WriteRateRegister(0, RegRateMode,
                     static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange + kRateModeCountedFile));
@@ -218,16 +217,19 @@ int Vantor_API::LineRateConfiguration_5917(double rate) {
 
 int Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
   if (!IsHostChannel(clockSourceCode)) return 0;
-  std::fill_n(channelLineRate, kChannelsOf5412, rate);
   regWord = 0;
   AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
                       &regWord);
   regWord = 0;
   AccessBoardRegister(kWrite, 0, RegClockSourceMode, &regWord);
 
+  // The evaluation board runs the rate of its file once the file is programmed; the other
+  // boards pick theirs by position, without a file.
+  const bool evaluation = boardModel == kModel5412 && evbMode == 1;
+  if (evaluation && LoadSmallClkFile(clockFolder, rate) == 0) return 0;
+  std::fill_n(channelLineRate, kChannelsOf5412, rate);
   int channels = kChannelsOf5412;
-  if (boardModel == kModel5412 && evbMode == 1) {
-    if (LoadSmallClkFile(clockFolder, rate) == 0) return 0;
+  if (evaluation) {
     highRateFlag = HighRange(channelLineRate[0], kHighRangeFromGbps);
     WriteRateRegister(0, RegRateMode,
                       static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange + kRateModeEvaluation));
@@ -248,7 +250,6 @@ int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d
                                          int clockSourceCode, int e, int f, int g) {
   if (!IsHostChannel(clockSourceCode)) return 0;
   const int channels = std::clamp(channelCount, 0, kChannels);
-  std::fill_n(channelLineRate, channels, rate);
   regWord = 0;
   AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
                       &regWord);
@@ -269,6 +270,7 @@ int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d
   oddChannelInvert = d;
   WriteRateRegister(0, RegRateMode, static_cast<std::uint16_t>(word));
   if (LoadClkFileCounted2(clockFolder, rate) == 0) return 0;
+  std::fill_n(channelLineRate, channels, rate);
   WriteRateRegister(0, RegRateCode, kRateCodeFromFile);
 
   for (int ch = 0; ch < channels; ++ch) {
@@ -291,18 +293,17 @@ int Vantor_API::LineRateConfigurationBert12B(int group, double rateA, double rat
                                              int clockSourceCode, std::uint16_t codeA,
                                              std::uint16_t codeB) {
   if (!IsHostChannel(clockSourceCode)) return 0;
+  // Only two groups exist: any other is refused before anything is sent.
+  if (group != 0 && group != 1) return 0;
   constexpr int kGroupChannels = 4;  // groups 0 and 1 cover channels 0-3
   regWord = 0;
   AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
                       &regWord);
-  // Only two groups exist: any other configures nothing and so reports failure.
-  if (group != 0 && group != 1) return 0;
+  if (LoadSmallClkFileDualRate(clockFolder, static_cast<std::uint16_t>(group), rateA, rateB) == 0)
+    return 0;
   const int p = 2 * group, q = p + 1;
   channelLineRate[p] = rateA;
   channelLineRate[q] = rateB;
-  SetTimeSteps(p, q, kPhaseStepsPerUnitIntervalPairs);
-  if (LoadSmallClkFileDualRate(clockFolder, static_cast<std::uint16_t>(group), rateA, rateB) == 0)
-    return 0;
   const std::uint16_t codes[] = {codeA, codeB};
   for (int ch : {p, q}) {
     const auto block = static_cast<std::uint16_t>(ch);

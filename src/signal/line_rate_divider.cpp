@@ -8,10 +8,10 @@
 
 
 #include "board/board_access.h"
+#include "board/settle.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "clockplan/clock_source_552_12b.h"
-#include "platform/pause.h"
 #include "signal/clock_files.h"
 #include "signal/divider_registers.h"
 #include "signal/line_rate_registers.h"
@@ -143,8 +143,6 @@ int Vantor_API::ConfigureBert6BRate(double rateGbps, std::int32_t source,
   const auto sourceBlock = static_cast<std::uint16_t>(source);
   valueWord = 0;
   AccessBoardRegister(kWrite, sourceBlock, RegClockSourceSelect, &valueWord);
-  std::fill_n(channelLineRate, kBert6BChannels, rateGbps);
-  SetTimeSteps(0, kBert6BChannels - 1, kPhaseStepsPerUi);
 
   const int programmed =
       planned == nullptr
@@ -152,7 +150,8 @@ int Vantor_API::ConfigureBert6BRate(double rateGbps, std::int32_t source,
           : WriteClkFile(clockFolder, rateGbps, planned->finA, planned->foutA, planned->finB,
                          planned->foutB);
   if (programmed == 0) return 0;
-  platform::Pause(kSettlePauseMs);
+  std::fill_n(channelLineRate, kBert6BChannels, rateGbps);
+  SettleBoard(*this, kSettlePauseMs);
 
   // One calibration read serves every port.
   const std::int32_t calibrated = ReadAvagoDividerCalibration(0, channelLineRate[0]);
@@ -178,22 +177,21 @@ int Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA
                                                 std::int32_t source, std::uint32_t index) {
   if (source == kPlannerSource) return ConfigureBert12Brv2FromPlanner(rateA, index);
   if (source != 0 && source != 1) return 0;
+  // Two pairs exist: another group is refused before anything is sent.
+  if (group < 0 || group >= kBert12Brv2Groups) return 0;
 
   valueWord = 0;
   AccessBoardRegister(kWrite, static_cast<std::uint16_t>(source), RegClockSourceSelect,
                       &valueWord);
-  if (group < 0 || group >= kBert12Brv2Groups) return 0;
+  if (LoadClkFileDualRateOnBlock(clockFolder, static_cast<std::uint16_t>(group), rateA, rateB) ==
+      0)
+    return 0;
   const std::array<std::uint16_t, kPortsPerGroup> ports{
       static_cast<std::uint16_t>(kPortsPerGroup * group),
       static_cast<std::uint16_t>(kPortsPerGroup * group + 1)};
   const std::array<double, kPortsPerGroup> rates{rateA, rateB};
   for (int k = 0; k < kPortsPerGroup; ++k) channelLineRate[ports[k]] = rates[k];
-  SetTimeSteps(ports.front(), ports.back(), kPhaseStepsPerUi);
-
-  if (LoadClkFileDualRateOnBlock(clockFolder, static_cast<std::uint16_t>(group), rateA, rateB) ==
-      0)
-    return 0;
-  platform::Pause(kSettlePauseMs);
+  SettleBoard(*this, kSettlePauseMs);
 
   bool everyPortProgrammed = true;
   for (std::uint16_t port : ports) {
@@ -266,7 +264,7 @@ void Vantor_API::ReleaseRateUpdate(std::uint16_t port) {
 void Vantor_API::ApplyRateUpdate(std::uint16_t port) {
   auxWord = 1;
   AccessBoardRegister(kWrite, port, RegRateApply, &auxWord);
-  platform::Pause(kSettlePauseMs);
+  SettleBoard(*this, kSettlePauseMs);
 }
 
 }  // namespace vantor::board

@@ -46,8 +46,6 @@ double PlannedOutputMHz(double rateGbps, std::int64_t offsetHz) {
 
 int Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz) {
   const int channels = std::clamp(channelCount, 0, kChannels);
-  for (int c = 0; c < channels; ++c) channelLineRate[c] = rateGbps;
-
   // A rate that is not a positive number has no synthesiser setting, whatever the offset.
   if (!(rateGbps > 0.0) || !std::isfinite(rateGbps)) return 0;
   double finA = kPlannedReferenceMHz;
@@ -55,8 +53,10 @@ int Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz)
   double finB = kPlannedReferenceMHz;
   double foutB = foutA;
   clockSynth.PlanClock(&finA, &foutA, &finB, &foutB, clockplan::kPlanModeLineRate, boardModel);
-  // Without a plan the synthesiser keeps its old setting: nothing is written, nothing cached.
+  // Without a plan the synthesiser keeps its old setting: nothing is written or cached, and
+  // the channels keep their rate and sampling step.
   if (clockSynth.registerAddresses.empty()) return 0;
+  std::fill_n(channelLineRate, channels, rateGbps);
 
   // Streamed without a pause: the rate registers follow at once.
   StreamSynthRegisters(kPlannedSynthBlock, clockSynth.registerAddresses,

@@ -5,9 +5,9 @@
 
 #include "board/board_access.h"
 #include "board/models.h"
+#include "board/settle.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
-#include "platform/pause.h"
 #include "signal/pattern_registers.h"
 #include "signal/periphery_registers.h"
 #include "transport/packets.h"
@@ -166,7 +166,7 @@ std::int32_t Vantor_API::TXReset(int group) {
     }
   };
   pulse(kTxResetAssert);
-  platform::Pause(kTxResetHoldMs);
+  SettleBoard(*this, kTxResetHoldMs);
   pulse(kTxResetRelease);
   // The write results are not examined, but a board that took none of them was not reset.
   return any ? 1 : 0;

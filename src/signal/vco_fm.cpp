@@ -12,11 +12,11 @@
 #include "board/board_access.h"
 #include "board/models.h"
 #include "board/registers.h"
+#include "board/settle.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
 #include "platform/numbers.h"
-#include "platform/pause.h"
 #include "signal/fm_cal_area.h"
 #include "signal/periphery_registers.h"
 
@@ -100,7 +100,7 @@ std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
     const bool high = Write(*this, RegVcoFrequencyHigh, &wordMid, HighWord(n));
     // valueWord keeps bits 0-15 for the lock register below.
     const bool low = Write(*this, RegVcoFrequencyLow, &valueWord, LowWord(n));
-    platform::Pause(kVcoSettleMs);
+    SettleBoard(*this, kVcoSettleMs);
     const bool lock = ReadVCOLock() != 0;
     ok = mode || high || low || lock;
 

@@ -136,21 +136,18 @@ TEST_F(LineRateMethodTest, GenericMethodOnTheFmVariantWithItsVcoLoadsNoFile) {
   EXPECT_EQ(Events(), (Events_{Write(1, RegClockSourceSelect, 0), Write(0, RegClockSourceMode, 0)}));
 }
 
-TEST_F(LineRateMethodTest, AMissingFileStopsAfterTheClockSourceWithTheNewRateKept) {
+TEST_F(LineRateMethodTest, AMissingFileStopsAfterTheClockSourceWithTheRatesKept) {
   for (double rate : {25.78125, ErasedValue()}) {  // a rate from an erased cache finds no file
     SCOPED_TRACE(rate);
     Connect(kModel5283);
     WritePairFile("25.78125.CLK", 45);
     const double step = Board().timeStep[0];
+    const double before = Board().channelLineRate[3];
     EXPECT_EQ(APILineRateConfiguration(kBoard, rate, 3), 0);
     EXPECT_EQ(Events(), (Events_{Write(3, RegClockSourceSelect, 0), Write(0, RegClockSourceMode, 0)}));
     EXPECT_TRUE(pauses.pauses().empty());
     const Vantor_API& b = Board();
-    if (std::isnan(rate)) {
-      EXPECT_TRUE(std::isnan(b.channelLineRate[3]));
-    } else {
-      EXPECT_EQ(b.channelLineRate[3], rate);
-    }
+    EXPECT_TRUE(SameBits(b.channelLineRate[3], before)) << "the board still runs its old rate";
     EXPECT_TRUE(SameBits(b.timeStep[0], step)) << "the sampling step is unchanged";
     APIDisconnect(kBoard);
   }
@@ -435,13 +432,14 @@ TEST_F(LineRateMethodTest, OptionMethodClockInputsByModelAndSourceAndItsMissingF
     SCOPED_TRACE(std::to_string(c.model) + " source " + std::to_string(c.clockSource));
     Connect(static_cast<std::uint16_t>(c.model));
     Board().oddChannelInvert = 0;
+    const double rate = Board().channelLineRate[0];
     // No file: everything up to the rate-mode word stays written, and the invert option too.
     EXPECT_EQ(APILineRateConfiguration_17(kBoard, 12, 0, 0, 0, 1, c.clockSource, 0, 0, 0), 0);
     auto expected = c.before;
     expected.push_back(Write(0, RegRateMode, 0x30));
     EXPECT_EQ(Events(), expected);
     EXPECT_EQ(Board().oddChannelInvert, 1);
-    EXPECT_EQ(Board().channelLineRate[0], 12.0);
+    EXPECT_TRUE(SameBits(Board().channelLineRate[0], rate)) << "the synthesiser was not programmed";
     APIDisconnect(kBoard);
   }
 }
@@ -474,17 +472,19 @@ TEST_F(LineRateMethodTest, AChannelPairTakesItsFileOnTheGroupsBlockAndOneRateEac
 
 TEST_F(LineRateMethodTest, AChannelPairOutsideTheTwoGroupsOrWithoutItsFileFails) {
   Connect(kModel5846);
+  WritePairFile("25.78125_10.3125.clk", 45);
   for (int group : {2, -1, 65537}) {
     SCOPED_TRACE(group);
     Forget();
     EXPECT_EQ(APILineRateConfigurationBert12B(kBoard, group, 25.78125, 10.3125, 0, 1, 2), 0);
-    EXPECT_EQ(Events(), (Events_{Write(0, RegClockSourceSelect, 0)}));
+    EXPECT_EQ(Requests(), 0u) << "a group that does not exist is refused before anything is sent";
   }
+  const double rate = Board().channelLineRate[1], step = Board().timeStep[1];
   Forget();
   EXPECT_EQ(APILineRateConfigurationBert12B(kBoard, 0, 28, 14, 5, 1, 2), 0);
   EXPECT_EQ(Events(), (Events_{Write(5, RegClockSourceSelect, 0)}));
-  EXPECT_EQ(Board().channelLineRate[1], 14.0);
-  EXPECT_DOUBLE_EQ(Board().timeStep[1], 1000.0 / (64 * 14.0));
+  EXPECT_TRUE(SameBits(Board().channelLineRate[1], rate)) << "no file: the pair keeps its rates";
+  EXPECT_TRUE(SameBits(Board().timeStep[1], step));
 }
 
 // ---------------------------------------------------------------------------------------------

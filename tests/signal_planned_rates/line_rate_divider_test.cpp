@@ -1,6 +1,7 @@
 // Divider-calibrated line rates: the divider each port receives (calibrated or by band), the
 // ports programmed, the device probe with its bounded rewrites, the cache, and the rate update.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -177,12 +178,14 @@ TEST_F(DividerRateTest, Bert6BPausesForTheFileTheSettlingTheProbesAndTheCache) {
 
 TEST_F(DividerRateTest, Bert6BWithAMissingClockFileWritesOnlyTheClockSource) {
   OpenBert6B(0, "10.3125");
+  const double rate = Board().channelLineRate[3], step = Board().timeStep[0];
   EXPECT_EQ(APILineRateConfigurationBert6B(kBoard, 12.5, 3), 0);
   EXPECT_EQ(RegisterAccesses(Sim()),
             (std::vector<RegisterAccess>{{true, 3, RegClockSourceSelect, 0}}));
   EXPECT_TRUE(pauses.pauses().empty());
-  EXPECT_EQ(Board().channelLineRate[3], 12.5);
-  EXPECT_DOUBLE_EQ(Board().timeStep[0], 1000.0 / (64 * 12.5));
+  // The synthesiser was not programmed: the ports keep their rate and sampling step.
+  EXPECT_EQ(std::memcmp(&Board().channelLineRate[3], &rate, sizeof rate), 0);
+  EXPECT_EQ(std::memcmp(&Board().timeStep[0], &step, sizeof step), 0);
 }
 
 TEST_F(DividerRateTest, Bert6BClockSourceOutside0To15IsRejectedBeforeAnythingIsSent) {
@@ -325,15 +328,14 @@ TEST_F(DividerRateTest, Bert12Brv2ProbeThatFailsOnceGetsTheSameValueTwice) {
   EXPECT_EQ(WritesTo(Sim(), RegRateCode), (Writes{{0, 0x42}, {0, 0x42}, {1, 0x42}}));
 }
 
-TEST_F(DividerRateTest, Bert12Brv2RejectsAGroupAfterTheClockSourceAndAnUnknownSourceAtOnce) {
+TEST_F(DividerRateTest, Bert12Brv2RejectsAGroupOrAnUnknownSourceBeforeAnythingIsSent) {
   OpenBert12Brv2();
   PutDualRateClockFile("10.3125_10.3125");
   for (std::int32_t group : {2, -1, 65536}) {
     SCOPED_TRACE(group);
     Forget();
     EXPECT_EQ(APILineRateConfigurationBert12Brv2(kBoard, group, 10.3125, 10.3125, 1, 0), 0);
-    EXPECT_EQ(RegisterAccesses(Sim()),
-              (std::vector<RegisterAccess>{{true, 1, RegClockSourceSelect, 0}}));
+    EXPECT_TRUE(Sim().Log().empty());
   }
   Forget();
   for (std::int32_t source : {3, -1, 17}) {
@@ -342,13 +344,15 @@ TEST_F(DividerRateTest, Bert12Brv2RejectsAGroupAfterTheClockSourceAndAnUnknownSo
   EXPECT_TRUE(Sim().Log().empty());
 }
 
-TEST_F(DividerRateTest, Bert12Brv2WithAMissingFileStopsAfterThePairsRates) {
+TEST_F(DividerRateTest, Bert12Brv2WithAMissingFileStopsAfterTheClockSourceWithTheRatesKept) {
   OpenBert12Brv2();
+  const double rates[] = {Board().channelLineRate[2], Board().channelLineRate[3]};
+  const double steps[] = {Board().timeStep[2], Board().timeStep[3]};
   EXPECT_EQ(APILineRateConfigurationBert12Brv2(kBoard, 1, 12.5, 6.25, 0, 0), 0);
   EXPECT_EQ(RegisterAccesses(Sim()),
             (std::vector<RegisterAccess>{{true, 0, RegClockSourceSelect, 0}}));
-  EXPECT_EQ(Board().channelLineRate[2], 12.5);
-  EXPECT_EQ(Board().channelLineRate[3], 6.25);
+  EXPECT_EQ(std::memcmp(&Board().channelLineRate[2], rates, sizeof rates), 0);
+  EXPECT_EQ(std::memcmp(&Board().timeStep[2], steps, sizeof steps), 0);
   EXPECT_TRUE(pauses.pauses().empty());
 }
 

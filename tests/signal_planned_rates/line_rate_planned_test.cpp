@@ -1,6 +1,8 @@
 // Planned line rates: which synthesiser frequency is planned for a rate and offset, the image
 // streamed as it was planned, the rate registers, the cache and the per-channel state.
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -134,11 +136,16 @@ TEST_F(PlannedRateTest, RateWithoutAPlanWritesAndCachesNothing) {
       {kInf, 0, "infinite"},
   };
   Open(kModel5528);
+  // The channels keep the rate and sampling step they had, bit for bit.
+  const auto rates = std::to_array(Board().channelLineRate);
+  const auto steps = std::to_array(Board().timeStep);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(APILineRateConfigurationPPM(kBoard, c.rate, c.offsetHz), 0);
     EXPECT_TRUE(Sim().Log().empty());
     EXPECT_TRUE(pauses.pauses().empty());
+    EXPECT_EQ(std::memcmp(Board().channelLineRate, rates.data(), sizeof rates), 0);
+    EXPECT_EQ(std::memcmp(Board().timeStep, steps.data(), sizeof steps), 0);
   }
   EXPECT_FALSE(APILineRateConfiguration_5528(kBoard, 11.715));
   EXPECT_TRUE(Sim().Log().empty());
