@@ -21,6 +21,7 @@
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
+#include "support/board_registers.h"
 
 namespace vantor::boardsim {
 namespace {
@@ -36,8 +37,8 @@ class SimBoardTest : public RawBoardTest {
 TEST_F(SimBoardTest, EepromIsErasedAndReachedThroughTheByteRegistersOfBothBlocks) {
   SimulatedBoard sim;
   Connect(sim);
-  Write(0, RegEepromAddress, 0x1234);
-  EXPECT_EQ(Read(0, RegEepromData), 0xFF) << "a fresh EEPROM is erased";
+  Write(0, regs::RegEepromAddress, 0x1234);
+  EXPECT_EQ(Read(0, regs::RegEepromData), 0xFF) << "a fresh EEPROM is erased";
 
   struct Case {
     std::uint16_t block, address;
@@ -47,11 +48,11 @@ TEST_F(SimBoardTest, EepromIsErasedAndReachedThroughTheByteRegistersOfBothBlocks
                {1, 0x0000, 0x10000, 0x33}, {1, 0x0FCE, 0x10FCE, 0x44}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
-    Write(c.block, RegEepromAddress, c.address);
-    Write(c.block, RegEepromData, static_cast<std::uint16_t>(0xAB00 | c.value));  // bits 0-7 only
+    Write(c.block, regs::RegEepromAddress, c.address);
+    Write(c.block, regs::RegEepromData, static_cast<std::uint16_t>(0xAB00 | c.value));  // bits 0-7 only
     EXPECT_EQ(sim.board().EepromByte(c.eepromAddress), c.value);
-    Write(c.block, RegEepromAddress, c.address);
-    EXPECT_EQ(Read(c.block, RegEepromData), c.value);
+    Write(c.block, regs::RegEepromAddress, c.address);
+    EXPECT_EQ(Read(c.block, regs::RegEepromData), c.value);
   }
   // The memory-block read sees the same bytes.
   std::array<std::uint8_t, 128> block{};
@@ -66,14 +67,14 @@ TEST_F(SimBoardTest, EepromFileKeepsItsContentAcrossAPowerCycle) {
   {
     SimulatedBoard sim(5283, file);
     Connect(sim);
-    Write(0, RegEepromAddress, 0x2008);
-    Write(0, RegEepromData, 0x5A);
+    Write(0, regs::RegEepromAddress, 0x2008);
+    Write(0, regs::RegEepromData, 0x5A);
     Write(0, 0x100, 0x77);  // an ordinary register: lost in the power cycle
     hw.CloseSocket();
     sim.Restart();
     Connect(sim);
-    Write(0, RegEepromAddress, 0x2008);
-    EXPECT_EQ(Read(0, RegEepromData), 0x5A);
+    Write(0, regs::RegEepromAddress, 0x2008);
+    EXPECT_EQ(Read(0, regs::RegEepromData), 0x5A);
     EXPECT_EQ(Read(0, 0x100), 0);
     EXPECT_EQ(sim.board().EepromByte(0x2009), 0xFF);
   }
@@ -85,31 +86,31 @@ TEST_F(SimBoardTest, DeviceBehindAPortAnswersItsFixedIdentity) {
   sim.board().SetDevicePresent(2, false);
   Connect(sim);
   for (std::uint16_t port : {0, 1, 3, 15}) {
-    Write(port, RegDeviceAddress, 0);
-    Write(port, RegDeviceData, 0);  // register 0 ignores writes
-    EXPECT_EQ(Read(port, RegDeviceData), kDeviceIdentity) << "port " << port;
-    Write(port, RegDeviceAddress, 0x12);
-    Write(port, RegDeviceData, static_cast<std::uint16_t>(0x100 + port));
-    EXPECT_EQ(Read(port, RegDeviceData), 0x100 + port);
+    Write(port, regs::RegDeviceAddress, 0);
+    Write(port, regs::RegDeviceData, 0);  // register 0 ignores writes
+    EXPECT_EQ(Read(port, regs::RegDeviceData), kDeviceIdentity) << "port " << port;
+    Write(port, regs::RegDeviceAddress, 0x12);
+    Write(port, regs::RegDeviceData, static_cast<std::uint16_t>(0x100 + port));
+    EXPECT_EQ(Read(port, regs::RegDeviceData), 0x100 + port);
   }
   EXPECT_EQ(sim.board().DeviceRegister(3, 0x12), 0x103);
-  Write(2, RegDeviceAddress, 0);
-  EXPECT_EQ(Read(2, RegDeviceData), 0) << "a port without its device answers nothing useful";
+  Write(2, regs::RegDeviceAddress, 0);
+  EXPECT_EQ(Read(2, regs::RegDeviceData), 0) << "a port without its device answers nothing useful";
 }
 
 TEST_F(SimBoardTest, EveryProfileShowsItsIdentity) {
   for (const auto& profile : Profiles()) {
     SCOPED_TRACE(profile.model);
     SimBoard board(profile.model);
-    EXPECT_EQ(board.Register(0, RegBoardId), profile.model);
-    EXPECT_EQ(board.Register(0, RegFirmwareRevision), profile.firmwareTenths);
-    EXPECT_EQ(board.Register(0, RegSerialWord0), profile.serial[0]);
+    EXPECT_EQ(board.Register(0, regs::RegBoardId), profile.model);
+    EXPECT_EQ(board.Register(0, regs::RegFirmwareRevision), profile.firmwareTenths);
+    EXPECT_EQ(board.Register(0, regs::RegSerialWord0), profile.serial[0]);
     for (const auto& preset : profile.presets)
       EXPECT_EQ(board.Register(preset.block, preset.address), preset.value)
           << "model " << profile.model << " register " << preset.address;
   }
   EXPECT_EQ(FindProfile(1234), nullptr);
-  EXPECT_EQ(SimBoard(1234).Register(0, RegBoardId), 1234) << "an unknown model still reports itself";
+  EXPECT_EQ(SimBoard(1234).Register(0, regs::RegBoardId), 1234) << "an unknown model still reports itself";
 }
 
 TEST_F(SimBoardTest, RequestLogDecodesEveryRequestKind) {
@@ -168,8 +169,8 @@ TEST_F(SimBoardTest, FullLogKeepsTheLatestRequestsAndCountsTheDropped) {
   // The log of the devices behind the ports keeps to the same limit.
   sim.board().SetLogLimit(2);
   for (std::uint16_t k = 0; k < 5; ++k) {
-    Write(1, RegDeviceAddress, static_cast<std::uint16_t>(0x10 + k));
-    Write(1, RegDeviceData, k);
+    Write(1, regs::RegDeviceAddress, static_cast<std::uint16_t>(0x10 + k));
+    Write(1, regs::RegDeviceData, k);
   }
   const auto devices = sim.board().DeviceLog();
   ASSERT_EQ(devices.size(), 2u);
