@@ -1,15 +1,11 @@
 #include "boardsim/devices.h"
 
-#include "board/registers.h"
-
 namespace vantor::boardsim {
 
-using vantor::board::kDeviceIdentity;
-using namespace vantor::signal;
+using namespace regs::dev;
 
 namespace {
 
-constexpr std::uint16_t kIdentityRegister = 0;
 constexpr int kSymbolsPerWord = 8;  // two bits per PAM4 symbol
 constexpr int kBitsPerWord = 16;
 constexpr int kSymbolMask = 0x3;
@@ -62,7 +58,7 @@ void PortDevices::SetPresent(int port, bool present) {
 void PortDevices::SetIdentity(int port, DeviceIdentity mode) {
   Device& d = devices_[PortIndex(port)];
   d.identity = mode;
-  if (mode == DeviceIdentity::kWritable) d.registers[kIdentityRegister] = kDeviceIdentity;
+  if (mode == DeviceIdentity::kWritable) d.registers[DevIdentity] = kDeviceIdentity;
 }
 
 void PortDevices::FailNextProbes(int port, int count) {
@@ -81,7 +77,7 @@ std::uint16_t PortDevices::Access(int port, bool write, std::uint16_t value) {
   if (write) {
     Store(d, reg, value);
     answer = value;
-  } else if (reg == kIdentityRegister) {
+  } else if (reg == DevIdentity) {
     answer = ReadIdentity(d);
   } else {
     answer = d.present ? Stored(d, reg) : 0;
@@ -102,7 +98,7 @@ std::uint16_t PortDevices::ReadIdentity(Device& d) {
   switch (d.identity) {
     case DeviceIdentity::kReadOnly: return kDeviceIdentity;
     case DeviceIdentity::kAbsent: return 0;
-    case DeviceIdentity::kWritable: return Stored(d, kIdentityRegister);
+    case DeviceIdentity::kWritable: return Stored(d, DevIdentity);
   }
   return 0;
 }
@@ -114,17 +110,18 @@ std::uint16_t PortDevices::Stored(const Device& d, std::uint16_t reg) const {
 
 void PortDevices::Store(Device& d, std::uint16_t reg, std::uint16_t value) {
   // The identity register takes writes only where it is an ordinary register.
-  if (reg == kIdentityRegister && d.identity != DeviceIdentity::kWritable) return;
+  if (reg == DevIdentity && d.identity != DeviceIdentity::kWritable) return;
   d.registers[reg] = value;
   for (int lane = 0; lane < kPatternLanes; ++lane) {
-    if (reg != LaneAddress(kLaneStrobe, lane)) continue;
+    const PatternLane& at = kPatternLane[lane];
+    if (reg != at.strobe) continue;
     Pam4LaneMemory& memory = d.lanes[lane];
     ++memory.strobes;
     if (value != kPatternStrobeSequence[0]) continue;
     Pam4Row row{};
     for (int k = 0; k < kPatternRowWords; ++k)
-      row[k] = Stored(d, LaneAddress(static_cast<LaneRegister>(kLaneWord0 + k), lane));
-    memory.rows[Stored(d, LaneAddress(kLaneRow, lane))] = row;
+      row[k] = Stored(d, static_cast<std::uint16_t>(at.word0 + k));
+    memory.rows[Stored(d, at.row)] = row;
   }
 }
 
@@ -133,7 +130,7 @@ void PortDevices::Store(Device& d, std::uint16_t reg, std::uint16_t value) {
 
 std::uint16_t PortDevices::Register(int port, std::uint16_t reg) const {
   const Device& d = devices_[PortIndex(port)];
-  if (reg == kIdentityRegister && d.identity == DeviceIdentity::kReadOnly) return kDeviceIdentity;
+  if (reg == DevIdentity && d.identity == DeviceIdentity::kReadOnly) return kDeviceIdentity;
   return Stored(d, reg);
 }
 
@@ -146,8 +143,8 @@ Pam4LaneMemory PortDevices::Pam4Memory(int port, int lane) const {
   const Device& d = devices_[PortIndex(port)];
   const int l = lane & 1;
   Pam4LaneMemory memory = d.lanes[l];
-  memory.length = Stored(d, LaneAddress(kLaneLength, l));
-  memory.control = Stored(d, LaneAddress(kLaneControl, l));
+  memory.length = Stored(d, kPatternLane[l].length);
+  memory.control = Stored(d, kPatternLane[l].control);
   memory.setup = Stored(d, DevPatternSetup);
   return memory;
 }

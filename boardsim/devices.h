@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "boardsim/log_limit.h"
-#include "signal/pattern_registers.h"
+#include "boardsim/register_map.h"
 
 namespace vantor::boardsim {
 
@@ -37,7 +37,7 @@ struct DeviceAccess {
   bool operator==(const DeviceAccess&) const = default;
 };
 
-using Pam4Row = std::array<std::uint16_t, signal::kPatternRowWords>;
+using Pam4Row = std::array<std::uint16_t, regs::dev::kPatternRowWords>;
 
 // The pattern memory of one lane as the device holds it.
 struct Pam4LaneMemory {
@@ -47,7 +47,7 @@ struct Pam4LaneMemory {
   std::uint16_t setup = 0;      // DevPatternSetup of the same port (bit 3: load enabled)
   int strobes = 0;              // strobe writes of this lane, any value
 
-  bool running() const { return (control & signal::kPatternControlRunBit) != 0; }
+  bool running() const { return (control & regs::dev::kPatternControlRunBit) != 0; }
   // The PAM4 symbols (0 to 3) of rows 0 to count-1 in order, 40 per row: word 0 first, and
   // within a word symbol 0 in bits 0-1 up to symbol 7 in bits 14-15. A row never latched
   // contributes nothing.
@@ -86,7 +86,7 @@ class PortDevices {
     int failingProbes = 0;
     std::uint16_t selected = 0;
     std::unordered_map<std::uint16_t, std::uint16_t> registers;
-    std::array<Pam4LaneMemory, signal::kPatternLanes> lanes;
+    std::array<Pam4LaneMemory, regs::dev::kPatternLanes> lanes;
   };
   static int PortIndex(int port);
   std::uint16_t Stored(const Device& d, std::uint16_t reg) const;

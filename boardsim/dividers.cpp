@@ -1,7 +1,7 @@
 #include "boardsim/dividers.h"
 
 #include "boardsim/sim_board.h"
-#include "signal/divider_registers.h"
+#include "boardsim/register_map.h"
 
 namespace vantor::boardsim {
 
@@ -33,7 +33,7 @@ void SimBoard::SetDefaultDivider(int port, std::uint16_t divider) {
 }
 
 std::optional<std::uint16_t> SimBoard::DividerResult(int block) const {
-  const std::uint16_t rate = registers_[block * kRegistersPerBlock + signal::RegDividerCalRate];
+  const std::uint16_t rate = registers_[block * kRegistersPerBlock + regs::RegDividerCalRate];
   return dividers_.Answer(block, rate);
 }
 

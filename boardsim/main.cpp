@@ -4,8 +4,8 @@
 //                   [--signal-model] [--noise-seed N] [--cached-line-rate GBPS]
 //                   [--log-limit N]
 //
-// The board keeps the latest N requests in its log (default 1024; nobody reads the log of a
-// stand-alone board, so it stays small).
+// The board keeps the latest N requests in its log, and as many pairs of each synthesiser
+// stream (default 1024; nobody reads the log of a stand-alone board, so it stays small).
 //
 // --signal-model makes the error detector see a signal with known jitter and noise (lock,
 // counters and bathtub, histogram and vertical captures answer from it); --noise-seed N draws

@@ -4,13 +4,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "board/models.h"
-#include "signal/periphery_registers.h"
+#include "boardsim/register_map.h"
 
 namespace vantor::boardsim {
 namespace {
 
-using namespace vantor::signal;
+using namespace regs;
 
 constexpr int kMemoryAddressMask = kModuleMemorySize - 1;
 
@@ -111,19 +110,19 @@ std::optional<std::uint16_t> ModuleMemories::Access(int model, int block, int ad
                                                     const RegisterReader& read) {
   ModuleSlot slot{ModuleFamily::Qsfp};
   int memoryAddress = 0;
-  if (model == board::kModel5984 && block == 0 && address == kSfpRegisters5984.i2cData) {
+  if (model == kModelWithSfpOnBlock0 && block == 0 && address == kSfp5984.i2cData) {
     slot = {ModuleFamily::Sfp5984, 0,
-            static_cast<std::uint8_t>(read(0, kSfpRegisters5984.slaveAddress))};
-    memoryAddress = read(0, kSfpRegisters5984.i2cAddress);
+            static_cast<std::uint8_t>(read(0, kSfp5984.slaveAddress))};
+    memoryAddress = read(0, kSfp5984.i2cAddress);
   } else if (block == 0 && address == RegXfpI2cData) {
     slot = {ModuleFamily::Xfp};
     memoryAddress = read(0, RegXfpI2cAddress);
-  } else if (address == RegQsfpI2cData && !(model == board::kModel5984 && block == 0)) {
+  } else if (address == RegQsfpI2cData && !(model == kModelWithSfpOnBlock0 && block == 0)) {
     // QSFP and the SFP of the other models share the address and data registers.
     if (sfpCage_[block]) {
       slot = {ModuleFamily::Sfp, static_cast<std::uint8_t>(block),
-              static_cast<std::uint8_t>(read(block, kSfpRegistersPerPort.slaveAddress))};
-      memoryAddress = read(block, kSfpRegistersPerPort.i2cAddress);
+              static_cast<std::uint8_t>(read(block, kSfpPerPort.slaveAddress))};
+      memoryAddress = read(block, kSfpPerPort.i2cAddress);
     } else {
       slot = {ModuleFamily::Qsfp, static_cast<std::uint8_t>(block)};
       memoryAddress = read(block, RegQsfpI2cAddress);

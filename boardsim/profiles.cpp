@@ -1,12 +1,11 @@
 #include "boardsim/profiles.h"
 
-#include "board/models.h"
-#include "board/registers.h"
+#include "boardsim/register_map.h"
 
 namespace vantor::boardsim {
 namespace {
 
-using namespace vantor::board;
+using namespace regs;
 
 // RegRevisionBits of a model 5984 of revision 2 with port 3 present.
 constexpr std::uint16_t kRevision2Port3 = 2 | (1u << kRevisionBitsPort3);
@@ -25,30 +24,30 @@ const std::vector<BoardProfile>& Profiles() {
   // Columns: model, then the revision markers the board shows (block, address, value).
   // Markers left out read 0, the oldest revision of each check.
   static const std::vector<BoardProfile> profiles = {
-      Plain(kModel5217),
-      Plain(kModel5283),
-      Plain(kModel5306),
-      Plain(kModel5342),
-      Plain(kModel5378),
-      Plain(kModel5412),
-      Plain(kModel5467),
-      Plain(kModel5491),
-      Plain(kModel5528),
-      Plain(kModel5573),
-      Plain(kModel5619,
+      Plain(5217),
+      Plain(5283),
+      Plain(5306),
+      Plain(5342),
+      Plain(5378),
+      Plain(5412),
+      Plain(5467),
+      Plain(5491),
+      Plain(5528),
+      Plain(5573),
+      Plain(5619,
             {{0, RegOptionCode, kFmVariantCode}, {0, RegRevisionId0, kFmVariantOption}}),
-      Plain(kModel5654),
-      Plain(kModel5731),
-      Plain(kModel5765, {{0, RegRevisionId1, kNewerRevisionMarker},
+      Plain(5654),
+      Plain(5731),
+      Plain(5765, {{0, RegRevisionId1, kNewerRevisionMarker},
                          {0, RegOptionCode, kVrqOption11},
                          {0, RegRevisionId3, kOldHardwareMarker}}),
-      Plain(kModel5797, {{0, RegRevisionId1, kNewerRevisionMarker}}),
-      Plain(kModel5823),
-      Plain(kModel5846, {{0, RegRevisionId1, kNewerRevisionMarker}}),
-      Plain(kModel5882, {{0, RegRevisionId1, kNewerRevisionMarker}}),
-      Plain(kModel5917),
-      Plain(kModel5953),
-      Plain(kModel5984, {{0, RegRevisionBits, kRevision2Port3}}),
+      Plain(5797, {{0, RegRevisionId1, kNewerRevisionMarker}}),
+      Plain(5823),
+      Plain(5846, {{0, RegRevisionId1, kNewerRevisionMarker}}),
+      Plain(5882, {{0, RegRevisionId1, kNewerRevisionMarker}}),
+      Plain(5917),
+      Plain(5953),
+      Plain(5984, {{0, RegRevisionBits, kRevision2Port3}}),
   };
   return profiles;
 }

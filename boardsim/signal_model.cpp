@@ -6,12 +6,14 @@
 #include <cstring>
 #include <limits>
 
-#include "board/status_cache.h"
-#include "measurement/registers.h"
+#include "boardsim/capture_formats.h"
+#include "boardsim/eeprom_map.h"
+#include "boardsim/register_map.h"
 
 namespace vantor::boardsim {
 
-using namespace vantor::board;
+using namespace regs;
+using namespace capture;
 
 namespace {
 
@@ -21,10 +23,6 @@ constexpr int kRegistersPerBlockInModel = 2048;
 constexpr std::uint16_t kPam4Models[] = {5846, 5882, 5984};
 // Models whose instant counters give bits / 64 in counter A and the errors in counter B.
 constexpr std::uint16_t kRatioFormModels[] = {5217, 5306, 5467, 5953};
-// Models whose settings cache starts at the higher base, and models that cache one line rate
-// for all channels in block 0.
-constexpr std::uint16_t kHighStatusAreaModels[] = {5797, 5491};
-constexpr std::uint16_t kSingleLineRateModels[] = {5917, 5528, 5654};
 
 template <std::size_t N>
 bool Listed(const std::uint16_t (&models)[N], std::uint16_t model) {
@@ -77,12 +75,10 @@ double BetweenLevels(double code, double low, double high, double noise, double 
 }  // namespace
 
 std::uint32_t CachedLineRateAddress(std::uint16_t boardModel, int block) {
-  const std::uint32_t base =
-      Listed(kHighStatusAreaModels, boardModel) ? kStatusAreaBaseHigh : kStatusAreaBase;
-  const std::uint32_t cacheBlock = Listed(kSingleLineRateModels, boardModel)
+  const std::uint32_t cacheBlock = Listed(eeprom::kSingleLineRateModels, boardModel)
                                        ? 0
                                        : static_cast<std::uint32_t>(block % kSignalBlocks);
-  return base + kStatusBlockStride * cacheBlock + kStatusSlotBytes * kStatusLineRate;
+  return eeprom::SettingsSlot(boardModel, cacheBlock, eeprom::kSlotLineRate);
 }
 
 double GaussianTail(double z) { return 0.5 * std::erfc(z / std::sqrt(2.0)); }

@@ -7,12 +7,13 @@
 #include <cmath>
 
 #include "boardsim/signal_model.h"
-#include "measurement/eye_registers.h"
-#include "measurement/registers.h"
+#include "boardsim/capture_formats.h"
+#include "boardsim/register_map.h"
 
 namespace vantor::boardsim {
 
-using namespace vantor::board;
+using namespace regs;
+using namespace capture;
 
 namespace {
 

@@ -3,28 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
-#include "board/registers.h"
-#include "signal/divider_registers.h"
-#include "signal/line_rate_registers.h"
+#include "boardsim/eeprom_map.h"
+#include "boardsim/register_map.h"
 
 namespace vantor::boardsim {
 
 using namespace vantor::transport;
-using vantor::board::kEepromBlockSpan;
-using vantor::board::kEepromSize;
-using vantor::board::RegBoardId;
-using vantor::board::RegDeviceAddress;
-using vantor::board::RegDeviceData;
-using vantor::board::RegEepromAddress;
-using vantor::board::RegEepromData;
-using vantor::board::RegFirmwareRevision;
-using vantor::board::RegSerialCheck;
-using vantor::board::RegSerialWord0;
+using namespace regs;
+using eeprom::kBlockSpan;
+using eeprom::kSize;
 
 namespace {
 
 constexpr std::uint8_t kErasedByte = 0xFF;
-constexpr int kEepromBlocks = 2;  // byte registers reach 0x00000-0x0FFFF and 0x10000-0x1FFFF
 
 // Register replies: byte 0 echoes the packet kind, bytes 1 and 2 carry the value.
 std::vector<std::uint8_t> RegisterReply(std::uint16_t value) {
@@ -37,7 +28,7 @@ std::vector<std::uint8_t> Acknowledge() { return {kBlockPacket, 0, 0}; }
 }  // namespace
 
 SimBoard::SimBoard(std::uint16_t model)
-    : registers_(kBlocks * kRegistersPerBlock, 0), eeprom_(kEepromSize, kErasedByte) {
+    : registers_(kBlocks * kRegistersPerBlock, 0), eeprom_(kSize, kErasedByte) {
   if (const BoardProfile* p = FindProfile(model)) {
     ApplyProfile(*p);
   } else {
@@ -56,7 +47,7 @@ void SimBoard::ApplyProfile(const BoardProfile& profile) {
   std::lock_guard lock(mutex_);
   registers_[RegBoardId] = profile.model;
   registers_[RegFirmwareRevision] = profile.firmwareTenths;
-  for (int k = 0; k < 4; ++k) registers_[RegSerialWord0 + k] = profile.serial[k];
+  for (int k = 0; k < kSerialWords; ++k) registers_[RegSerialWord0 + k] = profile.serial[k];
   registers_[RegSerialCheck] = profile.serialCheck;
   for (const auto& p : profile.presets)
     registers_[p.block * kRegistersPerBlock + (p.address & kRegisterAddressMask)] = p.value;
@@ -137,18 +128,18 @@ void SimBoard::SetRegister(int block, int address, std::uint16_t value) {
 
 std::uint8_t SimBoard::EepromByte(std::uint32_t address) const {
   std::lock_guard lock(mutex_);
-  return eeprom_[address % kEepromSize];
+  return eeprom_[address % kSize];
 }
 
 void SimBoard::SetEepromByte(std::uint32_t address, std::uint8_t value) {
   std::lock_guard lock(mutex_);
-  StoreEeprom(address % kEepromSize, value);
+  StoreEeprom(address % kSize, value);
 }
 
 std::vector<std::uint8_t> SimBoard::EepromBytes(std::uint32_t address, std::size_t count) const {
   std::lock_guard lock(mutex_);
   std::vector<std::uint8_t> out(count);
-  for (std::size_t k = 0; k < count; ++k) out[k] = eeprom_[(address + k) % kEepromSize];
+  for (std::size_t k = 0; k < count; ++k) out[k] = eeprom_[(address + k) % kSize];
   return out;
 }
 
@@ -209,6 +200,7 @@ void SimBoard::SetLogLimit(std::size_t limit) {
   std::lock_guard lock(mutex_);
   logLimit_ = limit;
   devices_.SetLogLimit(limit);
+  synth_.SetStreamLimit(limit);
   while (log_.size() > logLimit_) {
     log_.pop_front();
     ++droppedLogRecords_;
@@ -253,6 +245,11 @@ void SimBoard::ClearSynthStreams() {
   synth_.ClearStreams();
 }
 
+std::uint64_t SimBoard::DroppedSynthWrites() const {
+  std::lock_guard lock(mutex_);
+  return synth_.DroppedWrites();
+}
+
 void SimBoard::StoreEeprom(std::uint32_t address, std::uint8_t value) {
   eeprom_[address] = value;
   if (eepromFile_ != nullptr) {
@@ -263,7 +260,7 @@ void SimBoard::StoreEeprom(std::uint32_t address, std::uint8_t value) {
 }
 
 std::uint32_t SimBoard::SelectedEepromAddress(int block) const {
-  return static_cast<std::uint32_t>(block) * kEepromBlockSpan +
+  return static_cast<std::uint32_t>(block) * kBlockSpan +
          registers_[block * kRegistersPerBlock + RegEepromAddress];
 }
 
@@ -334,7 +331,7 @@ std::vector<std::uint8_t> SimBoard::HandleRegister(const std::uint8_t* request,
     if (auto modelled = signalModel_->OnRegister(write, blk, address, value))
       return RegisterReply(*modelled);
   }
-  const bool eepromBlock = blk < kEepromBlocks;
+  const bool eepromBlock = blk < eeprom::kByteBlocks;
 
   if (address == RegEepromData && eepromBlock) {
     const std::uint32_t at = SelectedEepromAddress(blk);
@@ -342,12 +339,12 @@ std::vector<std::uint8_t> SimBoard::HandleRegister(const std::uint8_t* request,
     return RegisterReply(eeprom_[at]);
   }
   if (address == RegDeviceData) return RegisterReply(devices_.Access(blk, write, value));
-  if (address == signal::RegDividerCalResult && !write) {
+  if (address == RegDividerCalResult && !write) {
     if (auto divider = DividerResult(blk)) return RegisterReply(*divider);
   }
   if (address == RegDeviceAddress && write) devices_.Select(blk, value);
-  if (address == signal::RegClockSynthAddress && write) synth_.Latch(blk, value);
-  if (address == signal::RegClockSynthData) {
+  if (address == RegClockSynthAddress && write) synth_.Latch(blk, value);
+  if (address == RegClockSynthData) {
     if (write) synth_.Write(blk, value);
     return RegisterReply(synth_.Read(blk));
   }
@@ -371,11 +368,11 @@ std::vector<std::uint8_t> SimBoard::HandleMemory(const std::uint8_t* request,
     // Only the bytes that fit the request are taken, whatever the length byte says.
     const int count = std::min<int>(request[block::kMemLength], block::kMemWriteMaxBytes);
     for (int k = 0; k < count; ++k)
-      StoreEeprom((address + k) % kEepromSize, request[block::kMemData + k]);
+      StoreEeprom((address + k) % kSize, request[block::kMemData + k]);
     return Acknowledge();
   }
   std::vector<std::uint8_t> reply(block::kMemoryBlockBytes);
-  for (int k = 0; k < block::kMemoryBlockBytes; ++k) reply[k] = eeprom_[(address + k) % kEepromSize];
+  for (int k = 0; k < block::kMemoryBlockBytes; ++k) reply[k] = eeprom_[(address + k) % kSize];
   return reply;
 }
 

@@ -118,7 +118,8 @@ class SimBoard {
   std::uint8_t ModuleByte(const ModuleSlot& slot, std::uint8_t address) const;
   void SetModuleByte(const ModuleSlot& slot, std::uint8_t address, std::uint8_t value);
   // The request log keeps the latest requests, at most the limit (0 keeps none), and counts
-  // those it dropped, so that a board that runs for long does not grow without bound.
+  // those it dropped, so that a board that runs for long does not grow without bound. The log
+  // of the devices behind the ports and each synthesiser stream keep to the same limit.
   std::vector<RequestRecord> Log() const;
   void ClearLog();  // also clears the dropped count
   void SetLogLimit(std::size_t limit);
@@ -127,7 +128,8 @@ class SimBoard {
   // The clock synthesiser behind RegClockSynthAddress and RegClockSynthData of each block.
   std::vector<SynthWrite> SynthStream(int block) const;
   std::uint16_t SynthRegister(int block, std::uint16_t address) const;
-  void ClearSynthStreams();
+  void ClearSynthStreams();  // also clears the dropped count
+  std::uint64_t DroppedSynthWrites() const;
 
   // --- Serving: what to do with one request
   struct Response {

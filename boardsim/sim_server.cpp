@@ -19,10 +19,17 @@ void SleepMs(int ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// Reads exactly one request, joining pieces. False when the peer closed or the socket failed.
-bool ReadRequest(int fd, std::uint8_t* request) {
+// Reads exactly one request, joining pieces. False when the peer closed, the socket failed or
+// the rest of a begun request did not arrive within `partialTimeoutMs`.
+bool ReadRequest(int fd, std::uint8_t* request, int partialTimeoutMs) {
   int have = 0;
   while (have < transport::kRequestLength) {
+    if (have > 0) {
+      pollfd ready{fd, POLLIN, 0};
+      const int polled = ::poll(&ready, 1, partialTimeoutMs);
+      if (polled < 0 && errno == EINTR) continue;
+      if (polled <= 0) return false;
+    }
     ssize_t n = ::recv(fd, request + have, transport::kRequestLength - have, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
@@ -98,6 +105,10 @@ void SimServer::Stop() {
 int SimServer::connectionsOpen() {
   std::lock_guard lock(connectionsMutex_);
   return static_cast<int>(connections_.size());
+}
+
+void SimServer::SetPartialRequestTimeout(int ms) {
+  if (ms > 0) partialRequestTimeoutMs_ = ms;
 }
 
 void SimServer::SetFaults(const ServerFaults& faults) {
@@ -197,7 +208,7 @@ void SimServer::ReapFinishedWorkers() {
 
 void SimServer::Serve(int fd, std::atomic<bool>& done) {
   std::uint8_t request[transport::kRequestLength];
-  while (running_ && ReadRequest(fd, request)) {
+  while (running_ && ReadRequest(fd, request, partialRequestTimeoutMs_)) {
     SimBoard::Response r = board_.Handle(request);
     if (r.answer) {
       SleepMs(r.delayMs);

@@ -25,6 +25,10 @@ struct ServerFaults {
 
 // Pause after an accept error (out of descriptors, say) before the next attempt.
 inline constexpr int kAcceptBackoffMs = 50;
+// How long a connection may leave a request unfinished: a peer that sent part of a request
+// and then nothing is closed after this, so that it does not hold a serving thread for ever.
+// A connection between requests may stay silent as long as it likes.
+inline constexpr int kDefaultPartialRequestTimeoutMs = 10000;
 
 class SimServer {
  public:
@@ -43,6 +47,8 @@ class SimServer {
   std::uint16_t port() const { return port_; }
   int connectionsOpen();
   void SetFaults(const ServerFaults& faults);
+  // The time-out of an unfinished request (ms, above 0); it applies to the bytes read from then.
+  void SetPartialRequestTimeout(int ms);
 
  private:
   // Serves the listener until Stop: an accept error costs a pause, not the board.
@@ -59,6 +65,7 @@ class SimServer {
   std::uint16_t port_;
   int listener_ = -1;  // written only by Start, and by Stop once the accept loop has ended
   std::atomic<bool> running_{false};
+  std::atomic<int> partialRequestTimeoutMs_{kDefaultPartialRequestTimeoutMs};
   std::mutex stopMutex_;
   std::condition_variable stopped_;
   std::thread acceptThread_;

@@ -2,13 +2,18 @@
 // register block, reached through two board registers. A write of RegClockSynthAddress
 // latches a synthesiser register; a write of RegClockSynthData stores its value there and
 // appends the pair to the block's stream; a read of RegClockSynthData answers the latched
-// register.
+// register. Each stream keeps the latest pairs, at most the limit of the board's request log,
+// so that a board that loads clock files for long stays bounded.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <vector>
+
+#include "boardsim/log_limit.h"
 
 namespace vantor::boardsim {
 
@@ -28,14 +33,22 @@ class Synthesiser {
 
   // A synthesiser register of a block; 0 when never written.
   std::uint16_t Register(int block, std::uint16_t address) const;
-  // Every pair written on a block since the last ClearStreams, in order.
-  const std::vector<SynthWrite>& Stream(int block) const { return streams_[block]; }
-  void ClearStreams();
+  // The latest pairs written on a block since the last ClearStreams, in order.
+  std::vector<SynthWrite> Stream(int block) const {
+    return {streams_[block].begin(), streams_[block].end()};
+  }
+  void ClearStreams();  // also clears the dropped count
+  // Pairs each block's stream keeps (0 keeps none); a lower limit drops the oldest at once.
+  void SetStreamLimit(std::size_t limit);
+  // Pairs dropped from all streams since the last ClearStreams.
+  std::uint64_t DroppedWrites() const { return dropped_; }
 
  private:
   std::array<std::uint16_t, kBlocks> latched_{};
   std::array<std::map<std::uint16_t, std::uint16_t>, kBlocks> registers_;
-  std::array<std::vector<SynthWrite>, kBlocks> streams_;
+  std::array<std::deque<SynthWrite>, kBlocks> streams_;
+  std::size_t streamLimit_ = kDefaultLogLimit;
+  std::uint64_t dropped_ = 0;
 };
 
 }  // namespace vantor::boardsim

@@ -6,6 +6,7 @@
 #include "board_fixture.h"
 #include "support/case_trace.h"
 #include "support/gone_board.h"
+#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -27,8 +28,8 @@ std::vector<RegisterAccess> ByteWrites(std::uint16_t block, std::uint32_t addres
   std::vector<RegisterAccess> out;
   const auto bytes = BytesOf(v);
   for (int k = 0; k < 8; ++k) {
-    out.push_back({true, block, RegEepromAddress, static_cast<std::uint16_t>((address + k) & 0xFFFF)});
-    out.push_back({true, block, RegEepromData, bytes[k]});
+    out.push_back({true, block, regs::RegEepromAddress, static_cast<std::uint16_t>((address + k) & 0xFFFF)});
+    out.push_back({true, block, regs::RegEepromData, bytes[k]});
   }
   return out;
 }
@@ -150,8 +151,8 @@ TEST_F(EepromTest, MonitorReadsTheSlotBackByteByByte) {
   EXPECT_EQ(value, -12.25);
   std::vector<RegisterAccess> expected;
   for (int k = 0; k < 8; ++k) {
-    expected.push_back({true, 0, RegEepromAddress, static_cast<std::uint16_t>(a + k)});
-    expected.push_back({false, 0, RegEepromData, 0});
+    expected.push_back({true, 0, regs::RegEepromAddress, static_cast<std::uint16_t>(a + k)});
+    expected.push_back({false, 0, regs::RegEepromData, 0});
   }
   EXPECT_EQ(RegisterAccesses(sim->board()), expected);
   EXPECT_EQ(pauses.totalMs(), 80u);

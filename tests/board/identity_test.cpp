@@ -3,6 +3,7 @@
 #include "board_fixture.h"
 #include "support/case_trace.h"
 #include "support/gone_board.h"
+#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -26,21 +27,21 @@ class IdentityTest : public BoardTest {
 };
 
 TEST_F(IdentityTest, UnknownModelAfterAKnownOneKeepsTheMap) {
-  Preset(RegBoardId, kModel5528);
+  Preset(regs::RegBoardId, kModel5528);
   EXPECT_EQ(APIReadBoardID(kBoard), static_cast<std::uint32_t>(kModel5528));
-  Preset(RegBoardId, 1234);
+  Preset(regs::RegBoardId, 1234);
   EXPECT_EQ(APIReadBoardID(kBoard), 1234u);
   EXPECT_EQ(Board().boardModel, 1234);
   EXPECT_EQ(Board().channelCount, 4);
   EXPECT_EQ(Board().channelMap[11], 11) << "the map keeps the earlier model's entries";
-  Preset(RegBoardId, kModel5217);
+  Preset(regs::RegBoardId, kModel5217);
   APIReadBoardID(kBoard);
   EXPECT_EQ(Board().channelCount, 2);
   for (int k = 0; k < 8; ++k) EXPECT_EQ(Board().channelMap[k], k);
 }
 
 TEST_F(IdentityTest, FailedModelReadReturnsZeroButSetsUpTheDeliveredWord) {
-  Preset(RegBoardId, kModel5654);
+  Preset(regs::RegBoardId, kModel5654);
   APIReadBoardID(kBoard);
   testsupport::ShortReceiveTimeout shortTimeout(20);
   sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1});
@@ -63,8 +64,8 @@ TEST_F(IdentityTest, SerialNumberIsLongWhenTheCheckWordSaysSo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
-    for (int k = 0; k < 4; ++k) Preset(static_cast<std::uint16_t>(RegSerialWord0 + k), c.words[k]);
-    Preset(RegSerialCheck, c.check);
+    for (int k = 0; k < 4; ++k) Preset(static_cast<std::uint16_t>(regs::RegSerialWord0 + k), c.words[k]);
+    Preset(regs::RegSerialCheck, c.check);
     std::uint64_t serial = 99;
     std::uint32_t isLong = 99;
     EXPECT_EQ(APIReadSerialNumber(kBoard, &serial, &isLong), 1u);
@@ -78,8 +79,8 @@ TEST_F(IdentityTest, WriteBoardSNWritesBothHalves) {
   sim->board().ClearLog();
   EXPECT_EQ(APIWriteBoardSN(kBoard, -2), 1u);
   EXPECT_EQ(RegisterAccesses(sim->board()),
-            (std::vector<RegisterAccess>{{true, 0, RegSerialWord0, 0xFFFE},
-                                         {true, 0, RegSerialWord1, 0xFFFF}}));
+            (std::vector<RegisterAccess>{{true, 0, regs::RegSerialWord0, 0xFFFE},
+                                         {true, 0, regs::RegSerialWord1, 0xFFFF}}));
   EXPECT_EQ(APIReadBoardSN(kBoard), -2);
 }
 
@@ -100,8 +101,8 @@ TEST_F(BoardTest, SerialNumberOnADeadConnectionReportsFailure) {
   for (const auto& c : reads) {
     SCOPED_TRACE(c.name);
     StartBoard(kModel5283);
-    sim->board().SetRegister(0, RegSerialCheck, 1);  // 1 / 5 != word 3 (set below): short
-    sim->board().SetRegister(0, RegSerialWord3, 9);
+    sim->board().SetRegister(0, regs::RegSerialCheck, 1);  // 1 / 5 != word 3 (set below): short
+    sim->board().SetRegister(0, regs::RegSerialWord3, 9);
     ASSERT_TRUE(ConnectBoard());
     testsupport::ShortReceiveTimeout shortTimeout(20);
     sim->board().SetFaults(boardsim::Faults{.noReplyFrom = c.silentFrom, .noReplyCount = 1 << 30});
@@ -120,7 +121,7 @@ TEST_F(BoardTest, SerialNumberOnADeadConnectionReportsFailure) {
 }
 
 TEST_F(IdentityTest, FirmwareRevisionIsInTenths) {
-  Preset(RegFirmwareRevision, 23);
+  Preset(regs::RegFirmwareRevision, 23);
   EXPECT_DOUBLE_EQ(APIReadFirmwareRevision(kBoard), 2.3);
 }
 
@@ -174,9 +175,9 @@ TEST_F(GoneIdentityTest, ReadersOfABoardThatIsGoneHandBackTheFailureValue) {
 
 // A failed model read after the board answered another register: the stale word is no model.
 TEST_F(IdentityTest, FailedModelReadKeepsTheModelAndMap) {
-  Preset(RegBoardId, kModel5528);
+  Preset(regs::RegBoardId, kModel5528);
   ASSERT_EQ(APIReadBoardID(kBoard), static_cast<std::uint32_t>(kModel5528));
-  Preset(RegFirmwareRevision, kModel5654);  // the reply before the failed read carries 5654
+  Preset(regs::RegFirmwareRevision, kModel5654);  // the reply before the failed read carries 5654
   APIReadFirmwareRevision(kBoard);
   sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1, .closeAfter = 1});
   EXPECT_EQ(APIReadBoardID(kBoard), 0u);
@@ -186,8 +187,8 @@ TEST_F(IdentityTest, FailedModelReadKeepsTheModelAndMap) {
 
 // The evaluation board's mode is read only after its marker; a mode that is lost is no answer.
 TEST_F(IdentityTest, EvaluationBoardWhoseModeIsLostGivesZero) {
-  Preset(RegRevisionId1, kEvaluationBoardMarker);
-  Preset(RegRevisionId2, 9);
+  Preset(regs::RegRevisionId1, kEvaluationBoardMarker);
+  Preset(regs::RegRevisionId2, 9);
   sim->board().ClearLog();
   sim->board().SetFaults(boardsim::Faults{.closeAfter = 1});
   std::uint32_t out = 77;
@@ -195,7 +196,7 @@ TEST_F(IdentityTest, EvaluationBoardWhoseModeIsLostGivesZero) {
   EXPECT_EQ(out, 77u);
   EXPECT_EQ(Board().evbMode, 0);
   EXPECT_EQ(RegisterAccesses(sim->board()),
-            (std::vector<RegisterAccess>{{false, 0, RegRevisionId1, 0}}));
+            (std::vector<RegisterAccess>{{false, 0, regs::RegRevisionId1, 0}}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -208,8 +209,8 @@ struct Marker {
 class RevisionCheckTest : public IdentityTest {
  protected:
   void Markers(std::initializer_list<Marker> markers) {
-    for (std::uint16_t a : {RegRevisionId0, RegRevisionId1, RegRevisionId2, RegOptionCode,
-                            RegRevisionId3, RegRevisionBits})
+    for (std::uint16_t a : {regs::RegRevisionId0, regs::RegRevisionId1, regs::RegRevisionId2, regs::RegOptionCode,
+                            regs::RegRevisionId3, regs::RegRevisionBits})
       Preset(a, 0);
     for (const auto& m : markers) Preset(m.address, m.value);
   }
@@ -223,18 +224,18 @@ TEST_F(RevisionCheckTest, SingleValueChecks) {
     std::vector<Marker> markers;
     std::uint32_t expected;
   } cases[] = {
-      {"12B revision word set", APICheck12B_EQLHVRevision, {{RegRevisionId0, 4}}, 2},
-      {"12B newer", APICheck12B_EQLHVRevision, {{RegRevisionId1, kNewer}}, 1},
+      {"12B revision word set", APICheck12B_EQLHVRevision, {{regs::RegRevisionId0, 4}}, 2},
+      {"12B newer", APICheck12B_EQLHVRevision, {{regs::RegRevisionId1, kNewer}}, 1},
       {"12B oldest", APICheck12B_EQLHVRevision, {}, 0},
-      {"12A newer", APICheck12A_CleanJitRevision, {{RegRevisionId1, kNewer}}, 2},
-      {"12A second marker", APICheck12A_CleanJitRevision, {{RegRevisionId2, kNewer}}, 1},
-      {"12A oldest", APICheck12A_CleanJitRevision, {{RegRevisionId1, 0x55}}, 0},
-      {"12Brv2 newest", APICheck12Brv2_CleanJitRevision, {{RegRevisionId1, kNewer}}, 3},
+      {"12A newer", APICheck12A_CleanJitRevision, {{regs::RegRevisionId1, kNewer}}, 2},
+      {"12A second marker", APICheck12A_CleanJitRevision, {{regs::RegRevisionId2, kNewer}}, 1},
+      {"12A oldest", APICheck12A_CleanJitRevision, {{regs::RegRevisionId1, 0x55}}, 0},
+      {"12Brv2 newest", APICheck12Brv2_CleanJitRevision, {{regs::RegRevisionId1, kNewer}}, 3},
       {"12Brv2 word 0", APICheck12Brv2_CleanJitRevision, {}, 2},
       {"12Brv2 word set, marker", APICheck12Brv2_CleanJitRevision,
-       {{RegRevisionId0, 5}, {RegRevisionId2, kNewer}}, 1},
-      {"12Brv2 word set", APICheck12Brv2_CleanJitRevision, {{RegRevisionId0, 5}}, 0},
-      {"EQL raw", APICheckEQLRevision, {{RegRevisionId1, 0x1234}}, 0x1234},
+       {{regs::RegRevisionId0, 5}, {regs::RegRevisionId2, kNewer}}, 1},
+      {"12Brv2 word set", APICheck12Brv2_CleanJitRevision, {{regs::RegRevisionId0, 5}}, 0},
+      {"EQL raw", APICheckEQLRevision, {{regs::RegRevisionId1, 0x1234}}, 0x1234},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,7 +245,7 @@ TEST_F(RevisionCheckTest, SingleValueChecks) {
     EXPECT_TRUE(c.check(kBoard, &out)) << c.name;
     EXPECT_EQ(out, c.expected) << c.name;
   }
-  Markers({{RegRevisionId1, kNewer}});
+  Markers({{regs::RegRevisionId1, kNewer}});
   std::uint32_t out = 0;
   APICheck12B_EQLHVRevision(kBoard, &out);
   EXPECT_EQ(Board().revision12B, 1) << "the 12B check also keeps its value in the board";
@@ -255,12 +256,12 @@ TEST_F(RevisionCheckTest, VrqCheck) {
     std::vector<Marker> markers;
     std::uint32_t revision, option, option12, missing;
   } cases[] = {
-      {{{RegRevisionId1, kNewer}, {RegRevisionId2, 0x55}, {RegOptionCode, kVrqOption11},
-        {RegRevisionId3, kOldHardware}},
+      {{{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, 0x55}, {regs::RegOptionCode, kVrqOption11},
+        {regs::RegRevisionId3, kOldHardware}},
        1, 1, 0, 0},
-      {{{RegRevisionId1, kNewer}, {RegRevisionId2, kNewer}, {RegOptionCode, kVrqOption12}},
+      {{{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, kNewer}, {regs::RegOptionCode, kVrqOption12}},
        3, 1, 1, 1},
-      {{{RegRevisionId2, kNewer}, {RegOptionCode, 13}, {RegRevisionId3, kOldHardware}},
+      {{{regs::RegRevisionId2, kNewer}, {regs::RegOptionCode, 13}, {regs::RegRevisionId3, kOldHardware}},
        2, 0, 0, 0},
   };
   for (const auto& c : cases) {
@@ -277,7 +278,7 @@ TEST_F(RevisionCheckTest, VrqCheck) {
 }
 
 TEST_F(RevisionCheckTest, RevisionBitsOf6B) {
-  Markers({{RegRevisionBits, 0xC6}});
+  Markers({{regs::RegRevisionBits, 0xC6}});
   std::uint32_t r = 0, port3 = 0, port1 = 0, bit7 = 0;
   EXPECT_TRUE(APICheck6BRevision(kBoard, &r, &port3, &port1, &bit7));
   EXPECT_EQ(r, 2u);
@@ -287,21 +288,21 @@ TEST_F(RevisionCheckTest, RevisionBitsOf6B) {
 }
 
 TEST_F(RevisionCheckTest, EvaluationBoardAndAteMarkers) {
-  Markers({{RegRevisionId1, 2}, {RegRevisionId2, 9}});
+  Markers({{regs::RegRevisionId1, 2}, {regs::RegRevisionId2, 9}});
   std::uint32_t out = 77;
   EXPECT_EQ(APICheck5412EVBRev(kBoard, &out), 2);
   EXPECT_EQ(out, 77u);
   EXPECT_EQ(Board().evbMode, 0);
-  Markers({{RegRevisionId1, kEvaluationBoardMarker}, {RegRevisionId2, 9}});
+  Markers({{regs::RegRevisionId1, kEvaluationBoardMarker}, {regs::RegRevisionId2, 9}});
   EXPECT_EQ(APICheck5412EVBRev(kBoard, &out), 1);
   EXPECT_EQ(out, 9u);
   EXPECT_EQ(Board().evbMode, 9);
 
   EXPECT_EQ(APICheckBertJitisATE(kBoard), 0u);
-  Markers({{RegRevisionId1, kAteJitterBoardMarker}});
+  Markers({{regs::RegRevisionId1, kAteJitterBoardMarker}});
   EXPECT_EQ(APICheckBertJitisATE(kBoard), 1u);
 
-  Markers({{RegOptionCode, kFmVariantCode}, {RegRevisionId0, kFmVariantOption}});
+  Markers({{regs::RegOptionCode, kFmVariantCode}, {regs::RegRevisionId0, kFmVariantOption}});
   std::uint32_t variant = 0, option = 0;
   EXPECT_TRUE(APICheck5412Jit_Revision(kBoard, &variant, &option));
   EXPECT_EQ(variant, 12u);
@@ -324,27 +325,27 @@ TEST_F(BoardTest, ConnectRunsTheRevisionCheckOfItsModel) {
     std::vector<Marker> markers;
     std::function<void(const Vantor_API&)> expect;
   } cases[] = {
-      {kModel5846, {{RegRevisionId1, kNewer}}, [](const Vantor_API& b) { EXPECT_EQ(b.revision12B, 1); }},
-      {kModel5797, {{RegRevisionId1, kNewer}}, [](const Vantor_API& b) { EXPECT_EQ(b.boardRevision, 2); }},
-      {kModel5882, {{RegRevisionId0, 5}, {RegRevisionId2, kNewer}},
+      {kModel5846, {{regs::RegRevisionId1, kNewer}}, [](const Vantor_API& b) { EXPECT_EQ(b.revision12B, 1); }},
+      {kModel5797, {{regs::RegRevisionId1, kNewer}}, [](const Vantor_API& b) { EXPECT_EQ(b.boardRevision, 2); }},
+      {kModel5882, {{regs::RegRevisionId0, 5}, {regs::RegRevisionId2, kNewer}},
        [](const Vantor_API& b) { EXPECT_EQ(b.revision12Brv2, 1); }},
       {kModel5765,
-       {{RegRevisionId1, kNewer}, {RegRevisionId2, 0x55}, {RegOptionCode, kVrqOption11},
-        {RegRevisionId3, kOldHardware}},
+       {{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, 0x55}, {regs::RegOptionCode, kVrqOption11},
+        {regs::RegRevisionId3, kOldHardware}},
        [](const Vantor_API& b) {
          EXPECT_EQ(b.boardRevision, 1);
          EXPECT_EQ(b.channel3OnPort2, 1);
          EXPECT_EQ(b.vrqOptionFlag, 0);
          EXPECT_EQ(b.vrqMarkerMissing, 0);
        }},
-      {kModel5984, {{RegRevisionBits, 0xC6}},
+      {kModel5984, {{regs::RegRevisionBits, 0xC6}},
        [](const Vantor_API& b) {
          EXPECT_EQ(b.revision6B, 2);
          EXPECT_EQ(b.port3Enabled, 1);
          EXPECT_EQ(b.channel1OnPort0, 1);
          EXPECT_EQ(b.revision6BBit7, 1);
        }},
-      {kModel5619, {{RegOptionCode, kFmVariantCode}, {RegRevisionId0, kFmVariantOption}},
+      {kModel5619, {{regs::RegOptionCode, kFmVariantCode}, {regs::RegRevisionId0, kFmVariantOption}},
        [](const Vantor_API& b) {
          EXPECT_EQ(b.jitVariant, 12);
          EXPECT_EQ(b.jitOption, 1);
@@ -363,7 +364,7 @@ TEST_F(BoardTest, ConnectRunsTheRevisionCheckOfItsModel) {
   StartBoard(kModel5283);
   ASSERT_TRUE(ConnectBoard());
   for (const auto& a : RegisterAccesses(sim->board()))
-    EXPECT_TRUE(a.address != RegRevisionId1 && a.address != RegRevisionBits) << a.address;
+    EXPECT_TRUE(a.address != regs::RegRevisionId1 && a.address != regs::RegRevisionBits) << a.address;
   EXPECT_EQ(Board().jitVariant, 12);
 }
 
@@ -376,16 +377,16 @@ TEST_F(IdentityTest, DeviceProbeAsksTheDeviceAndFlagsAMissingOne) {
   pauses.Clear();
   EXPECT_TRUE(Board().CheckDeviceId(1));
   EXPECT_EQ(RegisterAccesses(sim->board()),
-            (std::vector<RegisterAccess>{{true, 1, RegDeviceAddress, 0},
-                                         {true, 1, RegDeviceData, 0},
-                                         {false, 1, RegDeviceData, 0}}));
+            (std::vector<RegisterAccess>{{true, 1, regs::RegDeviceAddress, 0},
+                                         {true, 1, regs::RegDeviceData, 0},
+                                         {false, 1, regs::RegDeviceData, 0}}));
   EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>{50});
 
   sim->board().ClearLog();
   EXPECT_FALSE(Board().CheckDeviceId(2));
   const auto accesses = RegisterAccesses(sim->board());
   ASSERT_EQ(accesses.size(), 4u);
-  EXPECT_EQ(accesses[3], (RegisterAccess{true, 2, RegDaughterBoardFlag, 0}));
+  EXPECT_EQ(accesses[3], (RegisterAccess{true, 2, regs::RegDaughterBoardFlag, 0}));
   EXPECT_FALSE(Board().CheckDeviceId(16)) << "no such port";
 }
 

@@ -11,6 +11,7 @@
 #include "signal/pattern_registers.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
+#include "support/board_registers.h"
 
 namespace vantor::boardsim {
 namespace {
@@ -23,12 +24,12 @@ class DevicesTest : public RawBoardTest {
  protected:
   void SetUp() override { ASSERT_TRUE(hw.ConnectSocket(sim.address().c_str(), sim.port())); }
   void WriteDevice(std::uint16_t port, std::uint16_t reg, std::uint16_t value) {
-    Write(port, RegDeviceAddress, reg);
-    Write(port, RegDeviceData, value);
+    Write(port, regs::RegDeviceAddress, reg);
+    Write(port, regs::RegDeviceData, value);
   }
   std::uint16_t ReadDevice(std::uint16_t port, std::uint16_t reg) {
-    Write(port, RegDeviceAddress, reg);
-    return Read(port, RegDeviceData);
+    Write(port, regs::RegDeviceAddress, reg);
+    return Read(port, regs::RegDeviceData);
   }
 
   SimulatedBoard sim;
@@ -111,7 +112,7 @@ TEST_F(DevicesTest, PatternMemoryLatchesARowOnTheStrobeAndDecodesPerLane) {
     WriteDevice(port, LaneAddress(kLaneLength, lane), static_cast<std::uint16_t>(40 + lane));
     WriteDevice(port, LaneAddress(kLaneControl, lane), kPatternControlRunBit);
   }
-  WriteDevice(port, DevPatternSetup, kPatternSetupLoadBit);
+  WriteDevice(port, regs::dev::DevPatternSetup, kPatternSetupLoadBit);
 
   for (int lane = 0; lane < kPatternLanes; ++lane) {
     SCOPED_TRACE("lane " + std::to_string(lane));

@@ -2,6 +2,7 @@
 // every capture reply agree with the model's own prediction of the ratios behind them, and the
 // board tells byte-identical capture requests apart by the requests just before.
 #include "boardsim/signal_model.h"
+#include "support/board_registers.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +46,13 @@ class SignalModelTest : public RawBoardTest {
   }
   void SetCounterLength(std::uint32_t n) {
     for (std::uint16_t b : kBerCounterBlocks) {
-      Write(b, RegBerCounterHigh, static_cast<std::uint16_t>(n >> 16));
-      Write(b, RegBerCounterLow, static_cast<std::uint16_t>(n & 0xFFFF));
+      Write(b, regs::RegBerCounterHigh, static_cast<std::uint16_t>(n >> 16));
+      Write(b, regs::RegBerCounterLow, static_cast<std::uint16_t>(n & 0xFFFF));
     }
   }
   void LockTest(std::uint16_t block) {
-    Read(block, RegRxEnable);
-    Read(block, RegPatternLock);
+    Read(block, regs::RegRxEnable);
+    Read(block, regs::RegPatternLock);
   }
   Reply Single(std::uint8_t channel) {
     Reply r{};
@@ -59,12 +60,12 @@ class SignalModelTest : public RawBoardTest {
     return r;
   }
   std::uint64_t CounterA(std::uint16_t block) {
-    const std::uint64_t a0 = Read(block, RegBerCountA0), a1 = Read(block, RegBerCountA1),
-                        a2 = Read(block, RegBerCountA2);
+    const std::uint64_t a0 = Read(block, regs::RegBerCountA0), a1 = Read(block, regs::RegBerCountA1),
+                        a2 = Read(block, regs::RegBerCountA2);
     return a0 | (a1 << 16) | (a2 << 32);
   }
   std::uint32_t CounterB(std::uint16_t block) {
-    const std::uint32_t b0 = Read(block, RegBerCountB0), b1 = Read(block, RegBerCountB1);
+    const std::uint32_t b0 = Read(block, regs::RegBerCountB0), b1 = Read(block, regs::RegBerCountB1);
     return b0 | (b1 << 16);
   }
   SignalModel& Model() { return sim->Model(); }
@@ -74,14 +75,14 @@ class SignalModelTest : public RawBoardTest {
 
 TEST_F(SignalModelTest, OffUnlessAskedForAndScriptedCapturesStillWin) {
   Start(5283, false);
-  EXPECT_EQ(Read(1, RegPatternLock), 0) << "without the model the lock register is plain memory";
+  EXPECT_EQ(Read(1, regs::RegPatternLock), 0) << "without the model the lock register is plain memory";
   LockTest(1);
   EXPECT_EQ(Single(1), Reply{}) << "without the model a capture answers zeros";
 
   sim->EnableSignalModel();
-  EXPECT_EQ(Read(1, RegPatternLock), 1);
+  EXPECT_EQ(Read(1, regs::RegPatternLock), 1);
   Model().Block(2).locked = false;
-  EXPECT_EQ(Read(2, RegPatternLock), 0);
+  EXPECT_EQ(Read(2, regs::RegPatternLock), 0);
 
   Reply scripted{};
   scripted[0] = 0x42;
@@ -247,10 +248,10 @@ TEST_F(SignalModelTest, InstantCountersHoldTheSamplerRatioOverTheCounterLength) 
     Model().Block(1).backgroundBer = 1e-6;
     const std::uint32_t length = 200000;
     SetCounterLength(length);
-    Write(1, RegSamplePhase, 64);  // the middle of the eye
+    Write(1, regs::RegSamplePhase, 64);  // the middle of the eye
     const double ber = Model().SamplerBer(1);
     EXPECT_NEAR(ber, 1e-6, 1e-9);
-    Write(c.ratioForm ? 1 : 0, RegBerControl, kBerControlInstantStart);
+    Write(c.ratioForm ? 1 : 0, regs::RegBerControl, kBerControlInstantStart);
     const double bits = 25000.0 * length;
     if (c.ratioForm) {
       const std::uint64_t a = CounterA(1);
@@ -261,9 +262,9 @@ TEST_F(SignalModelTest, InstantCountersHoldTheSamplerRatioOverTheCounterLength) 
     }
   }
   // Sampling at the crossing gives the wall's ratio; the offset is signed around the middle.
-  Write(1, RegSamplePhase, 0);
+  Write(1, regs::RegSamplePhase, 0);
   EXPECT_NEAR(Model().SamplerBer(1), Model().EyeBer(1, 0, 128) + 1e-6, 1e-12);
-  Write(1, RegSamplePhase, static_cast<std::uint16_t>((0xF0 << 8) | 64));
+  Write(1, regs::RegSamplePhase, static_cast<std::uint16_t>((0xF0 << 8) | 64));
   EXPECT_NEAR(Model().SamplerBer(1), Model().EyeBer(1, 64 * Model().PhaseStepPs(1), 112) + 1e-6,
               1e-12);
 }
@@ -273,15 +274,15 @@ TEST_F(SignalModelTest, RealTimeCountersFollowTheInjectedClockAndStop) {
   std::uint64_t now = 5000;
   Model().SetClock([&now] { return now; });
   for (int b = 0; b < 4; ++b) Model().Block(b).backgroundBer = 1e-9;
-  for (int b = 0; b < 4; ++b) Write(static_cast<std::uint16_t>(b), RegSamplePhase, 64);
-  Write(kBerControlClearBlock, RegBerControl, kSelectorAllChannels);
-  Write(0, RegBerControl, kRealTimeStart);  // group form: channels 0-3
+  for (int b = 0; b < 4; ++b) Write(static_cast<std::uint16_t>(b), regs::RegSamplePhase, 64);
+  Write(kBerControlClearBlock, regs::RegBerControl, kSelectorAllChannels);
+  Write(0, regs::RegBerControl, kRealTimeStart);  // group form: channels 0-3
   now += 2500;
   const double bitsPerMs = Model().LineRateGbps(2) * 1e6;
   EXPECT_EQ(CounterA(2),
             static_cast<std::uint64_t>(std::llround(Model().SamplerBer(2) * bitsPerMs * 2500)));
   EXPECT_EQ(CounterB(2), 2500u);
-  Write(kRealTimeStop, RegBerControl, kSelectorFirstChannel + 2);  // selector form: channel 2
+  Write(kRealTimeStop, regs::RegBerControl, kSelectorFirstChannel + 2);  // selector form: channel 2
   now += 1000;
   EXPECT_EQ(CounterB(2), 2500u) << "a stopped counter keeps its time";
   EXPECT_EQ(CounterB(3), 3500u) << "the other channels run on";

@@ -18,6 +18,7 @@
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
 #include "vantor_api.h"
+#include "support/board_registers.h"
 
 namespace vantor::calibration {
 
@@ -65,7 +66,7 @@ class CalibrationBoardTest : public ::testing::Test {
     sim = std::make_unique<testsupport::SimulatedBoard>(model, eepromFile);
   }
   void SetVariant(std::uint16_t variant) {
-    sim->board().SetRegister(0, RegHardwareVariant, variant);
+    sim->board().SetRegister(0, regs::RegHardwareVariant, variant);
   }
   // Connects and forgets what the connect exchanged.
   void Connect() {

@@ -8,6 +8,7 @@
 #include "board/registers.h"
 #include "calibration_fixture.h"
 #include "support/case_trace.h"
+#include "support/board_registers.h"
 
 namespace vantor::calibration {
 namespace {
@@ -378,8 +379,8 @@ TEST_F(StorageTest, SetsSurviveAPowerCycleAndReadBackInOrder) {
 // later loads take records 4-7 and leave rows 0-3 alone.
 TEST_F(StorageTest, Model5797RevisionOneLoadsTheUpperRecords) {
   StartBoard(kModel5797);
-  Sim().SetRegister(0, RegRevisionId1, 0);
-  Sim().SetRegister(0, RegRevisionId2, kNewerRevisionMarker);
+  Sim().SetRegister(0, regs::RegRevisionId1, 0);
+  Sim().SetRegister(0, regs::RegRevisionId2, kNewerRevisionMarker);
   for (int r = 0; r < 8; ++r)
     for (int i = 0; i < 10; ++i)
       PutEepromDouble(Sim(), 0x300 + 0x700 * r + 40 + 8 * i, Stored(r, i));
@@ -426,7 +427,7 @@ TEST_F(StorageTest, ReadCalibrationValuesReloadsRowsButHandsOverSetsAsHeld) {
   EXPECT_EQ(APIReadCalibrationValues(kBoard, out.data()), 1u);
   EXPECT_EQ(out[40], 17.0);
   EXPECT_TRUE(BlockReads(Sim()).empty());
-  EXPECT_TRUE(ReadsRegister(Sim(), RegHardwareVariant));
+  EXPECT_TRUE(ReadsRegister(Sim(), regs::RegHardwareVariant));
 }
 
 // A block that does not arrive must not load the bytes of an older reply as coefficients.
@@ -503,9 +504,9 @@ TEST_F(StorageTest, NeutralRowsOfModel5882FitTheFormOfItsRevision) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
     StartBoard(kModel5882);
-    Sim().SetRegister(0, RegRevisionId0, c.id0);
-    Sim().SetRegister(0, RegRevisionId1, c.id1);
-    Sim().SetRegister(0, RegRevisionId2, c.id2);
+    Sim().SetRegister(0, regs::RegRevisionId0, c.id0);
+    Sim().SetRegister(0, regs::RegRevisionId1, c.id1);
+    Sim().SetRegister(0, regs::RegRevisionId2, c.id2);
     Connect();
     ASSERT_EQ(Board().revision12Brv2, c.revision);
     Table().outputLevelRows[8][0] = 9.0;
@@ -523,7 +524,7 @@ TEST_F(StorageTest, NeutralRowsOfModel5882FitTheFormOfItsRevision) {
                 321)
           << "revision " << c.revision;
     }
-    EXPECT_FALSE(ReadsRegister(Sim(), RegHardwareVariant));
+    EXPECT_FALSE(ReadsRegister(Sim(), regs::RegHardwareVariant));
     APIDisconnect(kBoard);
   }
 }
@@ -577,7 +578,7 @@ TEST_F(StorageTest, NeutralSetsFollowTheHardwareVariant) {
     Connect();
     for (auto& channel : Table().outputLevelRowsByRange) std::fill_n(channel, 48, 9.0);
     EXPECT_EQ(APILoadDefaultCalibration(kBoard), 1u);
-    EXPECT_TRUE(ReadsRegister(Sim(), RegHardwareVariant));
+    EXPECT_TRUE(ReadsRegister(Sim(), regs::RegHardwareVariant));
     const int stride = c.cubic ? 6 : 5;
     const int linear = c.cubic ? 2 : 1;
     for (int ch = 0; ch < 16; ++ch)

@@ -5,6 +5,7 @@
 
 #include "board/models.h"
 #include "calibration_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::calibration {
 namespace {
@@ -22,7 +23,7 @@ TEST_F(ExportArrayBoundsTest, ReadCalibrationValuesStaysWithinTheStatedBound) {
       SCOPED_TRACE(::testing::Message() << "model " << m.model << " variant " << variant);
       SetUp();
       StartBoard(static_cast<std::uint16_t>(m.model));
-      sim->board().SetRegister(0, RegHardwareVariant, variant);
+      sim->board().SetRegister(0, regs::RegHardwareVariant, variant);
       ASSERT_EQ(APIConnect(kBoard, sim->address().c_str()), 1u);
       std::vector<double> out(kHeaderBound + kGuard, kUntouched);
       APIReadCalibrationValues(kBoard, out.data());

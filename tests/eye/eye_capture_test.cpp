@@ -6,6 +6,7 @@
 #include <string>
 
 #include "eye_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -32,8 +33,8 @@ TEST_F(EyeCaptureTest, NrzEyeIsTheModelsGridWithColumnsRunningAgainstX) {
   APIGetEye(kBoard, 0, a.x.data(), a.y.data(), a.ber.data());
 
   // The fast-eye probe first, then 256 row chunks of block 0.
-  const auto probe = AccessesTo(sim->board(), RegFastEye);
-  EXPECT_EQ(probe, (std::vector<RegisterAccess>{Wrote(0, RegFastEye, 0), Read(0, RegFastEye)}));
+  const auto probe = AccessesTo(sim->board(), regs::RegFastEye);
+  EXPECT_EQ(probe, (std::vector<RegisterAccess>{Wrote(0, regs::RegFastEye, 0), Read(0, regs::RegFastEye)}));
   const auto chunks = Chunks();
   ASSERT_EQ(chunks.size(), static_cast<std::size_t>(kNrzEyeRowChunks));
   for (int r = 0; r < kNrzEyeRowChunks; ++r) EXPECT_EQ(chunks[r].bytes[3], r) << "chunk " << r;
@@ -66,7 +67,7 @@ TEST_F(EyeCaptureTest, NrzEyeWithoutOpeningIsAllOnesAndKeepsTheLastEye) {
   EyeArrays a;
   APIGetEye(kBoard, 0, a.x.data(), a.y.data(), a.ber.data());
   EXPECT_TRUE(Chunks().empty());
-  EXPECT_TRUE(AccessesTo(sim->board(), RegSamplePhase).empty());
+  EXPECT_TRUE(AccessesTo(sim->board(), regs::RegSamplePhase).empty());
   const double step = Board().timeStep[0];
   for (int i = 0; i < kNrzEntries; ++i) {
     ASSERT_EQ(a.ber[i], 1.0) << i;
@@ -103,7 +104,7 @@ TEST_F(EyeCaptureTest, SilentBoardEndsTheCaptureWithNothingStored) {
     EXPECT_TRUE(a.Untouched());
     EXPECT_EQ(Board().eyeValid[0], 0);
     EXPECT_TRUE(std::all_of(Grid(0), Grid(0) + kNrzEntries, [](double b) { return b == 0.25; }));
-    EXPECT_TRUE(AccessesTo(sim->board(), RegSamplePhase).empty());
+    EXPECT_TRUE(AccessesTo(sim->board(), regs::RegSamplePhase).empty());
     Forget();
   }
 }
@@ -119,8 +120,8 @@ TEST_F(EyeCaptureTest, Pam4EyeFillsRowsOf64FromTheLastColumnAndClearsColumnZero)
 
   const auto chunks = Chunks();
   ASSERT_EQ(chunks.size(), static_cast<std::size_t>(kPam4EyeColumnChunks));
-  EXPECT_EQ(AccessesTo(sim->board(), RegBerCounterLow).front(),
-            Wrote(0, RegBerCounterLow, kEyeBerCounterLength));
+  EXPECT_EQ(AccessesTo(sim->board(), regs::RegBerCounterLow).front(),
+            Wrote(0, regs::RegBerCounterLow, kEyeBerCounterLength));
   const auto predicted = PredictedGrid(0);
   const double rowScale =
       Board().calibration.MillivoltsPerStep(kModel5846, 0, kOutputLevelMv, kPam4RateGbps);
@@ -246,7 +247,7 @@ TEST_F(EyeCaptureTest, ParallelColumnFillsTheEnabledChannelsBlocksOnly) {
     EXPECT_EQ(chunks[0].bytes[2], 0);
     EXPECT_EQ(chunks[1].bytes[2], 2);
     for (const auto& ch : chunks) EXPECT_EQ(ch.bytes[3], 5);
-    EXPECT_TRUE(AccessesTo(sim->board(), RegBerCounterLow).empty());  // only column 0 sets it
+    EXPECT_TRUE(AccessesTo(sim->board(), regs::RegBerCounterLow).empty());  // only column 0 sets it
 
     for (int i = 0; i < 4 * c.perChannel; ++i) {
       const int k = i / c.perChannel, at = i % c.perChannel;
@@ -268,8 +269,8 @@ TEST_F(EyeCaptureTest, ParallelColumnFillsTheEnabledChannelsBlocksOnly) {
     // Column 0 starts the counter first.
     Forget();
     ASSERT_EQ(APIGetEyeparallel(kBoard, enabled, 0, a.x.data(), a.y.data(), a.ber.data()), 1);
-    EXPECT_EQ(AccessesTo(sim->board(), RegBerCounterLow).front(),
-              Wrote(0, RegBerCounterLow, kEyeBerCounterLength));
+    EXPECT_EQ(AccessesTo(sim->board(), regs::RegBerCounterLow).front(),
+              Wrote(0, regs::RegBerCounterLow, kEyeBerCounterLength));
   }
 }
 

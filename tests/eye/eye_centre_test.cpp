@@ -2,6 +2,7 @@
 // them over, the sampler goes to the centre found (or to offset 0), and the PAM4 scale.
 #include "analysis/eye_region_map.h"
 #include "eye_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -38,11 +39,11 @@ TEST_F(EyeCentreTest, NrzSamplerGoesToTheCentreOfTheCapturedEye) {
   // The planted eye is centred on code 128.
   EXPECT_NEAR(steps, 128.0, 8.0);
   const auto offset = static_cast<std::uint16_t>(static_cast<int>(steps));
-  EXPECT_EQ(AccessesTo(sim->board(), RegVerticalOffset),
-            (std::vector<RegisterAccess>{Wrote(0, RegVerticalOffset, offset)}));
-  EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
+  EXPECT_EQ(AccessesTo(sim->board(), regs::RegVerticalOffset),
+            (std::vector<RegisterAccess>{Wrote(0, regs::RegVerticalOffset, offset)}));
+  EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
             (std::vector<RegisterAccess>{Wrote(
-                0, RegSamplePhase, static_cast<std::uint16_t>(offset << 8 | kNrzCentrePhase))}));
+                0, regs::RegSamplePhase, static_cast<std::uint16_t>(offset << 8 | kNrzCentrePhase))}));
 }
 
 TEST_F(EyeCentreTest, Pam4CentringReadsTheCapturedEntriesOfEachRow) {
@@ -64,9 +65,9 @@ TEST_F(EyeCentreTest, Pam4CentringReadsTheCapturedEntriesOfEachRow) {
   EXPECT_NE(leading.Centre(kModel5882) / scale, steps);
   ASSERT_GT(steps, 0.0);
   const auto offset = static_cast<std::uint16_t>(static_cast<int>(steps) & 0xFF);
-  EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
+  EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
             (std::vector<RegisterAccess>{Wrote(
-                0, RegSamplePhase, static_cast<std::uint16_t>(offset << 8 | kPam4CentrePhase))}));
+                0, regs::RegSamplePhase, static_cast<std::uint16_t>(offset << 8 | kPam4CentrePhase))}));
 }
 
 TEST_F(EyeCentreTest, WithoutCentreTheSamplerGoesToOffsetZero) {
@@ -84,10 +85,10 @@ TEST_F(EyeCentreTest, WithoutCentreTheSamplerGoesToOffsetZero) {
     EyeArrays a(c.entries);
     std::fill(a.ber.begin(), a.ber.end(), 0.5);
     EXPECT_EQ(Board().CenterSamplerOnEye(0, a.x.data(), a.y.data(), a.ber.data()), 0.0);
-    EXPECT_EQ(AccessesTo(sim->board(), RegVerticalOffset),
-              (std::vector<RegisterAccess>{Wrote(0, RegVerticalOffset, 0)}));
-    EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
-              (std::vector<RegisterAccess>{Wrote(0, RegSamplePhase, c.phase)}));
+    EXPECT_EQ(AccessesTo(sim->board(), regs::RegVerticalOffset),
+              (std::vector<RegisterAccess>{Wrote(0, regs::RegVerticalOffset, 0)}));
+    EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
+              (std::vector<RegisterAccess>{Wrote(0, regs::RegSamplePhase, c.phase)}));
   }
 }
 

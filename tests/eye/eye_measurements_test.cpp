@@ -4,6 +4,7 @@
 
 #include "analysis/eye_mask.h"
 #include "eye_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -183,8 +184,8 @@ TEST_F(EyeMeasurementsTest, FastEyeOfAGoneBoardLeavesItsOutputs) {
   Board().channel1OnPort0 = 1;
   double width = kUntouched, height = kUntouched;
   ASSERT_EQ(APIFastDiamond(kBoard, 1, &width, &height), 1);
-  EXPECT_EQ(AccessesTo(sim->board(), RegFastEye),
-            (std::vector<RegisterAccess>{Wrote(0, RegFastEye, 0), Read(0, RegFastEye)}));
+  EXPECT_EQ(AccessesTo(sim->board(), regs::RegFastEye),
+            (std::vector<RegisterAccess>{Wrote(0, regs::RegFastEye, 0), Read(0, regs::RegFastEye)}));
   Forget();
   for (int channel : {-1, 16, 65538}) {
     EXPECT_EQ(APIFastDiamond(kBoard, channel, &width, &height), 0);

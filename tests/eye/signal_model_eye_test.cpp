@@ -3,6 +3,7 @@
 #include <array>
 
 #include "eye_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -17,8 +18,8 @@ class SignalModelEyeTest : public EyeTest {
   transport::HwLayer& Hw() { return Board().hwLayer; }
   std::uint16_t ReadFastEye(std::uint16_t block) {
     std::uint16_t v = 0;
-    EXPECT_TRUE(Hw().AccessRegister(1, block, RegFastEye, &v));
-    EXPECT_TRUE(Hw().AccessRegister(0, block, RegFastEye, &v));
+    EXPECT_TRUE(Hw().AccessRegister(1, block, regs::RegFastEye, &v));
+    EXPECT_TRUE(Hw().AccessRegister(0, block, regs::RegFastEye, &v));
     return v;
   }
   Reply Chunk(std::uint8_t block, std::uint16_t index) {

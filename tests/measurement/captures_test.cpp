@@ -9,6 +9,7 @@
 
 #include "measurement/result_files.h"
 #include "measurement_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -66,7 +67,7 @@ class CaptureTest : public MeasurementTest {
   void StartLockedPlain(std::uint16_t model) {
     StartBoard(model);
     for (int b = 0; b < kChannels; ++b) {
-      sim->board().SetRegister(b, RegPatternLock, 1);
+      sim->board().SetRegister(b, regs::RegPatternLock, 1);
       PutEepromDouble(sim->board(), StatusSlotAddress(model, b, kStatusLineRate), 10.0);
     }
     ASSERT_TRUE(ConnectBoard());
@@ -138,8 +139,8 @@ TEST_F(CaptureTest, SweepVerticalAndHistogramRepliesConvert) {
   sim->board().ScriptCapture(kSweep, 2, 9, reply);
   const std::uint64_t n = (std::uint64_t{1} << 32) + 4;  // the board gets the low 32 bits
   EXPECT_EQ(APIGetFullSweepBathTub(kBoard, 2, n, 9, 3, x, ber), 1);
-  EXPECT_EQ(sim->board().Register(0, RegBerCounterLow), 4);
-  EXPECT_EQ(sim->board().Register(0, RegBerCounterHigh), 0);
+  EXPECT_EQ(sim->board().Register(0, regs::RegBerCounterLow), 4);
+  EXPECT_EQ(sim->board().Register(0, regs::RegBerCounterHigh), 0);
   EXPECT_DOUBLE_EQ(ber[128], 128000.0 / (static_cast<double>(n) * 25000));
   EXPECT_DOUBLE_EQ(x[128], 128 * Board().timeStep[2]);
   EXPECT_TRUE(Untouched(129, 1024));
@@ -175,7 +176,7 @@ TEST_F(CaptureTest, Pam4VerticalConvertsPer10000AndLeavesACounterLengthOf1000) {
   EXPECT_EQ(APIGetVBathTub(kBoard, 2, 0, x, ber), 1);
   EXPECT_DOUBLE_EQ(ber[7], 100007 / 10000.0);
   EXPECT_EQ(Board().berCounterLength, 1000);
-  EXPECT_EQ(sim->board().Register(4, RegBerCounterLow), 1000);
+  EXPECT_EQ(sim->board().Register(4, regs::RegBerCounterLow), 1000);
   const double step =
       Board().calibration.MillivoltsPerStep(kModel5846, 2, 0, Board().channelLineRate[2]);
   EXPECT_DOUBLE_EQ(x[10], 10 * step);
@@ -183,7 +184,7 @@ TEST_F(CaptureTest, Pam4VerticalConvertsPer10000AndLeavesACounterLengthOf1000) {
 
 TEST_F(CaptureTest, SignalToNoiseRatioIsTenthsOfTheRegister) {
   StartLockedPlain(kModel5846);
-  sim->board().SetRegister(3, RegPam4Snr, 235);
+  sim->board().SetRegister(3, regs::RegPam4Snr, 235);
   double snr = 0;
   EXPECT_EQ(APIGetPam4SignalToNoiseRatio(kBoard, 3, &snr), 1);
   EXPECT_DOUBLE_EQ(snr, 23.5);
@@ -441,17 +442,17 @@ TEST_F(CaptureTest, SamplerSettersWriteTheRemappedBlockAndTruncateTheCode) {
   EXPECT_EQ(APIBathTubVerticalOffset(kBoard, 1, 0x7E), 1);
   EXPECT_EQ(Board().BathTubHorizontalOffset(3, 0x55), 1);
   EXPECT_EQ(RegisterAccesses(sim->board()),
-            (std::vector<RegisterAccess>{Wrote(2, RegVerticalOffset, 66),
-                                         Wrote(1, RegVerticalOffset, 0x7E),
-                                         Wrote(2, RegSamplePhase, 0x55)}));
+            (std::vector<RegisterAccess>{Wrote(2, regs::RegVerticalOffset, 66),
+                                         Wrote(1, regs::RegVerticalOffset, 0x7E),
+                                         Wrote(2, regs::RegSamplePhase, 0x55)}));
   Forget();
   Board().calibration.eyeVerticalScale = std::nan("");
   EXPECT_EQ(APIBathTubVerticalOffset_mv(kBoard, 0, 100), 1);
   Board().calibration.eyeVerticalScale = 1e-300;
   EXPECT_EQ(APIBathTubVerticalOffset_mv(kBoard, 0, 100), 1);
   EXPECT_EQ(RegisterAccesses(sim->board()),
-            (std::vector<RegisterAccess>{Wrote(0, RegVerticalOffset, 0),
-                                         Wrote(0, RegVerticalOffset, 0xFF)}))
+            (std::vector<RegisterAccess>{Wrote(0, regs::RegVerticalOffset, 0),
+                                         Wrote(0, regs::RegVerticalOffset, 0xFF)}))
       << "NaN truncates to 0; a huge code saturates before its low 8 bits are taken";
 }
 

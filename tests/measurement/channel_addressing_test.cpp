@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "measurement_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -45,7 +46,7 @@ TEST_F(ChannelAddressingTest, ChannelOneOfTheRemappedBoardIsMeasuredInPortZerosL
     const std::uint32_t port0 = StatusSlotAddress(kModel5984, 0, kStatusOutputLevel);
     const std::uint32_t port1 = StatusSlotAddress(kModel5984, 1, kStatusOutputLevel);
     bool sawPort0 = false;
-    for (const RegisterAccess& a : AccessesTo(sim->board(), RegEepromAddress)) {
+    for (const RegisterAccess& a : AccessesTo(sim->board(), regs::RegEepromAddress)) {
       if (a.value == (port1 & 0xFFFF)) return false;
       sawPort0 = sawPort0 || a.value == (port0 & 0xFFFF);
     }
@@ -57,15 +58,15 @@ TEST_F(ChannelAddressingTest, ChannelOneOfTheRemappedBoardIsMeasuredInPortZerosL
   // Sampler offset in mV: the code of port 0's step, written to port 0.
   ASSERT_EQ(APIBathTubVerticalOffset_mv(kBoard, 1, kMillivolts), 1);
   EXPECT_TRUE(readsPort0Slot());
-  EXPECT_EQ(AccessesTo(sim->board(), RegVerticalOffset),
-            (std::vector<RegisterAccess>{Wrote(0, RegVerticalOffset, code)}));
+  EXPECT_EQ(AccessesTo(sim->board(), regs::RegVerticalOffset),
+            (std::vector<RegisterAccess>{Wrote(0, regs::RegVerticalOffset, code)}));
 
   // Sampling point in ps and mV: the same offset code.
   Forget();
   ASSERT_EQ(APIChangeBERPhaseAndOffset_pS_mV(kBoard, 1, 0, kMillivolts), 1);
   EXPECT_TRUE(readsPort0Slot());
-  EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
-            (std::vector<RegisterAccess>{Wrote(0, RegSamplePhase,
+  EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
+            (std::vector<RegisterAccess>{Wrote(0, regs::RegSamplePhase,
                                                static_cast<std::uint16_t>(code << 8))}));
 
   // Vertical bathtub: the offsets run in port 0's step, stored under port 0.

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "measurement_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -15,14 +16,14 @@ TEST_F(ErrorDetectorTest, LockTestReadsTheMappedBlockAndTellsUnlockedAndGone) {
   Model().Block(0).locked = false;
   EXPECT_EQ(APIPRBSVerfication(kBoard, 1), 0);
   EXPECT_EQ(RegisterAccesses(sim->board()),
-            (std::vector<RegisterAccess>{Read(0, RegRxEnable), Read(0, RegPatternLock)}));
+            (std::vector<RegisterAccess>{Read(0, regs::RegRxEnable), Read(0, regs::RegPatternLock)}));
   EXPECT_EQ(APIPRBSVerfication(kBoard, 2), 1);
   EXPECT_EQ(apiSyncPresent_noLOSync(kBoard, 3), 1);
   // Channels between the channel count and 15 are valid (an unset map entry is block 0);
   // outside 0-15 nothing is sent.
   Forget();
   EXPECT_EQ(APIPRBSVerfication(kBoard, 15), 0);
-  EXPECT_EQ(RegisterAccesses(sim->board()).back(), Read(0, RegPatternLock));
+  EXPECT_EQ(RegisterAccesses(sim->board()).back(), Read(0, regs::RegPatternLock));
   Forget();
   for (int channel : {-1, 16, 65538}) EXPECT_EQ(APIPRBSVerfication(kBoard, channel), 0);
   EXPECT_EQ(Requests(), 0u);
@@ -36,8 +37,8 @@ TEST_F(ErrorDetectorTest, CounterLengthGoesHighWordFirstToBlocksZeroAndFour) {
   EXPECT_TRUE(APISetBERCounter(kBoard, 65536 + 7));
   EXPECT_EQ(
       RegisterAccesses(sim->board()),
-      (std::vector<RegisterAccess>{Wrote(0, RegBerCounterHigh, 1), Wrote(0, RegBerCounterLow, 7),
-                                   Wrote(4, RegBerCounterHigh, 1), Wrote(4, RegBerCounterLow, 7)}));
+      (std::vector<RegisterAccess>{Wrote(0, regs::RegBerCounterHigh, 1), Wrote(0, regs::RegBerCounterLow, 7),
+                                   Wrote(4, regs::RegBerCounterHigh, 1), Wrote(4, regs::RegBerCounterLow, 7)}));
   EXPECT_EQ(Board().berCounterLength, 65543);
   EXPECT_EQ(Board().berCounterSet, 1);
   sim->Stop();
@@ -48,8 +49,8 @@ TEST_F(ErrorDetectorTest, SamplingPointIsCachedAsAskedAndWrittenWithoutPhaseBitS
   StartModelled(kModel5984);
   Board().channel1OnPort0 = 1;
   EXPECT_EQ(APIChangeBERPhase(kBoard, 1, 200, 3), 1);
-  EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
-            (std::vector<RegisterAccess>{Wrote(0, RegSamplePhase, 0x0348)}));
+  EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
+            (std::vector<RegisterAccess>{Wrote(0, regs::RegSamplePhase, 0x0348)}));
   EXPECT_EQ(
       testsupport::GetEepromDouble(sim->board(), StatusSlotAddress(kModel5984, 0, kStatusBerPhase)),
       200.0);
@@ -73,7 +74,7 @@ TEST_F(ErrorDetectorTest, ClearSelectorsFollowTheChannelNumber) {
     EXPECT_EQ(apiBERClearErrorCounters(kBoard, c.n), 1);
     EXPECT_EQ(
         RegisterAccesses(sim->board()),
-        (std::vector<RegisterAccess>{Wrote(kBerControlClearBlock, RegBerControl, c.selector)}));
+        (std::vector<RegisterAccess>{Wrote(kBerControlClearBlock, regs::RegBerControl, c.selector)}));
   }
 }
 
@@ -87,29 +88,29 @@ TEST_F(ErrorDetectorTest, RealTimeStartAndStopTakeTheFormOfTheModel) {
       {"start, 8 channels, group form",
        kModel5467,
        1,
-       {Wrote(3, RegBerControl, 20), Wrote(0, RegBerControl, 1), Wrote(4, RegBerControl, 1)}},
-      {"stop, 4 channels", kModel5283, 0, {Wrote(0, RegBerControl, 2)}},
-      {"other code, no clear", kModel5283, 7, {Wrote(0, RegBerControl, 7)}},
+       {Wrote(3, regs::RegBerControl, 20), Wrote(0, regs::RegBerControl, 1), Wrote(4, regs::RegBerControl, 1)}},
+      {"stop, 4 channels", kModel5283, 0, {Wrote(0, regs::RegBerControl, 2)}},
+      {"other code, no clear", kModel5283, 7, {Wrote(0, regs::RegBerControl, 7)}},
       {"start, one write for all",
        kModel5917,
        1,
-       {Wrote(3, RegBerControl, 20), Wrote(1, RegBerControl, 20)}},
-      {"stop, one write for all", kModel5654, 0, {Wrote(2, RegBerControl, 20)}},
+       {Wrote(3, regs::RegBerControl, 20), Wrote(1, regs::RegBerControl, 20)}},
+      {"stop, one write for all", kModel5654, 0, {Wrote(2, regs::RegBerControl, 20)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     StartModelled(static_cast<std::uint16_t>(c.model));
     EXPECT_EQ(APIRealTimeBEREnable(kBoard, c.on), 1);
-    EXPECT_EQ(AccessesTo(sim->board(), RegBerControl), c.writes);
+    EXPECT_EQ(AccessesTo(sim->board(), regs::RegBerControl), c.writes);
     APIDisconnect(kBoard);
   }
   StartModelled(kModel5283);
   EXPECT_EQ(apiRealTimeBEREnableByChannel(kBoard, 2, 1), 1);
   EXPECT_EQ(apiRealTimeBEREnableByQSFP(kBoard, 9, 0), 1);
-  EXPECT_EQ(AccessesTo(sim->board(), RegBerControl),
-            (std::vector<RegisterAccess>{Wrote(3, RegBerControl, 6), Wrote(1, RegBerControl, 6),
-                                         Wrote(2, RegBerControl, 9)}));
+  EXPECT_EQ(AccessesTo(sim->board(), regs::RegBerControl),
+            (std::vector<RegisterAccess>{Wrote(3, regs::RegBerControl, 6), Wrote(1, regs::RegBerControl, 6),
+                                         Wrote(2, regs::RegBerControl, 9)}));
   Forget();
   EXPECT_EQ(apiRealTimeBEREnableByQSFP(kBoard, 9, 16), 0) << "a code beyond the block field";
   sim->Stop();
@@ -126,8 +127,8 @@ TEST_F(ErrorDetectorTest, CodeOfTheOneWriteFormIsABlockAtItsFullWidth) {
   }
   EXPECT_EQ(Requests(), 0u);
   EXPECT_EQ(APIRealTimeBEREnable(kBoard, 15), 1);
-  EXPECT_EQ(AccessesTo(sim->board(), RegBerControl),
-            (std::vector<RegisterAccess>{Wrote(15, RegBerControl, 20)}));
+  EXPECT_EQ(AccessesTo(sim->board(), regs::RegBerControl),
+            (std::vector<RegisterAccess>{Wrote(15, regs::RegBerControl, 20)}));
 }
 
 TEST_F(ErrorDetectorTest, InstantRatiosMatchTheSamplerAboveTheThirtyTwoBitWrap) {
@@ -148,7 +149,7 @@ TEST_F(ErrorDetectorTest, InstantRatiosMatchTheSamplerAboveTheThirtyTwoBitWrap) 
     StartModelled(static_cast<std::uint16_t>(c.model));
     for (int b = 0; b < kChannels; ++b) Model().Block(b).backgroundBer = c.background;
     for (int ch = 0; ch < Board().channelCount; ++ch)
-      sim->board().SetRegister(ch, RegSamplePhase, 64);  // the middle of the eye
+      sim->board().SetRegister(ch, regs::RegSamplePhase, 64);  // the middle of the eye
     ASSERT_TRUE(APISetBERCounter(kBoard, c.length));
     double ber[kChannels] = {};
     std::uint32_t count[kChannels] = {};
@@ -203,7 +204,7 @@ TEST_F(ErrorDetectorTest, RealTimeCountsFollowTheBoardClock) {
   Model().SetClock([&now] { return now; });
   for (int b = 0; b < 4; ++b) {
     Model().Block(b).backgroundBer = 1e-9;
-    sim->board().SetRegister(b, RegSamplePhase, 64);
+    sim->board().SetRegister(b, regs::RegSamplePhase, 64);
   }
   Board().channelLineRate[3] = std::numeric_limits<double>::quiet_NaN();  // an erased cache
   ASSERT_EQ(APIRealTimeBEREnable(kBoard, 1), 1);
@@ -243,7 +244,7 @@ TEST_F(ErrorDetectorTest, FecCountersComeFromTwoBlocksPerGroupAndTheTimerFromThe
   EXPECT_EQ(APIReadRealTimeBER_FEC(kBoard, a, b, elapsed), 1);
   std::vector<std::uint16_t> blocks;
   for (const auto& r : RegisterAccesses(sim->board()))
-    if (r.address == RegBerCountA0 || r.address == RegBerCountB0) blocks.push_back(r.block);
+    if (r.address == regs::RegBerCountA0 || r.address == regs::RegBerCountB0) blocks.push_back(r.block);
   EXPECT_EQ(blocks, (std::vector<std::uint16_t>{2, 1, 0, 6, 5, 1, 10, 9, 2, 14, 13, 3}));
 
   const struct {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "measurement_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -211,8 +212,8 @@ TEST_F(JitterTest, FitNeedsALineRate) {
 TEST_F(JitterTest, SamplingPointInPicosecondsAndMillivoltsBecomesSteps) {
   StartModelled(kModel5283, 10.0);
   EXPECT_EQ(APIChangeBERPhaseAndOffset_pS_mV(kBoard, 1, 50, 30), 1);  // 64.5 steps, 20 codes
-  EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
-            (std::vector<RegisterAccess>{Wrote(1, RegSamplePhase, (20 << 8) | 64)}));
+  EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
+            (std::vector<RegisterAccess>{Wrote(1, regs::RegSamplePhase, (20 << 8) | 64)}));
   APIDisconnect(kBoard);
 
   StartModelled(kModel5846, 10.0);
@@ -220,9 +221,9 @@ TEST_F(JitterTest, SamplingPointInPicosecondsAndMillivoltsBecomesSteps) {
   EXPECT_EQ(APIChangeBERPhaseAndOffset_pS_mV(kBoard, 2, 469, 20), 1);  // 300 steps
   const double step = Board().calibration.MillivoltsPerStep(kModel5846, 2, 0, 10.0);
   const int offset = static_cast<int>(20 / step) & 0xFF;
-  EXPECT_EQ(AccessesTo(sim->board(), RegSamplePhase),
+  EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
             (std::vector<RegisterAccess>{
-                Wrote(2, RegSamplePhase, static_cast<std::uint16_t>((offset << 8) | 44))}))
+                Wrote(2, regs::RegSamplePhase, static_cast<std::uint16_t>((offset << 8) | 44))}))
       << "300 & 0xFF = 44";
 }
 

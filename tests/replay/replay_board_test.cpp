@@ -9,6 +9,7 @@
 
 #include "../signal_line_rate/line_rate_fixture.h"
 #include "signal/pattern_registers.h"
+#include "support/board_registers.h"
 
 namespace vantor::replaytest {
 namespace {
@@ -24,7 +25,7 @@ Registers Snapshot(const boardsim::SimBoard& board) {
   Registers out;
   for (int block = 0; block < boardsim::kBlocks; ++block)
     for (int address = 0; address < boardsim::kRegistersPerBlock; ++address)
-      if (address != RegEepromAddress && address != RegEepromData)
+      if (address != regs::RegEepromAddress && address != regs::RegEepromData)
         out[{block, address}] = board.Register(block, address);
   return out;
 }
@@ -173,7 +174,7 @@ TEST_F(ReplayTest, TheDfeValueIsReadAfterTheLineRateRestoredIt) {
   PutCache(0, kStatusDfeLowRate, 9.0);
   PutCache(0, kStatusDfeValue, 3.0);
   EXPECT_EQ(APIRestoreAllConfig(kBoard), 1u);
-  EXPECT_EQ(Sim().Register(0, signal::RegDfeValue), 9);
+  EXPECT_EQ(Sim().Register(0, regs::RegDfeValue), 9);
   EXPECT_EQ(CacheValue(0, kStatusDfeValue), 9.0);
 }
 
@@ -193,7 +194,7 @@ TEST_F(ReplayTest, AnErasedCacheReplaysZerosAfterTheRateFindsNoFile) {
   // The pattern of each group was written (its register block saw the generator registers).
   int patternWrites = 0;
   for (const auto& e : Events())
-    if (e.kind == BoardEvent::Kind::Write && e.address == signal::RegPrbsPattern) ++patternWrites;
+    if (e.kind == BoardEvent::Kind::Write && e.address == regs::RegPrbsPattern) ++patternWrites;
   EXPECT_EQ(patternWrites, 4);
 }
 

@@ -5,6 +5,7 @@
 #include <locale>
 
 #include "line_rate_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::signal {
 namespace {
@@ -148,7 +149,7 @@ class LoaderTest : public LineRateTest, public ::testing::WithParamInterface<Loa
   // What a loader sends besides the stream: the input select of the first line "1".
   std::vector<BoardEvent> Expected(std::uint32_t pairs) {
     std::vector<BoardEvent> events;
-    if (std::string(GetParam().name) == "InputSelect") events.push_back(Write(1, RegClockOutSelect, 1));
+    if (std::string(GetParam().name) == "InputSelect") events.push_back(Write(1, regs::RegClockOutSelect, 1));
     events.push_back(SynthStream(GetParam().block, pairs));
     return events;
   }
@@ -165,8 +166,8 @@ TEST_P(LoaderTest, StreamsItsFileToTheSynthesiserOfItsBlockAndSettles) {
     EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>{kSynthSettlePauseMs});
     // The synthesiser answers the latched register.
     std::uint16_t address = 7, value = 0;
-    Board().AccessBoardRegister(1, GetParam().block, RegClockSynthAddress, &address);
-    Board().AccessBoardRegister(0, GetParam().block, RegClockSynthData, &value);
+    Board().AccessBoardRegister(1, GetParam().block, regs::RegClockSynthAddress, &address);
+    Board().AccessBoardRegister(0, GetParam().block, regs::RegClockSynthData, &value);
     EXPECT_EQ(value, 106);
     APIDisconnect(kBoard);
   }
@@ -227,26 +228,26 @@ TEST_F(LineRateTest, InputSelectFollowsTheFirstLineAndTheModel) {
     std::vector<BoardEvent> before;  // what precedes the stream
     std::uint32_t pairs;
   } cases[] = {
-      {kModel5797, "2", {Write(3, RegClockOutSelect, 2)}, 379},
-      {kModel5823, "7", {Write(3, RegClockOutSelect, 2)}, 379},
-      {kModel5283, "2", {Write(3, RegClockOutSelect, 0)}, 379},
-      {kModel5797, "0", {Write(1, RegClockOutSelect, 0)}, 379},
-      {kModel5283, "0", {Write(1, RegClockOutSelect, 1)}, 379},
-      {kModel5283, "BertOnly", {Write(1, RegClockOutSelect, 1)}, 379},  // reads as 0
-      {kModel5823, "1", {Write(1, RegClockOutSelect, 1)}, 379},
-      {kModel5283, "1.9", {Write(1, RegClockOutSelect, 1)}, 379},
-      {kModel5283, "-0.5", {Write(1, RegClockOutSelect, 1)}, 379},      // truncates to 0
-      {kModel5283, "1e99", {Write(3, RegClockOutSelect, 0)}, 379},      // saturates: other
+      {kModel5797, "2", {Write(3, regs::RegClockOutSelect, 2)}, 379},
+      {kModel5823, "7", {Write(3, regs::RegClockOutSelect, 2)}, 379},
+      {kModel5283, "2", {Write(3, regs::RegClockOutSelect, 0)}, 379},
+      {kModel5797, "0", {Write(1, regs::RegClockOutSelect, 0)}, 379},
+      {kModel5283, "0", {Write(1, regs::RegClockOutSelect, 1)}, 379},
+      {kModel5283, "BertOnly", {Write(1, regs::RegClockOutSelect, 1)}, 379},  // reads as 0
+      {kModel5823, "1", {Write(1, regs::RegClockOutSelect, 1)}, 379},
+      {kModel5283, "1.9", {Write(1, regs::RegClockOutSelect, 1)}, 379},
+      {kModel5283, "-0.5", {Write(1, regs::RegClockOutSelect, 1)}, 379},      // truncates to 0
+      {kModel5283, "1e99", {Write(3, regs::RegClockOutSelect, 0)}, 379},      // saturates: other
       {kModel5765, "2",
-       {Write(3, RegClockOutSelect, 0), Read(0, RegBoardControl),
-        Write(0, RegBoardControl, kControl & ~kBoardControlInputLatch),
-        Write(0, RegBoardControl, kControl)},
+       {Write(3, regs::RegClockOutSelect, 0), Read(0, regs::RegBoardControl),
+        Write(0, regs::RegBoardControl, kControl & ~kBoardControlInputLatch),
+        Write(0, regs::RegBoardControl, kControl)},
        381},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.model) + " first line " + c.firstLine);
     Connect(static_cast<std::uint16_t>(c.model));
-    Sim().SetRegister(0, RegBoardControl, kControl);
+    Sim().SetRegister(0, regs::RegBoardControl, kControl);
     WritePairFile("25.78125.clk", 381, c.firstLine);
     EXPECT_EQ(Board().LoadClkFileWithInputSelect(folder, 25.78125), 1);
     auto expected = c.before;

@@ -1,5 +1,6 @@
 // The DFE switch and value and the equaliser register window, through the exports.
 #include "line_rate_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::signal {
 namespace {
@@ -14,14 +15,14 @@ TEST_F(EqualiserTest, SwitchingTheDfeOffCachesFifteenBeforeTheTwoSwitchWrites) {
   Connect(kModel5283);
   EXPECT_EQ(apiDFEEnable(kBoard, 2, 0), 1);
   EXPECT_EQ(Events(), (std::vector<BoardEvent>{Cached(2, kStatusDfeValue, 15.0),
-                                               Write(2, RegDfeEnable, 1), Write(2, RegDfeEnable, 0)}));
+                                               Write(2, regs::RegDfeEnable, 1), Write(2, regs::RegDfeEnable, 0)}));
   Forget();
   EXPECT_EQ(apiDFEEnable(kBoard, 2, 1), 1);
-  EXPECT_EQ(Events(), (std::vector<BoardEvent>{Write(2, RegDfeEnable, 1), Write(2, RegDfeEnable, 1)}))
+  EXPECT_EQ(Events(), (std::vector<BoardEvent>{Write(2, regs::RegDfeEnable, 1), Write(2, regs::RegDfeEnable, 1)}))
       << "switching on caches nothing";
   Forget();
   EXPECT_EQ(apiDFEEnable(kBoard, 2, 0x10003), 1);
-  EXPECT_EQ(Events(), (std::vector<BoardEvent>{Write(2, RegDfeEnable, 1), Write(2, RegDfeEnable, 3)}))
+  EXPECT_EQ(Events(), (std::vector<BoardEvent>{Write(2, regs::RegDfeEnable, 1), Write(2, regs::RegDfeEnable, 3)}))
       << "the low 16 bits of the switch value";
 }
 
@@ -36,7 +37,7 @@ TEST_F(EqualiserTest, TheDfeValueIsCachedThenWrittenAsItsLow16Bits) {
     Forget();
     EXPECT_EQ(APIDFESetValue(kBoard, 1, c.value), 1);
     EXPECT_EQ(Events(), (std::vector<BoardEvent>{Cached(1, kStatusDfeValue, c.value),
-                                                 Write(1, RegDfeValue, c.written)}));
+                                                 Write(1, regs::RegDfeValue, c.written)}));
   }
 }
 
@@ -65,9 +66,9 @@ TEST_F(EqualiserTest, ChannelMapAndPortRulesPickTheBlocks) {
     EXPECT_EQ(apiDFEEnable(kBoard, c.channel, 0), 1);
     EXPECT_EQ(APIDFESetValue(kBoard, c.channel, 4), 1);
     EXPECT_EQ(Events(), (std::vector<BoardEvent>{
-                            Cached(port, kStatusDfeValue, 15.0), Write(c.enableBlock, RegDfeEnable, 1),
-                            Write(c.enableBlock, RegDfeEnable, 0), Cached(port, kStatusDfeValue, 4.0),
-                            Write(c.valueBlock, RegDfeValue, 4)}));
+                            Cached(port, kStatusDfeValue, 15.0), Write(c.enableBlock, regs::RegDfeEnable, 1),
+                            Write(c.enableBlock, regs::RegDfeEnable, 0), Cached(port, kStatusDfeValue, 4.0),
+                            Write(c.valueBlock, regs::RegDfeValue, 4)}));
     APIDisconnect(kBoard);
   }
 }
@@ -75,15 +76,15 @@ TEST_F(EqualiserTest, ChannelMapAndPortRulesPickTheBlocks) {
 TEST_F(EqualiserTest, TheWindowAddressesThenWritesOrReadsTheGivenBlockUnmapped) {
   Connect(kModel5283);
   Board().channelMap[2] = 5;
-  Sim().SetRegister(2, RegEqualizerData, 0x1234);
+  Sim().SetRegister(2, regs::RegEqualizerData, 0x1234);
   EXPECT_EQ(APIWriteEqualizerRegister(kBoard, 2, 9, 0x55), 1);
   std::uint16_t word = 0;
   EXPECT_EQ(APIReadEqualizerRegister(kBoard, 2, 9, &word), 1);
   EXPECT_EQ(word, 0x55);
-  EXPECT_EQ(Events(), (std::vector<BoardEvent>{Write(2, RegEqualizerAddress, 9),
-                                               Write(2, RegEqualizerData, 0x55),
-                                               Write(2, RegEqualizerAddress, 9),
-                                               Read(2, RegEqualizerData)}));
+  EXPECT_EQ(Events(), (std::vector<BoardEvent>{Write(2, regs::RegEqualizerAddress, 9),
+                                               Write(2, regs::RegEqualizerData, 0x55),
+                                               Write(2, regs::RegEqualizerAddress, 9),
+                                               Read(2, regs::RegEqualizerData)}));
 }
 
 TEST_F(EqualiserTest, OutOfRangeArgumentsAreRefusedBeforeAnythingIsSent) {

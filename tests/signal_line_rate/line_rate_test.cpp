@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "line_rate_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::signal {
 namespace {
@@ -35,7 +36,7 @@ class LineRateMethodTest : public LineRateTest {
     const auto n = static_cast<std::uint16_t>(static_cast<int>(savedRate));
     const auto block = static_cast<std::uint16_t>(c);
     return {Cached(c, kStatusLineRate, cachedRate), Cached(c, kStatusClockSource, clockSource),
-            Write(block, RegSavedRateLow, n & 0xFF), Write(block, RegSavedRateHigh, n >> 8)};
+            Write(block, regs::RegSavedRateLow, n & 0xFF), Write(block, regs::RegSavedRateHigh, n >> 8)};
   }
   // The DFE cache reads of channels 0 to n - 1, none of them in 0-15 (an erased cache).
   Events_ DfeReads(int n, std::uint32_t index) {
@@ -48,7 +49,7 @@ class LineRateMethodTest : public LineRateTest {
   Events_ RateWrites() {
     Events_ out;
     for (const auto& e : Events())
-      if (e.kind == BoardEvent::Kind::Write && (e.address == RegRateMode || e.address == RegRateCode))
+      if (e.kind == BoardEvent::Kind::Write && (e.address == regs::RegRateMode || e.address == regs::RegRateCode))
         out.push_back(e);
     return out;
   }
@@ -67,10 +68,10 @@ TEST_F(LineRateMethodTest, GenericMethodOnAnInputSelectModelProgramsCachesAndRes
 
   EXPECT_EQ(APILineRateConfiguration(kBoard, 25.78125, 1), 1);
 
-  Events_ expected = {Write(1, RegClockSourceSelect, 0), Write(0, RegClockSourceMode, 0),
-                      Write(1, RegClockOutSelect, 1),    SynthStream(0, 379),
-                      Write(0, RegRateMode, 64),         Write(0, RegRateCode, 25781),
-                      Write(1, RegRateCode, 25781)};
+  Events_ expected = {Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0),
+                      Write(1, regs::RegClockOutSelect, 1),    SynthStream(0, 379),
+                      Write(0, regs::RegRateMode, 64),         Write(0, regs::RegRateCode, 25781),
+                      Write(1, regs::RegRateCode, 25781)};
   for (int c = 0; c < 8; ++c) Append(expected, CacheAndSave(c, c < 4 ? 25.78125 : earlier[c], 1.0, 25.78125));
   Append(expected, DfeReads(8, kStatusDfeHighRate));
   EXPECT_EQ(Events(), expected);
@@ -96,13 +97,13 @@ TEST_F(LineRateMethodTest, GenericMethodRateRegistersByModelAndRate) {
     bool inputSelect;
     Events_ rateWrites;
   } cases[] = {
-      {kModel5283, 25.78125, false, {Write(0, RegRateMode, 64), Write(0, RegRateCode, 1)}},
-      {kModel5283, 19.99, false, {Write(0, RegRateMode, 0), Write(0, RegRateCode, 1)}},
-      {kModel5765, 10.3125, true, {Write(0, RegRateMode, 0), Write(0, RegRateCode, 10312)}},
-      {kModel5823, 20, true, {Write(0, RegRateMode, 64), Write(0, RegRateCode, 20000)}},
+      {kModel5283, 25.78125, false, {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 1)}},
+      {kModel5283, 19.99, false, {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 1)}},
+      {kModel5765, 10.3125, true, {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 10312)}},
+      {kModel5823, 20, true, {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 20000)}},
       {kModel5797, 19.99, true,
-       {Write(0, RegRateMode, 0), Write(0, RegRateCode, 19990), Write(1, RegRateCode, 19990)}},
-      {kModel5917, 70, false, {Write(0, RegRateMode, 64), Write(0, RegRateCode, 1)}},
+       {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 19990), Write(1, regs::RegRateCode, 19990)}},
+      {kModel5917, 70, false, {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 1)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.model) + " at " + ClockRateText(c.rate));
@@ -124,8 +125,8 @@ TEST_F(LineRateMethodTest, GenericMethodOnTheFmVariantWithItsVcoLoadsNoFile) {
   Connect(kModel5619);
   Board().jitOption = 1;
   EXPECT_EQ(APILineRateConfiguration(kBoard, 10.3125, 2), 1);
-  Events_ expected = {Write(0, RegClockSourceMode, 1), Write(0, RegRateMode, 0),
-                      Write(0, RegRateCode, 1)};
+  Events_ expected = {Write(0, regs::RegClockSourceMode, 1), Write(0, regs::RegRateMode, 0),
+                      Write(0, regs::RegRateCode, 1)};
   for (int c = 0; c < 8; ++c) Append(expected, CacheAndSave(c, c < 4 ? 10.3125 : 0.0, 2.0, 10.3125));
   Append(expected, DfeReads(8, kStatusDfeLowRate));
   EXPECT_EQ(Events(), expected);
@@ -133,7 +134,7 @@ TEST_F(LineRateMethodTest, GenericMethodOnTheFmVariantWithItsVcoLoadsNoFile) {
   // Another clock source is an ordinary rate change, which needs its file.
   Forget();
   EXPECT_EQ(APILineRateConfiguration(kBoard, 10.3125, 1), 0);
-  EXPECT_EQ(Events(), (Events_{Write(1, RegClockSourceSelect, 0), Write(0, RegClockSourceMode, 0)}));
+  EXPECT_EQ(Events(), (Events_{Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0)}));
 }
 
 TEST_F(LineRateMethodTest, AMissingFileStopsAfterTheClockSourceWithTheRatesKept) {
@@ -144,7 +145,7 @@ TEST_F(LineRateMethodTest, AMissingFileStopsAfterTheClockSourceWithTheRatesKept)
     const double step = Board().timeStep[0];
     const double before = Board().channelLineRate[3];
     EXPECT_EQ(APILineRateConfiguration(kBoard, rate, 3), 0);
-    EXPECT_EQ(Events(), (Events_{Write(3, RegClockSourceSelect, 0), Write(0, RegClockSourceMode, 0)}));
+    EXPECT_EQ(Events(), (Events_{Write(3, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0)}));
     EXPECT_TRUE(pauses.pauses().empty());
     const Vantor_API& b = Board();
     EXPECT_TRUE(SameBits(b.channelLineRate[3], before)) << "the board still runs its old rate";
@@ -180,11 +181,11 @@ TEST_F(LineRateMethodTest, TheDfeRestoreTakesTheCachedValueOfTheRatesRange) {
     ASSERT_NE(first, events.end());
     Events_ expected = {CacheReadOf(0, c.index), CacheReadOf(1, c.index)};
     if (c.restored)
-      Append(expected, {Write(1, RegDfeEnable, 1), Write(1, RegDfeEnable, 1),
-                        Cached(1, kStatusDfeValue, c.value), Write(1, RegDfeValue, c.value)});
+      Append(expected, {Write(1, regs::RegDfeEnable, 1), Write(1, regs::RegDfeEnable, 1),
+                        Cached(1, kStatusDfeValue, c.value), Write(1, regs::RegDfeValue, c.value)});
     Append(expected, {CacheReadOf(2, c.index), CacheReadOf(3, c.index), CacheReadOf(4, c.index),
-                      CacheReadOf(5, c.index), Write(0, RegDfeEnable, 1), Write(0, RegDfeEnable, 1),
-                      Cached(0, kStatusDfeValue, 2.0), Write(0, RegDfeValue, 2),
+                      CacheReadOf(5, c.index), Write(0, regs::RegDfeEnable, 1), Write(0, regs::RegDfeEnable, 1),
+                      Cached(0, kStatusDfeValue, 2.0), Write(0, regs::RegDfeValue, 2),
                       CacheReadOf(6, c.index), CacheReadOf(7, c.index)});
     EXPECT_EQ(Events_(first, events.end()), expected);
     APIDisconnect(kBoard);
@@ -255,8 +256,8 @@ TEST_F(LineRateMethodTest, SaveLineRateWritesTheWholeGigabitsAsTwoBytes) {
     SCOPED_TRACE(c.rate);
     Forget();
     EXPECT_TRUE(APISaveLineRatetoFW(kBoard, c.channel, c.rate));
-    EXPECT_EQ(Events(), (Events_{Write(c.channel, RegSavedRateLow, c.low),
-                                 Write(c.channel, RegSavedRateHigh, c.high)}));
+    EXPECT_EQ(Events(), (Events_{Write(c.channel, regs::RegSavedRateLow, c.low),
+                                 Write(c.channel, regs::RegSavedRateHigh, c.high)}));
   }
   Forget();
   EXPECT_FALSE(APISaveLineRatetoFW(kBoard, 16, 10));
@@ -267,7 +268,7 @@ TEST_F(LineRateMethodTest, VcoCalibrationWritesItsRateCodeToTheGivenBlock) {
   Connect(kModel5797);
   WritePairFile("12.5.clk", 379, "2");
   EXPECT_EQ(APILineRateConfiguration_VCOCalibration(kBoard, 12.5, 6), 1);
-  Events_ expected = {Write(3, RegClockOutSelect, 2), SynthStream(0, 379), Write(6, RegRateCode, 12500)};
+  Events_ expected = {Write(3, regs::RegClockOutSelect, 2), SynthStream(0, 379), Write(6, regs::RegRateCode, 12500)};
   for (int c = 0; c < 8; ++c) Append(expected, CacheAndSave(c, 12.5, 0.0, 12.5));
   EXPECT_EQ(Events(), expected);
   for (int c = 0; c < 8; ++c) EXPECT_DOUBLE_EQ(Board().timeStep[c], Step129(12.5)) << c;
@@ -282,8 +283,8 @@ TEST_F(LineRateMethodTest, Model5491RunsTwoRatesAndCachesChannelZeroOnly) {
   WritePairFile("25.78125_10.3125.clk", 378, "BertOnly");
   WritePairFile("10.3125_25.78125.clk", 378, "BertOnly", 9000);  // the other order is a decoy
   EXPECT_EQ(APILineRateConfiguration_5491(kBoard, 25.78125, 10.3125), 1);
-  EXPECT_EQ(Events(), (Events_{SynthStream(0, 378), Write(0, RegRateCode, 25781),
-                               Write(4, RegRateCode, 10312), Cached(0, kStatusLineRate, 25.78125),
+  EXPECT_EQ(Events(), (Events_{SynthStream(0, 378), Write(0, regs::RegRateCode, 25781),
+                               Write(4, regs::RegRateCode, 10312), Cached(0, kStatusLineRate, 25.78125),
                                Cached(0, kStatusClockSource, 1.0)}));
   EXPECT_EQ(Sim().SynthStream(0), PairWrites(378));
   for (int c = 0; c < 8; ++c) {
@@ -308,8 +309,8 @@ TEST_F(LineRateMethodTest, Model5917TakesACountedFileAndModeBitsFive) {
     Connect(kModel5917);
     WritePairFile(ClockRateText(c.rate) + ".clk", 378, "BertOnly");
     EXPECT_EQ(APILineRateConfiguration_5917(kBoard, c.rate), 1);
-    EXPECT_EQ(Events(), (Events_{SynthStream(0, 378), Write(0, RegRateMode, c.mode),
-                                 Write(0, RegRateCode, 1), Cached(0, kStatusLineRate, c.rate),
+    EXPECT_EQ(Events(), (Events_{SynthStream(0, 378), Write(0, regs::RegRateMode, c.mode),
+                                 Write(0, regs::RegRateCode, 1), Cached(0, kStatusLineRate, c.rate),
                                  Cached(0, kStatusClockSource, 1.0)}));
     for (int ch = 0; ch < 16; ++ch) {
       EXPECT_DOUBLE_EQ(Board().timeStep[ch], Step129(c.rate)) << ch;
@@ -334,10 +335,10 @@ TEST_F(LineRateMethodTest, TheEvaluationBoardProgramsItsFileThenAcceptsOnlyItsLi
     WritePairFile(ClockRateText(c.rate) + ".clk", 45);
     EXPECT_EQ(APILineRateConfiguration12EVB(kBoard, c.rate, 2), c.result);
     const std::uint16_t mode = c.rate >= 20 ? 65 : 1;
-    Events_ expected = {Write(2, RegClockSourceSelect, 0), Write(0, RegClockSourceMode, 0),
-                        SynthStream(0, 45), Write(0, RegRateMode, mode)};
+    Events_ expected = {Write(2, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0),
+                        SynthStream(0, 45), Write(0, regs::RegRateMode, mode)};
     if (c.result == 1) {
-      expected.push_back(Write(0, RegRateCode, 1));
+      expected.push_back(Write(0, regs::RegRateCode, 1));
       for (int ch = 0; ch < 8; ++ch) Append(expected, CacheAndSave(ch, ch < 4 ? c.rate : 0.0, 2.0, c.rate));
       Append(expected, DfeReads(8, c.rate < 15 ? kStatusDfeLowRate : kStatusDfeHighRate));
       EXPECT_EQ(Board().calibration.eyeVerticalScale, c.rate <= 15 ? 1.5 : 1.73);
@@ -359,8 +360,8 @@ TEST_F(LineRateMethodTest, OtherBoardsSendTheRatesPositionAsTheBlockWithoutAFile
     SCOPED_TRACE(std::to_string(c.model) + " at " + ClockRateText(c.rate));
     Connect(static_cast<std::uint16_t>(c.model));
     EXPECT_EQ(APILineRateConfiguration12EVB(kBoard, c.rate, 1), 1);
-    Events_ expected = {Write(1, RegClockSourceSelect, 0), Write(0, RegClockSourceMode, 0),
-                        Write(c.position, RegRateCode, 1)};
+    Events_ expected = {Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0),
+                        Write(c.position, regs::RegRateCode, 1)};
     for (int ch = 0; ch < 4; ++ch) Append(expected, CacheAndSave(ch, c.rate, 1.0, c.rate));
     Append(expected, DfeReads(4, c.rate < 15 ? kStatusDfeLowRate : kStatusDfeHighRate));
     EXPECT_EQ(Events(), expected);
@@ -388,7 +389,7 @@ TEST_F(LineRateMethodTest, OptionBitsFormTheRateModeWord) {
     Connect(kModel5217);
     WritePairFile(ClockRateText(c.rate) + ".clk", 3, "BertOnly");
     EXPECT_EQ(APILineRateConfiguration_17(kBoard, c.rate, c.a, c.b, c.c, c.d, 0, c.e, c.f, c.g), 1);
-    EXPECT_EQ(RateWrites(), (Events_{Write(0, RegRateMode, c.word), Write(0, RegRateCode, 1)}));
+    EXPECT_EQ(RateWrites(), (Events_{Write(0, regs::RegRateMode, c.word), Write(0, regs::RegRateCode, 1)}));
     EXPECT_EQ(Board().oddChannelInvert, c.d);
     APIDisconnect(kBoard);
   }
@@ -398,17 +399,17 @@ TEST_F(LineRateMethodTest, OptionMethodSequenceOnModel5953CachesSixOptionsPerCha
   Connect(kModel5953);  // four channels
   WritePairFile("12.clk", 3, "BertOnly");
   EXPECT_EQ(APILineRateConfiguration_17(kBoard, 12, 1, 0, 1, 1, 1, 0, 1, 0), 1);
-  Events_ expected = {Write(1, RegClockSourceSelect, 0), Write(0, RegClockSourceMode, 1),
-                      Write(1, RegClockSourceMode, 1),   Write(0, RegClockOutSelect, 2),
-                      Write(0, RegRateMode, 0x75),       SynthStream(0, 3),
-                      Write(0, RegRateCode, 1)};
+  Events_ expected = {Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 1),
+                      Write(1, regs::RegClockSourceMode, 1),   Write(0, regs::RegClockOutSelect, 2),
+                      Write(0, regs::RegRateMode, 0x75),       SynthStream(0, 3),
+                      Write(0, regs::RegRateCode, 1)};
   for (int ch = 0; ch < 4; ++ch) {
     const auto block = static_cast<std::uint16_t>(ch);
     Append(expected, {Cached(ch, kStatusLineRate, 12), Cached(ch, kStatusClockSource, 1),
                       Cached(ch, kStatusRateArgument3, 1), Cached(ch, kStatusRateArgument2, 0),
                       Cached(ch, kStatusRateArgument4, 1), Cached(ch, kStatusRateArgument1, 1),
                       Cached(ch, kStatusRateArgument7, 1), Cached(ch, kStatusRateArgument8, 0),
-                      Write(block, RegSavedRateLow, 12), Write(block, RegSavedRateHigh, 0)});
+                      Write(block, regs::RegSavedRateLow, 12), Write(block, regs::RegSavedRateHigh, 0)});
   }
   EXPECT_EQ(Events(), expected);
   for (int ch = 0; ch < 4; ++ch) {
@@ -423,10 +424,10 @@ TEST_F(LineRateMethodTest, OptionMethodClockInputsByModelAndSourceAndItsMissingF
     int clockSource;
     Events_ before;  // up to the rate-mode word
   } cases[] = {
-      {kModel5953, 0, {Write(0, RegClockSourceSelect, 0), Write(0, RegClockSourceMode, 0),
-                       Write(1, RegClockSourceMode, 0), Write(0, RegClockOutSelect, 1)}},
-      {kModel5217, 1, {Write(1, RegClockSourceSelect, 0), Write(0, RegClockOutSelect, 0)}},
-      {kModel5217, 4, {Write(4, RegClockSourceSelect, 0), Write(0, RegClockOutSelect, 1)}},
+      {kModel5953, 0, {Write(0, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0),
+                       Write(1, regs::RegClockSourceMode, 0), Write(0, regs::RegClockOutSelect, 1)}},
+      {kModel5217, 1, {Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockOutSelect, 0)}},
+      {kModel5217, 4, {Write(4, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockOutSelect, 1)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.model) + " source " + std::to_string(c.clockSource));
@@ -436,7 +437,7 @@ TEST_F(LineRateMethodTest, OptionMethodClockInputsByModelAndSourceAndItsMissingF
     // No file: everything up to the rate-mode word stays written, and the invert option too.
     EXPECT_EQ(APILineRateConfiguration_17(kBoard, 12, 0, 0, 0, 1, c.clockSource, 0, 0, 0), 0);
     auto expected = c.before;
-    expected.push_back(Write(0, RegRateMode, 0x30));
+    expected.push_back(Write(0, regs::RegRateMode, 0x30));
     EXPECT_EQ(Events(), expected);
     EXPECT_EQ(Board().oddChannelInvert, 1);
     EXPECT_TRUE(SameBits(Board().channelLineRate[0], rate)) << "the synthesiser was not programmed";
@@ -451,9 +452,9 @@ TEST_F(LineRateMethodTest, AChannelPairTakesItsFileOnTheGroupsBlockAndOneRateEac
   Connect(kModel5846);
   WritePairFile("25.78125_10.3125.clk", 45);
   EXPECT_EQ(APILineRateConfigurationBert12B(kBoard, 1, 25.78125, 10.3125, 0, 0x1234, 0x0042), 1);
-  Events_ expected = {Write(0, RegClockSourceSelect, 0), SynthStream(1, 45),
-                      Write(2, RegRateMode, 64),         Write(2, RegRateCode, 0x1234),
-                      Write(3, RegRateMode, 0),          Write(3, RegRateCode, 0x0042)};
+  Events_ expected = {Write(0, regs::RegClockSourceSelect, 0), SynthStream(1, 45),
+                      Write(2, regs::RegRateMode, 64),         Write(2, regs::RegRateCode, 0x1234),
+                      Write(3, regs::RegRateMode, 0),          Write(3, regs::RegRateCode, 0x0042)};
   Append(expected, CacheAndSave(2, 25.78125, 0.0, 25.78125));
   Append(expected, CacheAndSave(3, 10.3125, 0.0, 10.3125));
   EXPECT_EQ(Events(), expected);
@@ -466,8 +467,8 @@ TEST_F(LineRateMethodTest, AChannelPairTakesItsFileOnTheGroupsBlockAndOneRateEac
   Forget();
   WritePairFile("15_15.clk", 45);
   EXPECT_EQ(APILineRateConfigurationBert12B(kBoard, 0, 15, 15, 3, 1, 2), 1);
-  EXPECT_EQ(RateWrites(), (Events_{Write(0, RegRateMode, 64), Write(0, RegRateCode, 1),
-                                   Write(1, RegRateMode, 64), Write(1, RegRateCode, 2)}));
+  EXPECT_EQ(RateWrites(), (Events_{Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 1),
+                                   Write(1, regs::RegRateMode, 64), Write(1, regs::RegRateCode, 2)}));
 }
 
 TEST_F(LineRateMethodTest, AChannelPairOutsideTheTwoGroupsOrWithoutItsFileFails) {
@@ -482,7 +483,7 @@ TEST_F(LineRateMethodTest, AChannelPairOutsideTheTwoGroupsOrWithoutItsFileFails)
   const double rate = Board().channelLineRate[1], step = Board().timeStep[1];
   Forget();
   EXPECT_EQ(APILineRateConfigurationBert12B(kBoard, 0, 28, 14, 5, 1, 2), 0);
-  EXPECT_EQ(Events(), (Events_{Write(5, RegClockSourceSelect, 0)}));
+  EXPECT_EQ(Events(), (Events_{Write(5, regs::RegClockSourceSelect, 0)}));
   EXPECT_TRUE(SameBits(Board().channelLineRate[1], rate)) << "no file: the pair keeps its rates";
   EXPECT_TRUE(SameBits(Board().timeStep[1], step));
 }

@@ -11,6 +11,7 @@
 #include "line_rate_fixture.h"
 #include "measurement/registers.h"
 #include "support/case_trace.h"
+#include "support/board_registers.h"
 
 namespace vantor::signal {
 namespace {
@@ -75,7 +76,7 @@ class RefusedRateTest : public LineRateTest {
 
     Forget();
     EXPECT_EQ(APIChangeBERPhaseAndOffset_pS_mV(kBoard, kChannel, 50, 0), 1);
-    c.phaseWrite = testsupport::AccessesTo(Sim(), board::RegSamplePhase);
+    c.phaseWrite = testsupport::AccessesTo(Sim(), regs::RegSamplePhase);
     c.skewCode = APISkewCalibration(kBoard, kChannel, 1, 0.25);
     c.skewUi = APISkewCalibration(kBoard, kChannel, 0, 40.0);
     return c;

@@ -2,6 +2,7 @@
 // the enables, the read-modify-write sequences of the loopbacks and what the cache records.
 #include "output_fixture.h"
 #include "signal/output_registers.h"
+#include "support/board_registers.h"
 
 namespace vantor::outputtest {
 namespace {
@@ -12,8 +13,8 @@ using namespace vantor::signal;  // registers
 // One read-modify-write of a device register behind a port, with the value written back.
 std::vector<RegisterAccess> DeviceChange(std::uint16_t port, std::uint16_t reg,
                                          std::uint16_t written) {
-  return {Write(port, RegDeviceAddress, reg), Read(port, RegDeviceData),
-          Write(port, RegDeviceAddress, reg), Write(port, RegDeviceData, written)};
+  return {Write(port, regs::RegDeviceAddress, reg), Read(port, regs::RegDeviceData),
+          Write(port, regs::RegDeviceAddress, reg), Write(port, regs::RegDeviceData, written)};
 }
 
 TEST_F(OutputTest, EmphasisAccepts0To100AndCachesAtThePortBeforeTheRule) {
@@ -22,8 +23,8 @@ TEST_F(OutputTest, EmphasisAccepts0To100AndCachesAtThePortBeforeTheRule) {
     std::int32_t (*call)(std::uint8_t, std::int32_t, std::int32_t);
     std::uint16_t address;
     StatusIndex status;
-  } kinds[] = {{"pre", APIPreEmphasis, RegPreEmphasis, kStatusPreEmphasis},
-               {"post", APIPostEmphasis, RegPostEmphasis, kStatusPostEmphasis}};
+  } kinds[] = {{"pre", APIPreEmphasis, regs::RegPreEmphasis, kStatusPreEmphasis},
+               {"post", APIPostEmphasis, regs::RegPostEmphasis, kStatusPostEmphasis}};
   ASSERT_NO_FATAL_FAILURE(Start(kModel5765));
   Board().channel3OnPort2 = 1;
   for (const Kind& k : kinds) {
@@ -55,7 +56,7 @@ TEST_F(OutputTest, PhaseSkewWritesWholePicosecondsAndCachesTheValueAsked) {
     SCOPED_TRACE("skew " + std::to_string(c.ps));
     Forget();
     EXPECT_EQ(APIPhaseSkew(kBoard, 3, c.ps), 1);
-    EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, RegPhaseSkew, c.word)}));
+    EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, regs::RegPhaseSkew, c.word)}));
     if (std::isnan(c.ps)) {
       EXPECT_TRUE(std::isnan(Cached(3, kStatusPhaseSkew)));
     } else {
@@ -91,16 +92,16 @@ TEST_F(OutputTest, EnablesTakeTheirOwnRemap) {
     std::uint16_t address, value;
     StatusIndex status;
   } cases[] = {
-      {"5984 receiver: port 1 on port 0", kModel5984, APIRXEnable, 1, 1, 0, RegRxEnable, 1,
+      {"5984 receiver: port 1 on port 0", kModel5984, APIRXEnable, 1, 1, 0, regs::RegRxEnable, 1,
        kStatusRxEnable},
-      {"5984 transmitter keeps port 1", kModel5984, APITXEnable, 1, 1, 1, RegTxEnable, 1,
+      {"5984 transmitter keeps port 1", kModel5984, APITXEnable, 1, 1, 1, regs::RegTxEnable, 1,
        kStatusTxEnable},
-      {"5765 transmitter: port 3 on port 2", kModel5765, APITXEnable, 3, 1, 2, RegTxEnable, 1,
+      {"5765 transmitter: port 3 on port 2", kModel5765, APITXEnable, 3, 1, 2, regs::RegTxEnable, 1,
        kStatusTxEnable},
-      {"5765 receiver keeps port 3", kModel5765, APIRXEnable, 3, 0, 3, RegRxEnable, 0,
+      {"5765 receiver keeps port 3", kModel5765, APIRXEnable, 3, 0, 3, regs::RegRxEnable, 0,
        kStatusRxEnable},
-      {"enable 2 is off", kModel5412, APIRXEnable, 2, 2, 2, RegRxEnable, 0, kStatusRxEnable},
-      {"no channel map", kModel5412, APITXEnable, 1, 1, 1, RegTxEnable, 1, kStatusTxEnable},
+      {"enable 2 is off", kModel5412, APIRXEnable, 2, 2, 2, regs::RegRxEnable, 0, kStatusRxEnable},
+      {"no channel map", kModel5412, APITXEnable, 1, 1, 1, regs::RegTxEnable, 1, kStatusTxEnable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,13 +129,13 @@ TEST_F(OutputTest, InternalLoopbackChangesTheDeviceBitsOfItsModel) {
       SCOPED_TRACE("model " + std::to_string(c.model) + " enable " + std::to_string(enable));
       SetUp();
       ASSERT_NO_FATAL_FAILURE(Start(static_cast<std::uint16_t>(c.model)));
-      const std::uint16_t control = Sim().DeviceRegister(1, DevLoopbackControl);
+      const std::uint16_t control = Sim().DeviceRegister(1, regs::dev::DevLoopbackControl);
       for (std::uint16_t reg : c.lanes) Sim().SetDeviceRegister(0, reg, kLaneValue);
 
       EXPECT_EQ(APIEnableInternalLoopbcak(kBoard, enable), 1);
 
       std::vector<RegisterAccess> expected = DeviceChange(
-          1, DevLoopbackControl,
+          1, regs::dev::DevLoopbackControl,
           enable == 1 ? (control | kLoopbackControlEnable) : (control & ~kLoopbackControlEnable));
       for (std::uint16_t reg : c.lanes) {
         const auto lanes = DeviceChange(0, reg,
@@ -157,10 +158,10 @@ TEST_F(OutputTest, DeepLoopbackAddressesOnBlock0AndChangesBit0OnBlock1) {
   EXPECT_EQ(APIEnable_Deep_System_Loopback_GB2(kBoard), 1);
   EXPECT_EQ(APIDisable_Deep_System_Loopback_GB2(kBoard), 1);
   const std::vector<RegisterAccess> expected{
-      Write(0, RegDeviceAddress, 0), Read(1, RegDeviceData),
-      Write(1, RegDeviceData, static_cast<std::uint16_t>(held | kDeepLoopbackEnable)),
-      Write(0, RegDeviceAddress, 0), Read(1, RegDeviceData),
-      Write(1, RegDeviceData, static_cast<std::uint16_t>(held & ~kDeepLoopbackEnable))};
+      Write(0, regs::RegDeviceAddress, 0), Read(1, regs::RegDeviceData),
+      Write(1, regs::RegDeviceData, static_cast<std::uint16_t>(held | kDeepLoopbackEnable)),
+      Write(0, regs::RegDeviceAddress, 0), Read(1, regs::RegDeviceData),
+      Write(1, regs::RegDeviceData, static_cast<std::uint16_t>(held & ~kDeepLoopbackEnable))};
   EXPECT_EQ(DeviceAccesses(Sim()), expected);
   for (std::uint32_t block = 0; block < 4; ++block)
     EXPECT_TRUE(Uncached(block, kStatusInternalLoopback));
@@ -190,7 +191,7 @@ TEST_F(OutputTest, LoopbacksDoNotWriteBackAValueTheyCouldNotRead) {
     Sim().SetFaults(f);
     EXPECT_EQ(c.call(kBoard), c.result);
     for (const auto& a : DeviceAccesses(Sim()))
-      EXPECT_FALSE(a.write && a.block == 1 && a.address == RegDeviceData)
+      EXPECT_FALSE(a.write && a.block == 1 && a.address == regs::RegDeviceData)
           << "port 1's device data was written back unread";
     APIDisconnect(kBoard);
   }

@@ -5,19 +5,18 @@
 #include "output_fixture.h"
 #include "signal/line_rate_registers.h"
 #include "signal/output_registers.h"
+#include "support/board_registers.h"
 
 namespace vantor::outputtest {
 namespace {
 
 using namespace vantor::board;   // model numbers, status indexes
 using namespace vantor::signal;  // registers
-using calibration::RegAmEnable;
-using calibration::RegHardwareVariant;
 
 
 std::vector<RegisterAccess> EqualiserWrite(std::uint16_t block, std::uint16_t value) {
-  return {Write(block, RegEqualizerAddress, kEqualizerOutputLevel),
-          Write(block, RegEqualizerData, value)};
+  return {Write(block, regs::RegEqualizerAddress, kEqualizerOutputLevel),
+          Write(block, regs::RegEqualizerData, value)};
 }
 
 template <typename... Parts>
@@ -27,7 +26,7 @@ std::vector<RegisterAccess> Seq(Parts... parts) {
   return out;
 }
 
-const std::vector<RegisterAccess> kVariantRead{Read(0, RegHardwareVariant)};
+const std::vector<RegisterAccess> kVariantRead{Read(0, regs::RegHardwareVariant)};
 
 struct LevelCase {
   const char* name;
@@ -46,43 +45,43 @@ struct LevelCase {
 
 const LevelCase kLevelCases[] = {
     // The evaluators from 20 Gb/s, with the hardware variant: the code to RegOutputLevel.
-    {"Model5412LowRate", kModel5412, 300, Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 300)})},
+    {"Model5412LowRate", kModel5412, 300, Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 300)})},
     {"Model5412AtThresholdTakesHighRate", kModel5412, 300,
-     Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 600)}), 1, 20.0},
+     Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 600)}), 1, 20.0},
     {"Model5412WithoutRateTakesHighRate", kModel5412, 300,
-     Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 600)}), 1, kNaN},
+     Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 600)}), 1, kNaN},
     {"NegativeCodeWritesZero", kModel5412, -20,
-     Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 0)})},
+     Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 0)})},
     {"CodeKeepsItsLow16Bits", kModel5412, 70000,
-     Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 70000 & 0xFFFF)})},
+     Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 70000 & 0xFFFF)})},
     {"Model5217CodeAbove4095IsNotLimited", kModel5217, 5000,
-     Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 5000)})},
+     Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 5000)})},
     {"Model5306CubicSetOfDriver100", kModel5306, 100,
-     Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 300)}), 1, 10.0, -1, 0, 0, 0, 100,
+     Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 300)}), 1, 10.0, -1, 0, 0, 0, 100,
      0, 3},
     {"Model5306HigherRateSetOfDriver100", kModel5306, 100,
-     Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 400)}), 1, 25.0, -1, 0, 0, 0, 100,
+     Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 400)}), 1, 25.0, -1, 0, 0, 0, 100,
      0, 3},
     {"Model5306RateOption1KeepsLowerRateSet", kModel5306, 100,
-     Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 300)}), 1, 25.0, -1, 0, 0, 0, 100,
+     Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 300)}), 1, 25.0, -1, 0, 0, 0, 100,
      1, 3},
     {"Model5953QuadraticSetOfDriver200", kModel5953, 100,
-     Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 700)}), 1, 10.0, -1, 0, 0, 0, 200,
+     Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 700)}), 1, 10.0, -1, 0, 0, 0, 200,
      0, 0},
     // Models whose level goes to the 12-bit register, with the AM enable first.
     {"Model5619LimitsAt4095", kModel5619, 5000,
-     Seq(kVariantRead, std::vector{Write(1, RegAmEnable, 1), Write(1, RegOutputLevelAlt, 4095)})},
+     Seq(kVariantRead, std::vector{Write(1, regs::RegAmEnable, 1), Write(1, regs::RegOutputLevelAlt, 4095)})},
     {"Model5797AltRegister", kModel5797, 300,
-     Seq(kVariantRead, std::vector{Write(1, RegAmEnable, 1), Write(1, RegOutputLevelAlt, 300)})},
+     Seq(kVariantRead, std::vector{Write(1, regs::RegAmEnable, 1), Write(1, regs::RegOutputLevelAlt, 300)})},
     {"Model5342NegativeCodeWritesZero", kModel5342, -1,
-     Seq(kVariantRead, std::vector{Write(1, RegAmEnable, 1), Write(1, RegOutputLevelAlt, 0)})},
+     Seq(kVariantRead, std::vector{Write(1, regs::RegAmEnable, 1), Write(1, regs::RegOutputLevelAlt, 0)})},
     // Model 5765: the evaluators from 18.6 Gb/s, no variant; port 3 takes the 12-bit register.
-    {"Model5765Below18_6", kModel5765, 300, {Write(1, RegOutputLevel, 300)}, 1, 18.59},
-    {"Model5765At18_6", kModel5765, 300, {Write(1, RegOutputLevel, 600)}, 1, 18.6},
+    {"Model5765Below18_6", kModel5765, 300, {Write(1, regs::RegOutputLevel, 300)}, 1, 18.59},
+    {"Model5765At18_6", kModel5765, 300, {Write(1, regs::RegOutputLevel, 600)}, 1, 18.6},
     {"Model5765Port3OnPort2", kModel5765, 300,
-     {Write(2, RegAmEnable, 1), Write(2, RegOutputLevelAlt, 300)}, 3, 25.0, 10.0, 0, 0, 1},
+     {Write(2, regs::RegAmEnable, 1), Write(2, regs::RegOutputLevelAlt, 300)}, 3, 25.0, 10.0, 0, 0, 1},
     {"Model5765Port3StaysWithoutTheRule", kModel5765, 300,
-     {Write(3, RegAmEnable, 1), Write(3, RegOutputLevelAlt, 600)}, 3, 25.0, -1, 0, 0, 0},
+     {Write(3, regs::RegAmEnable, 1), Write(3, regs::RegOutputLevelAlt, 600)}, 3, 25.0, -1, 0, 0, 0},
     // Model 5882 from 15 Gb/s, no variant; revisions 2 and 3 through the equaliser.
     {"Model5882Revision3EqualiserLimitedTo63", kModel5882, 70, EqualiserWrite(1, 63), 1, 10.0,
      -1, 3},
@@ -91,25 +90,25 @@ const LevelCase kLevelCases[] = {
     {"Model5882Revision2NegativeGivesZero", kModel5882, -20, EqualiserWrite(1, 0), 1, 10.0, -1,
      2},
     {"Model5882Revision1AltRegister", kModel5882, 300,
-     {Write(1, RegAmEnable, 1), Write(1, RegOutputLevelAlt, 300)}, 1, 10.0, -1, 1},
-    {"Model5882Revision0OutputLevelRegister", kModel5882, 300, {Write(1, RegOutputLevel, 300)}, 1,
+     {Write(1, regs::RegAmEnable, 1), Write(1, regs::RegOutputLevelAlt, 300)}, 1, 10.0, -1, 1},
+    {"Model5882Revision0OutputLevelRegister", kModel5882, 300, {Write(1, regs::RegOutputLevel, 300)}, 1,
      14.99, -1, 0},
     // Model 5846 sets the mV themselves in the equaliser unless it is revision 2.
     {"Model5846Revision1EqualiserTakesMvModulo64", kModel5846, 100,
      Seq(kVariantRead, EqualiserWrite(1, 36)), 1, 10.0, -1, 0, 1},
     {"Model5846Revision2OutputLevelRegister", kModel5846, 100,
-     Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 100)}), 1, 10.0, -1, 0, 2},
+     Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 100)}), 1, 10.0, -1, 0, 2},
     // Models whose code is the mV.
-    {"Model5917Millivolts", kModel5917, 650.7, {Write(1, RegOutputLevel, 650)}},
-    {"Model5528Millivolts", kModel5528, 650.7, {Write(1, RegOutputLevel, 650)}, 1, 30.0},
-    {"Model5654NaNMillivoltsGiveZero", kModel5654, kNaN, {Write(1, RegOutputLevel, 0)}},
+    {"Model5917Millivolts", kModel5917, 650.7, {Write(1, regs::RegOutputLevel, 650)}},
+    {"Model5528Millivolts", kModel5528, 650.7, {Write(1, regs::RegOutputLevel, 650)}, 1, 30.0},
+    {"Model5654NaNMillivoltsGiveZero", kModel5654, kNaN, {Write(1, regs::RegOutputLevel, 0)}},
     // Model 5984 repeats a port-1 level on channel 0 while port 1 is sent to port 0.
     {"Model5984Port1RepeatsOnChannel0", kModel5984, 300,
-     Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 300)}, kVariantRead,
-         std::vector{Write(0, RegOutputLevel, 300)}),
+     Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 300)}, kVariantRead,
+         std::vector{Write(0, regs::RegOutputLevel, 300)}),
      1, 10.0, -1, 0, 0, 1},
     {"Model5984Port1WithoutTheRule", kModel5984, 300,
-     Seq(kVariantRead, std::vector{Write(1, RegOutputLevel, 300)}), 1, 10.0, -1, 0, 0, 0},
+     Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 300)}), 1, 10.0, -1, 0, 0, 0},
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
@@ -120,7 +119,7 @@ TEST_P(OutputLevelTest, WritesTheCodeOfItsModelToItsRegister) {
   const LevelCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(Start(static_cast<std::uint16_t>(c.model)));
   Vantor_API& b = Board();
-  Sim().SetRegister(0, RegHardwareVariant, c.variant);
+  Sim().SetRegister(0, regs::RegHardwareVariant, c.variant);
   b.revision12Brv2 = c.revision12Brv2;
   b.revision12B = c.revision12B;
   b.channel3OnPort2 = b.channel1OnPort0 = c.portRuleFlag;
@@ -167,7 +166,7 @@ TEST_F(OutputTest, CmlDriverSetsTheCodeOnModelsWithADriverSetting) {
     SCOPED_TRACE("setting " + std::to_string(c.value));
     Forget();
     EXPECT_EQ(APICML_OutputDriver(kBoard, 2, c.value), 1);
-    EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(3, RegCmlDriver, c.code)}));
+    EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(3, regs::RegCmlDriver, c.code)}));
     EXPECT_EQ(Board().cmlDriverCode[3], c.code);
     if (!std::isnan(c.value)) {
       EXPECT_EQ(Cached(2, kStatusCmlDriver), c.value);
@@ -203,9 +202,9 @@ TEST_F(OutputTest, HvAmplitudeGoesToBlock0WithTheLevelOfPort1) {
     Forget();
     EXPECT_EQ(APITQ536bHVAmpltiude(kBoard, c.mv, c.a, c.b), 1);
     EXPECT_EQ(DeviceAccesses(Sim()),
-              (std::vector{Write(1, RegOutputLevel, kHvDriverLevel),
-                           Write(0, RegHvAmplitude, c.code), Write(0, RegHvParameterA, c.wordA),
-                           Write(0, RegHvParameterB, c.wordB)}));
+              (std::vector{Write(1, regs::RegOutputLevel, kHvDriverLevel),
+                           Write(0, regs::RegHvAmplitude, c.code), Write(0, regs::RegHvParameterA, c.wordA),
+                           Write(0, regs::RegHvParameterB, c.wordB)}));
     EXPECT_EQ(Cached(1, kStatusOutputLevel), c.mv);
     EXPECT_EQ(Cached(0, kStatusOutputLevel), c.cachedWhole);
   }
@@ -220,7 +219,7 @@ TEST_F(OutputTest, ErrorInsertionUsesTheChannelWithModel5765sRuleUnderBothNames)
   EXPECT_EQ(APIErrorInserationMode(kBoard, 3, 0x8001), 1);
   EXPECT_EQ(APIErrorInsertion(kBoard, 1, 7), 1);
   EXPECT_EQ(DeviceAccesses(Sim()),
-            (std::vector{Write(2, RegErrorInsertion, 0x8001), Write(1, RegErrorInsertion, 7)}));
+            (std::vector{Write(2, regs::RegErrorInsertion, 0x8001), Write(1, regs::RegErrorInsertion, 7)}));
   EXPECT_EQ(Cached(2, kStatusErrorInsertion), 0x8001);
   EXPECT_EQ(Cached(1, kStatusErrorInsertion), 7);
   EXPECT_TRUE(Uncached(3, kStatusErrorInsertion));
@@ -230,16 +229,16 @@ TEST_F(OutputTest, InnerEyeLevelWritesItsLow16BitsAtTheChannel) {
   ASSERT_NO_FATAL_FAILURE(Start(kModel5765));
   Board().channel3OnPort2 = 1;  // no remap here
   EXPECT_EQ(APIInnerEyeLevel(kBoard, 3, 70000), 1);
-  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(3, RegInnerEyeLevel, 70000 & 0xFFFF)}));
+  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(3, regs::RegInnerEyeLevel, 70000 & 0xFFFF)}));
   EXPECT_EQ(Cached(3, kStatusInnerEyeLevel), 70000.0);
 }
 
 TEST_F(OutputTest, TemperatureIsTheRegisterUnscaledOr0WhenUnread) {
   ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
-  Sim().SetRegister(2, RegTemperature, 0x1234);
+  Sim().SetRegister(2, regs::RegTemperature, 0x1234);
   EXPECT_EQ(APITempRead(kBoard, 2), 4660.0);
   EXPECT_EQ(Board().lastStatus, 1);
-  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Read(2, RegTemperature)}));
+  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Read(2, regs::RegTemperature)}));
   Forget();
   EXPECT_EQ(APITempRead(kBoard, 16), 0.0);
   EXPECT_EQ(APITempRead(kBoard, -1), 0.0);
@@ -286,7 +285,7 @@ TEST_F(OutputTest, LevelThroughTheEqualiserWindowNeedsItsFinalWrite) {
       EXPECT_EQ(APIOutputLevel(kBoard, 1, 30.0), 0);
       auto sent = c.before;
       if (answered > beforeWindow)
-        sent.push_back(Write(1, RegEqualizerAddress, kEqualizerOutputLevel));
+        sent.push_back(Write(1, regs::RegEqualizerAddress, kEqualizerOutputLevel));
       EXPECT_EQ(DeviceAccesses(Sim()), sent);
       APIDisconnect(kBoard);
     }

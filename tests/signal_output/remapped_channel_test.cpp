@@ -12,14 +12,13 @@
 #include "signal/output_registers.h"
 #include "signal/pattern_registers.h"
 #include "stress/remap_checks.h"
+#include "support/board_registers.h"
 
 namespace vantor::outputtest {
 namespace {
 
 using namespace vantor::board;   // model numbers, status indexes
 using namespace vantor::signal;  // registers
-using calibration::RegAmEnable;
-using calibration::RegHardwareVariant;
 using stresstest::CacheEntry;
 using stresstest::CacheSlot;
 using stresstest::RemapChecks;
@@ -58,28 +57,28 @@ std::vector<RegisterAccess> Seq(Parts... parts) {
 }
 
 std::vector<RegisterAccess> PatternWrites(std::uint16_t block) {
-  return {Write(block, RegPrbsPattern, 4), Write(block, RegPrbsOptionA, 2),
-          Write(block, RegPrbsPolarity, 1), Write(block, RegPrbsOptionB, 3)};
+  return {Write(block, regs::RegPrbsPattern, 4), Write(block, regs::RegPrbsOptionA, 2),
+          Write(block, regs::RegPrbsPolarity, 1), Write(block, regs::RegPrbsOptionB, 3)};
 }
 std::vector<RegisterAccess> UserWrites(std::uint16_t block, std::uint16_t w0, std::uint16_t w1,
                                        std::uint16_t w2) {
-  return {Write(block, RegUserPattern0, w0), Write(block, RegUserPattern1, w1),
-          Write(block, RegUserPattern2, w2)};
+  return {Write(block, regs::RegUserPattern0, w0), Write(block, regs::RegUserPattern1, w1),
+          Write(block, regs::RegUserPattern2, w2)};
 }
 std::vector<RegisterAccess> UserReads(std::uint16_t block) {
-  return {Read(block, RegUserPattern2), Read(block, RegUserPattern1),
-          Read(block, RegUserPattern0)};
+  return {Read(block, regs::RegUserPattern2), Read(block, regs::RegUserPattern1),
+          Read(block, regs::RegUserPattern0)};
 }
 std::vector<RegisterAccess> LevelWrite(std::uint16_t block, double gain) {
-  return {Read(0, RegHardwareVariant),
-          Write(block, RegOutputLevel, static_cast<std::uint16_t>(gain * kLevelMv))};
+  return {Read(0, regs::RegHardwareVariant),
+          Write(block, regs::RegOutputLevel, static_cast<std::uint16_t>(gain * kLevelMv))};
 }
 std::vector<RegisterAccess> AltLevelWrite(std::uint16_t block, double gain) {
-  return {Write(block, RegAmEnable, 1),
-          Write(block, RegOutputLevelAlt, static_cast<std::uint16_t>(gain * kLevelMv))};
+  return {Write(block, regs::RegAmEnable, 1),
+          Write(block, regs::RegOutputLevelAlt, static_cast<std::uint16_t>(gain * kLevelMv))};
 }
 std::vector<RegisterAccess> DfeOff(std::uint16_t block) {
-  return {Write(block, RegDfeEnable, 1), Write(block, RegDfeEnable, 0)};
+  return {Write(block, regs::RegDfeEnable, 1), Write(block, regs::RegDfeEnable, 0)};
 }
 
 std::int32_t Pattern(std::uint8_t b, int channel) { return APISetPRBSPattern(b, channel, 4, 2, 0, 3); }
@@ -146,37 +145,37 @@ const RemapCase kRemapCases[] = {
     // Error insertion and the transmitter enable: the channel itself after model 5765's rule,
     // cache included; model 5984 keeps its port 1 for both.
     {"ErrorInsertion5765Wired", kModel5765, 1,
-     [](auto b) { return APIErrorInserationMode(b, 3, 7); }, {Write(2, RegErrorInsertion, 7)},
+     [](auto b) { return APIErrorInserationMode(b, 3, 7); }, {Write(2, regs::RegErrorInsertion, 7)},
      {{2, kStatusErrorInsertion, 7}}, {{3, kStatusErrorInsertion}}},
     {"ErrorInsertion5765Unwired", kModel5765, 0,
-     [](auto b) { return APIErrorInserationMode(b, 3, 7); }, {Write(3, RegErrorInsertion, 7)},
+     [](auto b) { return APIErrorInserationMode(b, 3, 7); }, {Write(3, regs::RegErrorInsertion, 7)},
      {{3, kStatusErrorInsertion, 7}}, {{2, kStatusErrorInsertion}}},
     {"ErrorInsertion5984WiredKeepsPort1", kModel5984, 1,
-     [](auto b) { return APIErrorInserationMode(b, 1, 7); }, {Write(1, RegErrorInsertion, 7)},
+     [](auto b) { return APIErrorInserationMode(b, 1, 7); }, {Write(1, regs::RegErrorInsertion, 7)},
      {{1, kStatusErrorInsertion, 7}}, {{0, kStatusErrorInsertion}}},
     {"TxEnable5765Wired", kModel5765, 1, [](auto b) { return APITXEnable(b, 3, 1); },
-     {Write(2, RegTxEnable, 1)}, {{2, kStatusTxEnable, 1}}, {{3, kStatusTxEnable}}},
+     {Write(2, regs::RegTxEnable, 1)}, {{2, kStatusTxEnable, 1}}, {{3, kStatusTxEnable}}},
     {"TxEnable5765Unwired", kModel5765, 0, [](auto b) { return APITXEnable(b, 3, 1); },
-     {Write(3, RegTxEnable, 1)}, {{3, kStatusTxEnable, 1}}, {{2, kStatusTxEnable}}},
+     {Write(3, regs::RegTxEnable, 1)}, {{3, kStatusTxEnable, 1}}, {{2, kStatusTxEnable}}},
     {"TxEnable5984WiredKeepsPort1", kModel5984, 1, [](auto b) { return APITXEnable(b, 1, 1); },
-     {Write(1, RegTxEnable, 1)}, {{1, kStatusTxEnable, 1}}, {{0, kStatusTxEnable}}},
+     {Write(1, regs::RegTxEnable, 1)}, {{1, kStatusTxEnable, 1}}, {{0, kStatusTxEnable}}},
     // The receiver enable: the channel itself after model 5984's rule, cache included.
     {"RxEnable5984Wired", kModel5984, 1, [](auto b) { return APIRXEnable(b, 1, 1); },
-     {Write(0, RegRxEnable, 1)}, {{0, kStatusRxEnable, 1}}, {{1, kStatusRxEnable}}},
+     {Write(0, regs::RegRxEnable, 1)}, {{0, kStatusRxEnable, 1}}, {{1, kStatusRxEnable}}},
     {"RxEnable5984Unwired", kModel5984, 0, [](auto b) { return APIRXEnable(b, 1, 1); },
-     {Write(1, RegRxEnable, 1)}, {{1, kStatusRxEnable, 1}}, {{0, kStatusRxEnable}}},
+     {Write(1, regs::RegRxEnable, 1)}, {{1, kStatusRxEnable, 1}}, {{0, kStatusRxEnable}}},
     {"RxEnable5765WiredKeepsPort3", kModel5765, 1, [](auto b) { return APIRXEnable(b, 3, 1); },
-     {Write(3, RegRxEnable, 1)}, {{3, kStatusRxEnable, 1}}, {{2, kStatusRxEnable}}},
+     {Write(3, regs::RegRxEnable, 1)}, {{3, kStatusRxEnable, 1}}, {{2, kStatusRxEnable}}},
 
     // Emphasis and skew: the port moves on model 5765, the cache keeps the port before.
     {"PreEmphasis5765Wired", kModel5765, 1, [](auto b) { return APIPreEmphasis(b, 3, 40); },
-     {Write(2, RegPreEmphasis, 40)}, {{3, kStatusPreEmphasis, 40}}, {{2, kStatusPreEmphasis}}},
+     {Write(2, regs::RegPreEmphasis, 40)}, {{3, kStatusPreEmphasis, 40}}, {{2, kStatusPreEmphasis}}},
     {"PreEmphasis5765Unwired", kModel5765, 0, [](auto b) { return APIPreEmphasis(b, 3, 40); },
-     {Write(3, RegPreEmphasis, 40)}, {{3, kStatusPreEmphasis, 40}}, {{2, kStatusPreEmphasis}}},
+     {Write(3, regs::RegPreEmphasis, 40)}, {{3, kStatusPreEmphasis, 40}}, {{2, kStatusPreEmphasis}}},
     {"PhaseSkew5765Wired", kModel5765, 1, [](auto b) { return APIPhaseSkew(b, 3, 12.5); },
-     {Write(2, RegPhaseSkew, 12)}, {{3, kStatusPhaseSkew, 12.5}}, {{2, kStatusPhaseSkew}}},
+     {Write(2, regs::RegPhaseSkew, 12)}, {{3, kStatusPhaseSkew, 12.5}}, {{2, kStatusPhaseSkew}}},
     {"PhaseSkew5765Unwired", kModel5765, 0, [](auto b) { return APIPhaseSkew(b, 3, 12.5); },
-     {Write(3, RegPhaseSkew, 12)}, {{3, kStatusPhaseSkew, 12.5}}, {{2, kStatusPhaseSkew}}},
+     {Write(3, regs::RegPhaseSkew, 12)}, {{3, kStatusPhaseSkew, 12.5}}, {{2, kStatusPhaseSkew}}},
 
     // DFE: the switch follows both rules, the value only model 5984's; the cache keeps the
     // port before either.
@@ -187,11 +186,11 @@ const RemapCase kRemapCases[] = {
     {"DfeOff5765Wired", kModel5765, 1, [](auto b) { return apiDFEEnable(b, 3, 0); }, DfeOff(2),
      {{3, kStatusDfeValue, 15}}, {{2, kStatusDfeValue}}},
     {"DfeValue5984Wired", kModel5984, 1, [](auto b) { return APIDFESetValue(b, 1, 9); },
-     {Write(0, RegDfeValue, 9)}, {{1, kStatusDfeValue, 9}}, {{0, kStatusDfeValue}}},
+     {Write(0, regs::RegDfeValue, 9)}, {{1, kStatusDfeValue, 9}}, {{0, kStatusDfeValue}}},
     {"DfeValue5984Unwired", kModel5984, 0, [](auto b) { return APIDFESetValue(b, 1, 9); },
-     {Write(1, RegDfeValue, 9)}, {{1, kStatusDfeValue, 9}}, {{0, kStatusDfeValue}}},
+     {Write(1, regs::RegDfeValue, 9)}, {{1, kStatusDfeValue, 9}}, {{0, kStatusDfeValue}}},
     {"DfeValue5765WiredKeepsPort3", kModel5765, 1, [](auto b) { return APIDFESetValue(b, 3, 9); },
-     {Write(3, RegDfeValue, 9)}, {{3, kStatusDfeValue, 9}}, {{2, kStatusDfeValue}}},
+     {Write(3, regs::RegDfeValue, 9)}, {{3, kStatusDfeValue, 9}}, {{2, kStatusDfeValue}}},
 };
 
 void PrintTo(const RemapCase& c, std::ostream* os) { *os << c.name; }

@@ -10,6 +10,7 @@
 #include "signal/clock_output_registers.h"
 #include "signal/line_rate_registers.h"
 #include "signal/pattern_registers.h"
+#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -22,10 +23,10 @@ using Writes_ = std::vector<RegisterAccess>;
 // The nine writes of an 80-bit user pattern on a port: 10-bit pieces, highest first.
 Writes_ Pattern12B(std::uint16_t port, std::uint64_t first, std::uint64_t second) {
   Writes_ out;
-  for (auto [address, word] : {std::pair{RegUserPattern0, first}, std::pair{RegUserPattern1, second}})
+  for (auto [address, word] : {std::pair{regs::RegUserPattern0, first}, std::pair{regs::RegUserPattern1, second}})
     for (int piece = 3; piece >= 0; --piece)
       out.push_back({true, port, address, static_cast<std::uint16_t>((word >> (10 * piece)) & 0x3FF)});
-  out.push_back({true, port, RegUserPattern2, 0});
+  out.push_back({true, port, regs::RegUserPattern2, 0});
   return out;
 }
 
@@ -42,16 +43,16 @@ TEST_F(ClockOutTest, GenericClockOutCachesDividerPlusFourTimesGroupInBlocks0To3)
     double cached;
     RegisterAccess write;
   } cases[] = {
-      {kModel5283, 1, 2, 6.0, {true, 1, RegClockOutRate, 16}},
-      {kModel5283, 3, 1, 13.0, {true, 3, RegClockOutRate, 8}},
-      {kModel5283, 15, 7, 67.0, {true, 15, RegClockOutRate, 16}},
-      {kModel5467, 0, 0, 0.0, {true, 0, RegClockOutSelect, 0}},
-      {kModel5765, 2, 0, 8.0, {true, 0, RegClockOutSelect, 0}},
-      {kModel5217, 0, 0, 0.0, {true, 0, RegClockOutSelect, 0}},
-      {kModel5306, 0, 0, 0.0, {true, 0, RegClockOutSelect, 0}},
-      {kModel5882, 0, 0, 0.0, {true, 1, RegClockOutSelect, 0}},
-      {kModel5283, 0, -1, 65535.0, {true, 1, RegClockOutSelect, 0}},
-      {kModel5283, 0, std::numeric_limits<int>::max(), 65535.0, {true, 0, RegClockOutRate, 16}},
+      {kModel5283, 1, 2, 6.0, {true, 1, regs::RegClockOutRate, 16}},
+      {kModel5283, 3, 1, 13.0, {true, 3, regs::RegClockOutRate, 8}},
+      {kModel5283, 15, 7, 67.0, {true, 15, regs::RegClockOutRate, 16}},
+      {kModel5467, 0, 0, 0.0, {true, 0, regs::RegClockOutSelect, 0}},
+      {kModel5765, 2, 0, 8.0, {true, 0, regs::RegClockOutSelect, 0}},
+      {kModel5217, 0, 0, 0.0, {true, 0, regs::RegClockOutSelect, 0}},
+      {kModel5306, 0, 0, 0.0, {true, 0, regs::RegClockOutSelect, 0}},
+      {kModel5882, 0, 0, 0.0, {true, 1, regs::RegClockOutSelect, 0}},
+      {kModel5283, 0, -1, 65535.0, {true, 1, regs::RegClockOutSelect, 0}},
+      {kModel5283, 0, std::numeric_limits<int>::max(), 65535.0, {true, 0, regs::RegClockOutRate, 16}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("model " + std::to_string(c.model) + " ClockOut(" + std::to_string(c.group) +
@@ -61,7 +62,7 @@ TEST_F(ClockOutTest, GenericClockOutCachesDividerPlusFourTimesGroupInBlocks0To3)
     EXPECT_EQ(APIClockOut(kBoard, c.group, c.divider), 1);
     EXPECT_EQ(Writes(), Writes_{c.write});
     for (std::uint32_t block = 0; block < 4; ++block) EXPECT_EQ(Cached(block, kStatusClockOut), c.cached);
-    EXPECT_LT(LastAccessTo(RegEepromData), FirstAccessTo(c.write.address)) << "cache first";
+    EXPECT_LT(LastAccessTo(regs::RegEepromData), FirstAccessTo(c.write.address)) << "cache first";
   }
 }
 
@@ -77,76 +78,76 @@ TEST_F(ClockOutTest, EachMethodCachesItsCodeAndWritesItsRegisters) {
   const Case cases[] = {
       {"ClockOut6b(9, 3): run-length-4 pattern on channel 2", kModel5984, 0,
        [] { return APIClockOut6b(kBoard, 9, 3); }, 3.0,
-       Joined({{true, 0, RegClockOutSelect, 2}}, Pattern12B(2, f4, f4))},
+       Joined({{true, 0, regs::RegClockOutSelect, 2}}, Pattern12B(2, f4, f4))},
       {"ClockOut6b(0, 3): the first argument has no effect", kModel5984, 0,
        [] { return APIClockOut6b(kBoard, 0, 3); }, 3.0,
-       Joined({{true, 0, RegClockOutSelect, 2}}, Pattern12B(2, f4, f4))},
+       Joined({{true, 0, regs::RegClockOutSelect, 2}}, Pattern12B(2, f4, f4))},
       {"ClockOut6b(x, 4): run length 8", kModel5984, 0, [] { return APIClockOut6b(kBoard, 1, 4); },
-       4.0, Joined({{true, 0, RegClockOutSelect, 2}}, Pattern12B(2, 0x00'FF00FF00, 0xFF'00FF00FF))},
+       4.0, Joined({{true, 0, regs::RegClockOutSelect, 2}}, Pattern12B(2, 0x00'FF00FF00, 0xFF'00FF00FF))},
       {"ClockOut6b(x, 0): direct, no pattern", kModel5984, 0,
-       [] { return APIClockOut6b(kBoard, 1, 0); }, 0.0, {{true, 0, RegClockOutSelect, 1}}},
+       [] { return APIClockOut6b(kBoard, 1, 0); }, 0.0, {{true, 0, regs::RegClockOutSelect, 1}}},
       {"ClockOut6b(x, 7): no pattern", kModel5984, 0, [] { return APIClockOut6b(kBoard, 1, 7); },
-       7.0, {{true, 0, RegClockOutSelect, 2}}},
+       7.0, {{true, 0, regs::RegClockOutSelect, 2}}},
       {"ClockOut12B(2)", kModel5846, 0, [] { return APIClockOut12B(kBoard, 2); }, 2.0,
-       {{true, 0, RegClockOutSelect, 5}}},
+       {{true, 0, regs::RegClockOutSelect, 5}}},
       {"ClockOut12B(0)", kModel5846, 0, [] { return APIClockOut12B(kBoard, 0); }, 0.0,
-       {{true, 0, RegClockOutSelect, 1}}},
+       {{true, 0, regs::RegClockOutSelect, 1}}},
       {"ClockOut5882(2, 0)", kModel5882, 0, [] { return APIClockOut5882(kBoard, 2, 0); }, 2.0,
-       {{true, 0, RegClockOutSelect, 5}}},
+       {{true, 0, regs::RegClockOutSelect, 5}}},
       {"ClockOut12A(2, 5, 6)", kModel5797, 0, [] { return APIClockOut12A(kBoard, 2, 5, 6); },
        214.0,
-       {{true, 0, RegClockOutSelect, 2},
-        {true, 0, RegClockOutSettingA, 5},
-        {true, 2, RegClockOutSettingB, 6}}},
+       {{true, 0, regs::RegClockOutSelect, 2},
+        {true, 0, regs::RegClockOutSettingA, 5},
+        {true, 2, regs::RegClockOutSettingB, 6}}},
       {"ClockOut12A(1, 9, 9): settings only packed", kModel5797, 0,
-       [] { return APIClockOut12A(kBoard, 1, 9, 9); }, 1.0 + 4 + 32, {{true, 0, RegClockOutSelect, 1}}},
+       [] { return APIClockOut12A(kBoard, 1, 9, 9); }, 1.0 + 4 + 32, {{true, 0, regs::RegClockOutSelect, 1}}},
       {"ClockOut12A(3) revision 1: device on block 4", kModel5797, 1,
        [] { return APIClockOut12A(kBoard, 3, 0, 0); }, 3.0,
-       {{true, 0, RegClockOutSelect, 3},
-        {true, 4, RegClockOutSelect, 2},
-        {true, 4, RegDeviceAddress, DevClockOutControl},
-        {true, 4, RegDeviceData, kControlSelection3}}},
+       {{true, 0, regs::RegClockOutSelect, 3},
+        {true, 4, regs::RegClockOutSelect, 2},
+        {true, 4, regs::RegDeviceAddress, regs::dev::DevClockOutControl},
+        {true, 4, regs::RegDeviceData, kControlSelection3}}},
       {"ClockOut12A(3) revision 0: device on block 0", kModel5797, 0,
        [] { return APIClockOut12A(kBoard, 3, 0, 0); }, 3.0,
-       {{true, 0, RegClockOutSelect, 3},
-        {true, 0, RegClockOutSelect, 2},
-        {true, 0, RegDeviceAddress, DevClockOutControl},
-        {true, 0, RegDeviceData, kControlSelection3}}},
+       {{true, 0, regs::RegClockOutSelect, 3},
+        {true, 0, regs::RegClockOutSelect, 2},
+        {true, 0, regs::RegDeviceAddress, regs::dev::DevClockOutControl},
+        {true, 0, regs::RegDeviceData, kControlSelection3}}},
       {"ClockOut5491(0, 3, 2, 5)", kModel5491, 0, [] { return APIClockOut5491(kBoard, 0, 3, 2, 5); },
        0 + 8 + 160.0,
-       {{true, 2, RegClockOutSettingA, 0},
-        {true, 3, RegClockOutSettingB, 5},
-        {true, 0, RegClockOutSelect, 2}}},
+       {{true, 2, regs::RegClockOutSettingA, 0},
+        {true, 3, regs::RegClockOutSettingB, 5},
+        {true, 0, regs::RegClockOutSelect, 2}}},
       {"ClockOut5491(1, 3, 2, 5)", kModel5491, 0, [] { return APIClockOut5491(kBoard, 1, 3, 2, 5); },
        1 + 8 + 160.0,
-       {{true, 2, RegClockOutSettingA, 0},
-        {true, 3, RegClockOutSettingB, 5},
-        {true, 4, RegClockOutSelect, 2}}},
+       {{true, 2, regs::RegClockOutSettingA, 0},
+        {true, 3, regs::RegClockOutSettingB, 5},
+        {true, 4, regs::RegClockOutSelect, 2}}},
       {"ClockOut5491(2, ...): no selection write", kModel5491, 0,
        [] { return APIClockOut5491(kBoard, 2, 3, 2, 5); }, 2 + 8 + 160.0,
-       {{true, 2, RegClockOutSettingA, 0}, {true, 3, RegClockOutSettingB, 5}}},
+       {{true, 2, regs::RegClockOutSettingA, 0}, {true, 3, regs::RegClockOutSettingB, 5}}},
       {"ClockOut5917(3)", kModel5917, 0, [] { return APIClockOut5917(kBoard, 3); }, std::nullopt,
-       {{true, 0, RegClockOutSelect, 7}}},
+       {{true, 0, regs::RegClockOutSelect, 7}}},
       {"ClockOut5528(1, 2, 5) on 5528", kModel5528, 0,
        [] { return APIClockOut5528(kBoard, 1, 2, 5); }, 1 + 8 + 160.0,
-       {{true, 2, RegClockSourceMode, 5}, {true, 1, RegClockOutSelect, 7}}},
+       {{true, 2, regs::RegClockSourceMode, 5}, {true, 1, regs::RegClockOutSelect, 7}}},
       {"ClockOut5528(3, 0, 1) on 5528", kModel5528, 0,
        [] { return APIClockOut5528(kBoard, 3, 0, 1); }, 3 + 0 + 32.0,
-       {{true, 0, RegClockSourceMode, 1}, {true, 3, RegClockOutSelect, 2}}},
+       {{true, 0, regs::RegClockSourceMode, 1}, {true, 3, regs::RegClockOutSelect, 2}}},
       {"ClockOut5528 on another model: mode only", kModel5283, 0,
        [] { return APIClockOut5528(kBoard, 1, 2, 5); }, 1 + 8 + 160.0,
-       {{true, 2, RegClockSourceMode, 5}}},
+       {{true, 2, regs::RegClockSourceMode, 5}}},
       {"ClockOutVRQrevB(1, 2, 5)", kModel5765, 0, [] { return APIClockOutVRQrevB(kBoard, 1, 2, 5); },
-       53.0, {{true, 1, RegClockSourceSelect, 0}, {true, 2, RegClockOutSelect, 5}}},
+       53.0, {{true, 1, regs::RegClockSourceSelect, 0}, {true, 2, regs::RegClockOutSelect, 5}}},
       {"TXClockOut_RateOverEight on 5765", kModel5765, 0,
        [] { return APITXClockOut_RateOverEight(kBoard); }, std::nullopt,
-       {{true, 0, RegDeviceAddress, DevClockOutControl},
-        {true, 0, RegDeviceData, kControlRateOverEight5765}}},
+       {{true, 0, regs::RegDeviceAddress, regs::dev::DevClockOutControl},
+        {true, 0, regs::RegDeviceData, kControlRateOverEight5765}}},
       {"TXClockOut_RateOverEight on another model", kModel5283, 0,
        [] { return APITXClockOut_RateOverEight(kBoard); }, std::nullopt,
-       {{true, 0, RegClockOutSelect, 1},
-        {true, 0, RegDeviceAddress, DevClockOutSetup},
-        {true, 0, RegDeviceData, kSetupRateOverEight}}},
+       {{true, 0, regs::RegClockOutSelect, 1},
+        {true, 0, regs::RegDeviceAddress, regs::dev::DevClockOutSetup},
+        {true, 0, regs::RegDeviceData, kSetupRateOverEight}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,18 +160,18 @@ TEST_F(ClockOutTest, EachMethodCachesItsCodeAndWritesItsRegisters) {
     EXPECT_EQ(Writes(), c.writes);
     EXPECT_EQ(Cached(0, kStatusClockOut), c.cached.value_or(marker));
     if (c.cached) {
-      EXPECT_EQ(FirstAccessTo(RegEepromAddress), 0) << "cache first";
+      EXPECT_EQ(FirstAccessTo(regs::RegEepromAddress), 0) << "cache first";
     }
   }
   // The selection-3 device step reads the device register before writing it.
   UseModel(kModel5797);
   Board().boardRevision = 0;
-  sim->board().SetDeviceRegister(0, DevClockOutControl, 0x1234);
+  sim->board().SetDeviceRegister(0, regs::dev::DevClockOutControl, 0x1234);
   Forget();
   APIClockOut12A(kBoard, 3, 0, 0);
   EXPECT_EQ(sim->board().DeviceLog(),
-            (std::vector<boardsim::DeviceAccess>{{0, false, DevClockOutControl, 0x1234},
-                                                 {0, true, DevClockOutControl, kControlSelection3}}));
+            (std::vector<boardsim::DeviceAccess>{{0, false, regs::dev::DevClockOutControl, 0x1234},
+                                                 {0, true, regs::dev::DevClockOutControl, kControlSelection3}}));
 }
 
 TEST_F(ClockOutTest, ClockOut6bReturnsItsOwnWriteNotAnOlderStatus) {
@@ -192,7 +193,7 @@ class DividerTest : public ClockOutTest {
   }
   std::vector<std::uint16_t> RateCodes(std::uint16_t block) const {
     std::vector<std::uint16_t> out;
-    for (const auto& w : WritesTo(RegRateCode)) {
+    for (const auto& w : WritesTo(regs::RegRateCode)) {
       EXPECT_EQ(w.block, block);
       out.push_back(w.value);
     }
@@ -245,10 +246,10 @@ TEST_F(DividerTest, CalibratedOrBandDivider) {
     const auto block = static_cast<std::uint16_t>(5 + c.selection);
     EXPECT_EQ(RateCodes(block), c.divider ? std::vector<std::uint16_t>{*c.divider}
                                           : std::vector<std::uint16_t>{});
-    EXPECT_EQ(WritesTo(RegDeviceAddress).size(), c.divider ? 1u : 0u) << "one probe, or none";
-    const Writes_ select{{true, 0, RegClockOutSelect, static_cast<std::uint16_t>(2 * c.selection)}};
-    EXPECT_EQ(WritesTo(RegClockOutSelect), select);
-    EXPECT_EQ(WritesTo(RegUserPattern0).size(), 4u) << "the pattern is loaded all the same";
+    EXPECT_EQ(WritesTo(regs::RegDeviceAddress).size(), c.divider ? 1u : 0u) << "one probe, or none";
+    const Writes_ select{{true, 0, regs::RegClockOutSelect, static_cast<std::uint16_t>(2 * c.selection)}};
+    EXPECT_EQ(WritesTo(regs::RegClockOutSelect), select);
+    EXPECT_EQ(WritesTo(regs::RegUserPattern0).size(), 4u) << "the pattern is loaded all the same";
   }
 }
 
@@ -265,7 +266,7 @@ TEST_F(DividerTest, FailedProbesRewriteTheDividerAtMostTwice) {
     EXPECT_EQ(std::count(pauses.pauses().begin(), pauses.pauses().end(), 50u),
               static_cast<std::ptrdiff_t>(writes))
         << "one probe pause per write";
-    EXPECT_EQ(WritesTo(RegDaughterBoardFlag).size(), std::min<std::size_t>(failures, 3));
+    EXPECT_EQ(WritesTo(regs::RegDaughterBoardFlag).size(), std::min<std::size_t>(failures, 3));
     sim->board().FailNextDeviceProbes(7, 0);
   }
 }
@@ -286,7 +287,7 @@ TEST_F(DividerTest, ModePatternGoesToTheMapEntryOfTheDividerBlock) {
     EXPECT_EQ(APIClockOut5882(kBoard, 0, c.mode), 1);
     Writes_ pattern;
     for (const auto& w : Writes())
-      if (w.address >= RegUserPattern0 && w.address <= RegUserPattern2) pattern.push_back(w);
+      if (w.address >= regs::RegUserPattern0 && w.address <= regs::RegUserPattern2) pattern.push_back(w);
     EXPECT_EQ(pattern, Pattern12B(3, c.first, c.second));
     EXPECT_EQ(RateCodes(5), std::vector<std::uint16_t>{0x10}) << "the divider goes to block 5";
   }

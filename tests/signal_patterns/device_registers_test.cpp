@@ -5,6 +5,7 @@
 #include "boardsim/devices.h"
 #include "pattern_fixture.h"
 #include "signal/pattern_registers.h"
+#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -34,10 +35,10 @@ TEST_F(DeviceRegisterTest, PageEightShiftsThePortOnSomeModels) {
     EXPECT_EQ(Board().ReadDeviceRegister(port, page, 0x45B2), 0xBEEF);
     const auto b = static_cast<std::uint16_t>(c.block);
     EXPECT_EQ(testsupport::RegisterAccesses(sim->board()),
-              (std::vector<RegisterAccess>{{true, b, RegDeviceAddress, 0x45B2},
-                                           {true, b, RegDeviceData, 0xBEEF},
-                                           {true, b, RegDeviceAddress, 0x45B2},
-                                           {false, b, RegDeviceData, 0}}));
+              (std::vector<RegisterAccess>{{true, b, regs::RegDeviceAddress, 0x45B2},
+                                           {true, b, regs::RegDeviceData, 0xBEEF},
+                                           {true, b, regs::RegDeviceAddress, 0x45B2},
+                                           {false, b, regs::RegDeviceData, 0}}));
     EXPECT_EQ(sim->board().DeviceRegister(c.block, 0x45B2), 0xBEEF);
   }
 }
@@ -98,7 +99,7 @@ class Pam4LoaderTest : public SignalTest {
     UseModel(kModel5882);
     // Bits the loader must clear and set, and bits it must keep.
     for (int port = 0; port < 8; ++port) {
-      sim->board().SetDeviceRegister(port, DevPatternSetup, 0xFFFF);
+      sim->board().SetDeviceRegister(port, regs::dev::DevPatternSetup, 0xFFFF);
       for (int lane = 0; lane < kPatternLanes; ++lane)
         sim->board().SetDeviceRegister(port, LaneAddress(kLaneControl, lane), 0x00F0);
     }
@@ -212,7 +213,7 @@ TEST_F(Pam4LoaderTest, TextChecksRejectBeforeAnythingIsSent) {
       EXPECT_TRUE(m.running());
     } else {
       EXPECT_EQ(Requests(), 0u) << "nothing sent";
-      EXPECT_EQ(sim->board().DeviceRegister(channel / 2, DevPatternSetup), 0xFFFF);
+      EXPECT_EQ(sim->board().DeviceRegister(channel / 2, regs::dev::DevPatternSetup), 0xFFFF);
       EXPECT_EQ(sim->board().DeviceRegister(channel / 2, LaneAddress(kLaneControl, channel % 2)),
                 0x00F0)
           << "the running pattern's control bits as they were";
@@ -264,7 +265,7 @@ TEST_F(Pam4LoaderTest, Model5467ClearsTheSetupBitOnTheShiftedPort) {
   EXPECT_EQ(Load(3, std::string(80, '0'), 0), 1);  // port 1, lane 1
   std::vector<int> setupBlocks, otherBlocks;
   for (const DeviceAccess& a : sim->board().DeviceLog())
-    (a.reg == DevPatternSetup ? setupBlocks : otherBlocks).push_back(a.port);
+    (a.reg == regs::dev::DevPatternSetup ? setupBlocks : otherBlocks).push_back(a.port);
   EXPECT_EQ(setupBlocks, (std::vector<int>{5, 5}));
   for (int b : otherBlocks) EXPECT_EQ(b, 1);
   EXPECT_EQ(sim->board().Pam4Pattern(1, 1).rows.size(), 2u);

@@ -4,6 +4,7 @@
 
 #include "pattern_fixture.h"
 #include "signal/pattern_registers.h"
+#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -34,7 +35,7 @@ TEST_F(PatternTest, GeneratorPolarityFollowsTheModel) {
     for (int k = 0; k < 3; ++k) {
       Forget();
       EXPECT_EQ(APISetPRBSPattern(kBoard, 0, 3, 0, invert[k], 0), 1);
-      EXPECT_EQ(sim->board().Register(0, RegPrbsPolarity), expected[k]) << "invert " << invert[k];
+      EXPECT_EQ(sim->board().Register(0, regs::RegPrbsPolarity), expected[k]) << "invert " << invert[k];
       EXPECT_EQ(Cached(0, kStatusPatternInvert), invert[k]) << "the flag is cached as asked";
       EXPECT_EQ(Board().patternInvert[0], invert[k]);
     }
@@ -53,23 +54,23 @@ TEST_F(PatternTest, Model5217InvertsItsOddPortsOnceMore) {
                  std::to_string(c.channel) + " invert " + std::to_string(c.invert));
     Board().oddChannelInvert = c.oddInvert;
     APISetPRBSPattern(kBoard, c.channel, 1, 0, c.invert, 0);
-    EXPECT_EQ(sim->board().Register(c.channel, RegPrbsPolarity), c.polarity);
+    EXPECT_EQ(sim->board().Register(c.channel, regs::RegPrbsPolarity), c.polarity);
   }
 }
 
 TEST_F(PatternTest, SettingIsCachedBeforeTheFourRegistersAreWrittenInOrder) {
   UseModel(kModel5283);
   EXPECT_EQ(APISetPRBSPattern(kBoard, 2, 0x12345, -1, 1, 9), 1);
-  EXPECT_EQ(Writes(), (std::vector<RegisterAccess>{{true, 2, RegPrbsPattern, 0x2345},
-                                                   {true, 2, RegPrbsOptionA, 0xFFFF},
-                                                   {true, 2, RegPrbsPolarity, 1},
-                                                   {true, 2, RegPrbsOptionB, 9}}));
+  EXPECT_EQ(Writes(), (std::vector<RegisterAccess>{{true, 2, regs::RegPrbsPattern, 0x2345},
+                                                   {true, 2, regs::RegPrbsOptionA, 0xFFFF},
+                                                   {true, 2, regs::RegPrbsPolarity, 1},
+                                                   {true, 2, regs::RegPrbsOptionB, 9}}));
   // Each cached value is the argument's low 16 bits as an unsigned number.
   EXPECT_EQ(Cached(2, kStatusPatternCode), 0x2345);
   EXPECT_EQ(Cached(2, kStatusPatternOptionA), 65535.0);
   EXPECT_EQ(Cached(2, kStatusPatternInvert), 1.0);
   EXPECT_EQ(Cached(2, kStatusPatternOptionB), 9.0);
-  EXPECT_LT(LastAccessTo(RegEepromData), FirstAccessTo(RegPrbsPattern));
+  EXPECT_LT(LastAccessTo(regs::RegEepromData), FirstAccessTo(regs::RegPrbsPattern));
   EXPECT_EQ(pauses.totalMs(), 320u) << "four cached values of 80 ms each";
   EXPECT_EQ(Board().patternCode[2], 0x12345);
   EXPECT_EQ(Board().patternCodeCopy[2], 0x12345);
@@ -80,12 +81,12 @@ TEST_F(PatternTest, SettingIsCachedBeforeTheFourRegistersAreWrittenInOrder) {
 TEST_F(PatternTest, Model5846TakesPattern6AsPattern7Everywhere) {
   UseModel(kModel5846);
   APISetPRBSPattern(kBoard, 1, 6, 0, 0, 0);
-  EXPECT_EQ(sim->board().Register(1, RegPrbsPattern), 7);
+  EXPECT_EQ(sim->board().Register(1, regs::RegPrbsPattern), 7);
   EXPECT_EQ(Board().patternCode[1], 7);
   EXPECT_EQ(Cached(1, kStatusPatternCode), 7.0);
   UseModel(kModel5882);
   APISetPRBSPattern(kBoard, 1, 6, 0, 0, 0);
-  EXPECT_EQ(sim->board().Register(1, RegPrbsPattern), 6) << "other models keep pattern 6";
+  EXPECT_EQ(sim->board().Register(1, regs::RegPrbsPattern), 6) << "other models keep pattern 6";
 }
 
 TEST_F(PatternTest, PortRulesOfTheRemappedModels) {
@@ -106,14 +107,14 @@ TEST_F(PatternTest, PortRulesOfTheRemappedModels) {
   Board().channel1OnPort0 = 1;
   Forget();
   EXPECT_EQ(APISetPRBSPattern(kBoard, 1, 5, 2, 0, 3), 1);
-  EXPECT_EQ(Writes(), (std::vector<RegisterAccess>{{true, 1, RegPrbsPattern, 5},
-                                                   {true, 1, RegPrbsOptionA, 2},
-                                                   {true, 1, RegPrbsPolarity, 1},
-                                                   {true, 1, RegPrbsOptionB, 3},
-                                                   {true, 0, RegPrbsPattern, 5},
-                                                   {true, 0, RegPrbsOptionA, 2},
-                                                   {true, 0, RegPrbsPolarity, 1},
-                                                   {true, 0, RegPrbsOptionB, 3}}));
+  EXPECT_EQ(Writes(), (std::vector<RegisterAccess>{{true, 1, regs::RegPrbsPattern, 5},
+                                                   {true, 1, regs::RegPrbsOptionA, 2},
+                                                   {true, 1, regs::RegPrbsPolarity, 1},
+                                                   {true, 1, regs::RegPrbsOptionB, 3},
+                                                   {true, 0, regs::RegPrbsPattern, 5},
+                                                   {true, 0, regs::RegPrbsOptionA, 2},
+                                                   {true, 0, regs::RegPrbsPolarity, 1},
+                                                   {true, 0, regs::RegPrbsOptionB, 3}}));
   EXPECT_EQ(Cached(0, kStatusPatternOptionB), 3.0);
 
   // The user pattern: both ports hold the caller's pattern under equal invert flags.
@@ -122,7 +123,7 @@ TEST_F(PatternTest, PortRulesOfTheRemappedModels) {
     APISetPRBSPattern(kBoard, 1, 5, 0, invert, 0);
     Forget();
     EXPECT_EQ(APISetTxUserPattern(kBoard, 1, 0xAB'CDEF'0123), 1);
-    for (std::uint16_t address : {RegUserPattern0, RegUserPattern1, RegUserPattern2})
+    for (std::uint16_t address : {regs::RegUserPattern0, regs::RegUserPattern1, regs::RegUserPattern2})
       EXPECT_EQ(sim->board().Register(0, address), sim->board().Register(1, address));
     EXPECT_EQ(Cached(0, kStatusUserPattern), static_cast<double>(0xAB'CDEF'0123));
   }
@@ -169,9 +170,9 @@ TEST_F(PatternTest, UserPatternPolarityAndLineRateRules) {
     const std::uint64_t w = c.complemented ? kInverse : kPattern;
     const std::uint16_t port = static_cast<std::uint16_t>(c.channel);
     EXPECT_EQ(Writes(), (std::vector<RegisterAccess>{
-                            {true, port, RegUserPattern0, low(w)},
-                            {true, port, RegUserPattern1, c.fullWidth ? mid(w) : low(w)},
-                            {true, port, RegUserPattern2, c.fullWidth ? top(w) : low(w)}}));
+                            {true, port, regs::RegUserPattern0, low(w)},
+                            {true, port, regs::RegUserPattern1, c.fullWidth ? mid(w) : low(w)},
+                            {true, port, regs::RegUserPattern2, c.fullWidth ? top(w) : low(w)}}));
     EXPECT_EQ(Cached(port, kStatusUserPattern), static_cast<double>(kPattern))
         << "the caller's pattern is cached";
     std::uint64_t back = 0;
@@ -184,9 +185,9 @@ TEST_F(PatternTest, UserPatternPolarityAndLineRateRules) {
 
 TEST_F(PatternTest, ReadBackOfAFailedReadGivesZeroNotAnEarlierReply) {
   UseModel(kModel5283);
-  sim->board().SetRegister(1, RegUserPattern2, 0x00AA);
-  sim->board().SetRegister(1, RegUserPattern1, 0x2222);
-  sim->board().SetRegister(1, RegUserPattern0, 0x1111);
+  sim->board().SetRegister(1, regs::RegUserPattern2, 0x00AA);
+  sim->board().SetRegister(1, regs::RegUserPattern1, 0x2222);
+  sim->board().SetRegister(1, regs::RegUserPattern0, 0x1111);
   std::uint16_t v = 0x7777;
   APIAccessBoardRegister(kBoard, 1, 0, 0x100, &v);  // the reply buffer now holds 0x7777
   testsupport::ShortReceiveTimeout shortTimeout(200);
@@ -206,19 +207,19 @@ TEST_F(PatternTest, EightyBitPatternIsWrittenInTenBitPiecesHighestFirst) {
   const std::uint64_t first = 0xFFFF'FF00'0000'03FF;  // bits above 39 are dropped
   const std::uint64_t second = (std::uint64_t{0x155} << 30) | (0x2AAu << 20) | (0x0F0u << 10) | 0x001;
   EXPECT_EQ(APISetTxUserPattern12B(kBoard, 2, first, second), 1);
-  EXPECT_EQ(Writes(), (std::vector<RegisterAccess>{{true, 3, RegUserPattern0, 0},
-                                                   {true, 3, RegUserPattern0, 0},
-                                                   {true, 3, RegUserPattern0, 0},
-                                                   {true, 3, RegUserPattern0, 0x3FF},
-                                                   {true, 3, RegUserPattern1, 0x155},
-                                                   {true, 3, RegUserPattern1, 0x2AA},
-                                                   {true, 3, RegUserPattern1, 0x0F0},
-                                                   {true, 3, RegUserPattern1, 0x001},
-                                                   {true, 3, RegUserPattern2, 0}}));
+  EXPECT_EQ(Writes(), (std::vector<RegisterAccess>{{true, 3, regs::RegUserPattern0, 0},
+                                                   {true, 3, regs::RegUserPattern0, 0},
+                                                   {true, 3, regs::RegUserPattern0, 0},
+                                                   {true, 3, regs::RegUserPattern0, 0x3FF},
+                                                   {true, 3, regs::RegUserPattern1, 0x155},
+                                                   {true, 3, regs::RegUserPattern1, 0x2AA},
+                                                   {true, 3, regs::RegUserPattern1, 0x0F0},
+                                                   {true, 3, regs::RegUserPattern1, 0x001},
+                                                   {true, 3, regs::RegUserPattern2, 0}}));
   EXPECT_EQ(Cached(3, kStatusUserPattern), static_cast<double>(second));
   EXPECT_EQ(Cached(3, kStatusUserPattern12BFirst), static_cast<double>(first))
       << "cached before masking";
-  EXPECT_LT(LastAccessTo(RegEepromData), FirstAccessTo(RegUserPattern0));
+  EXPECT_LT(LastAccessTo(regs::RegEepromData), FirstAccessTo(regs::RegUserPattern0));
 }
 
 TEST_F(PatternTest, PamPatternIsWrittenInSixteenBitPiecesWithoutCache) {
@@ -226,17 +227,17 @@ TEST_F(PatternTest, PamPatternIsWrittenInSixteenBitPiecesWithoutCache) {
   EXPECT_EQ(APISetTxUserPatternPAM(kBoard, 1, 0x1111'2222'3333'4444, 0x5555'6666'7777'8888,
                                    0xDEAD'BEEF'9999'AAAA),
             1);
-  EXPECT_EQ(Writes(), (std::vector<RegisterAccess>{{true, 1, RegUserPattern2, 0x9999},
-                                                   {true, 1, RegUserPattern2, 0xAAAA},
-                                                   {true, 1, RegUserPattern1, 0x5555},
-                                                   {true, 1, RegUserPattern1, 0x6666},
-                                                   {true, 1, RegUserPattern1, 0x7777},
-                                                   {true, 1, RegUserPattern1, 0x8888},
-                                                   {true, 1, RegUserPattern0, 0x1111},
-                                                   {true, 1, RegUserPattern0, 0x2222},
-                                                   {true, 1, RegUserPattern0, 0x3333},
-                                                   {true, 1, RegUserPattern0, 0x4444}}));
-  EXPECT_EQ(FirstAccessTo(RegEepromData), -1) << "nothing cached";
+  EXPECT_EQ(Writes(), (std::vector<RegisterAccess>{{true, 1, regs::RegUserPattern2, 0x9999},
+                                                   {true, 1, regs::RegUserPattern2, 0xAAAA},
+                                                   {true, 1, regs::RegUserPattern1, 0x5555},
+                                                   {true, 1, regs::RegUserPattern1, 0x6666},
+                                                   {true, 1, regs::RegUserPattern1, 0x7777},
+                                                   {true, 1, regs::RegUserPattern1, 0x8888},
+                                                   {true, 1, regs::RegUserPattern0, 0x1111},
+                                                   {true, 1, regs::RegUserPattern0, 0x2222},
+                                                   {true, 1, regs::RegUserPattern0, 0x3333},
+                                                   {true, 1, regs::RegUserPattern0, 0x4444}}));
+  EXPECT_EQ(FirstAccessTo(regs::RegEepromData), -1) << "nothing cached";
 }
 
 TEST_F(PatternTest, TransmitterResetPulsesFourBlocksWithOneHold) {
@@ -244,7 +245,7 @@ TEST_F(PatternTest, TransmitterResetPulsesFourBlocksWithOneHold) {
   std::vector<RegisterAccess> expected;
   for (std::uint16_t level : {1, 0})
     for (std::uint16_t block = 8; block < 12; ++block)
-      expected.push_back({true, block, RegTxReset, level});
+      expected.push_back({true, block, regs::RegTxReset, level});
   EXPECT_EQ(Writes(), expected);
   EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>{100});
   const std::int32_t before = Board().lastStatus;
@@ -265,7 +266,7 @@ TEST_F(PatternTest, ChannelsPastTheCountUseTheirMapEntry) {
   EXPECT_EQ(APISetTxUserPattern12B(kBoard, 15, 1, 1), 1);
   EXPECT_EQ(APISetTxUserPatternPAM(kBoard, 15, 1, 1, 1), 1);
   for (const auto& a : testsupport::RegisterAccesses(sim->board())) {
-    if (a.address != RegEepromAddress && a.address != RegEepromData) {
+    if (a.address != regs::RegEepromAddress && a.address != regs::RegEepromData) {
       EXPECT_EQ(a.block, 3) << "address 0x" << std::hex << a.address;
     }
   }

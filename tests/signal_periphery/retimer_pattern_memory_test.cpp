@@ -5,6 +5,7 @@
 
 #include "board/models.h"
 #include "periphery_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::testsupport {
 namespace {
@@ -16,8 +17,8 @@ std::vector<RegisterAccess> DeviceWrites(std::uint16_t port, std::uint16_t reg,
                                          std::vector<std::uint16_t> words) {
   std::vector<RegisterAccess> out;
   for (auto w : words) {
-    out.push_back(Wr(port, RegDeviceAddress, reg));
-    out.push_back(Wr(port, RegDeviceData, w));
+    out.push_back(Wr(port, regs::RegDeviceAddress, reg));
+    out.push_back(Wr(port, regs::RegDeviceData, w));
   }
   return out;
 }

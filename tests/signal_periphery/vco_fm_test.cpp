@@ -9,6 +9,7 @@
 #include "board/registers.h"
 #include "board/status_cache.h"
 #include "periphery_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::testsupport {
 namespace {
@@ -21,7 +22,7 @@ constexpr std::uint32_t kFmTable = 0x9032;
 // The accesses of a call without those of the EEPROM byte registers (the settings cache).
 std::vector<RegisterAccess> WithoutEeprom(std::vector<RegisterAccess> all) {
   std::erase_if(all, [](const RegisterAccess& a) {
-    return a.address == RegEepromAddress || a.address == RegEepromData;
+    return a.address == regs::RegEepromAddress || a.address == regs::RegEepromData;
   });
   return all;
 }

@@ -9,14 +9,13 @@
 #include "calibration/avago_rate_cal_area.h"
 #include "planned_rates_fixture.h"
 #include "signal/divider_registers.h"
+#include "support/board_registers.h"
 
 namespace vantor::signal {
 namespace {
 
 using board::kModel5882;
 using board::kModel5984;
-using board::RegEepromAddress;
-using board::RegEepromData;
 using calibration::AvagoRateCalArea;
 using testsupport::AccessesTo;
 using testsupport::BlockValue;
@@ -32,7 +31,7 @@ constexpr double kHigh = AvagoRateCalArea::kHighRateGbps;  // 25.78125
 // The EEPROM byte addresses the board was asked to read, in order.
 std::vector<std::uint16_t> EepromReadAddresses(const boardsim::SimBoard& board) {
   std::vector<std::uint16_t> out;
-  for (const auto& a : AccessesTo(board, RegEepromAddress))
+  for (const auto& a : AccessesTo(board, regs::RegEepromAddress))
     if (a.write) out.push_back(a.value);
   return out;
 }
@@ -74,8 +73,8 @@ TEST_F(DividerCalibrationTest, BoardReportsTheDividerForTheRateWrittenInMbps) {
 
     EXPECT_EQ(APIReadAvagoDividerCalibration(kBoard, c.port, c.rate), 42);
     const std::vector<RegisterAccess> expected{
-        {true, c.port, RegDividerCalRate, c.mbps},
-        {false, c.port, RegDividerCalResult, 0},
+        {true, c.port, regs::RegDividerCalRate, c.mbps},
+        {false, c.port, regs::RegDividerCalResult, 0},
     };
     EXPECT_EQ(RegisterAccesses(Sim()), expected);
     EXPECT_EQ(Board().lastStatus, 1);
@@ -105,7 +104,7 @@ TEST_F(DividerCalibrationTest, NotANumberRateWritesZeroMbps) {
   Open(kModel5984);
   APIReadAvagoDividerCalibration(kBoard, 2, std::numeric_limits<double>::quiet_NaN());
   APIReadAvagoDividerCalibration(kBoard, 2, 1e300);
-  EXPECT_EQ(WritesTo(Sim(), RegDividerCalRate),
+  EXPECT_EQ(WritesTo(Sim(), regs::RegDividerCalRate),
             (std::vector<BlockValue>{{2, 0}, {2, 0xFFFF}}))
       << "NaN gives 0; a huge rate saturates before its low 16 bits are taken";
 }
@@ -135,7 +134,7 @@ TEST_F(DividerCalibrationTest, StoredValueIsReadFromTheSlotOfPortRateAndSerialFo
 
     EXPECT_EQ(APIReadAvagoDividerCalibration(kBoard, c.port, c.rate), static_cast<int>(c.slot));
     EXPECT_EQ(EepromReadAddresses(Sim()), EightFrom(c.slot));
-    EXPECT_TRUE(AccessesTo(Sim(), RegDividerCalRate).empty()) << "the board is not asked";
+    EXPECT_TRUE(AccessesTo(Sim(), regs::RegDividerCalRate).empty()) << "the board is not asked";
     EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>(8, 10)) << "10 ms after each byte";
     EXPECT_EQ(Board().transferOk, 1);
     APIDisconnect(kBoard);

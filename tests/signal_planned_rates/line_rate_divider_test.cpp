@@ -10,6 +10,7 @@
 #include "planned_rates_fixture.h"
 #include "signal/divider_registers.h"
 #include "signal/line_rate_registers.h"
+#include "support/board_registers.h"
 
 namespace vantor::signal {
 namespace {
@@ -17,8 +18,6 @@ namespace {
 using board::kModel5412;
 using board::kModel5882;
 using board::kModel5984;
-using board::RegDeviceAddress;
-using board::RegRevisionBits;
 using board::StatusSlotAddress;
 using testsupport::AccessesTo;
 using testsupport::BlockValue;
@@ -42,7 +41,7 @@ class DividerRateTest : public PlannedRatesTest {
   // A model 5984 board with these revision bits, its clock folder holding the rate's file.
   void OpenBert6B(std::uint16_t revisionBits, const std::string& rateText) {
     StartBoard(kModel5984);
-    Sim().SetRegister(0, RegRevisionBits, revisionBits);
+    Sim().SetRegister(0, regs::RegRevisionBits, revisionBits);
     ASSERT_TRUE(ConnectBoard());
     UseClockFolder();
     PutCountedClockFile(rateText);
@@ -82,9 +81,9 @@ TEST_F(DividerRateTest, Bert6BDividerIsCalibratedWhenUsableElseTheBandOfTheRevis
     Sim().SetDefaultDivider(0, c.calibrated);
 
     EXPECT_EQ(APILineRateConfigurationBert6B(kBoard, c.rate, 1), 1);
-    EXPECT_EQ(WritesTo(Sim(), RegRateCode), (Writes{{0, c.divider}, {2, c.divider}}));
+    EXPECT_EQ(WritesTo(Sim(), regs::RegRateCode), (Writes{{0, c.divider}, {2, c.divider}}));
     // One calibration read, of port 0, serves every port.
-    EXPECT_EQ(WritesTo(Sim(), RegDividerCalRate),
+    EXPECT_EQ(WritesTo(Sim(), regs::RegDividerCalRate),
               (Writes{{0, static_cast<std::uint16_t>(c.rate * 1000)}}));
     APIDisconnect(kBoard);
   }
@@ -101,8 +100,8 @@ TEST_F(DividerRateTest, Bert6BRateWithoutBandOrCalibrationLeavesThePortsAloneAnd
     SCOPED_TRACE(c.rateText);
     OpenBert6B(c.revisionBits, c.rateText);
     EXPECT_EQ(APILineRateConfigurationBert6B(kBoard, c.rate, 0), 0);
-    EXPECT_TRUE(WritesTo(Sim(), RegRateCode).empty());
-    EXPECT_TRUE(AccessesTo(Sim(), RegDeviceAddress).empty()) << "no probe";
+    EXPECT_TRUE(WritesTo(Sim(), regs::RegRateCode).empty());
+    EXPECT_TRUE(AccessesTo(Sim(), regs::RegDeviceAddress).empty()) << "no probe";
     // The other steps still ran.
     EXPECT_EQ(GetEepromDouble(Sim(), StatusSlotAddress(kModel5984, 3, board::kStatusLineRate)),
               c.rate);
@@ -126,7 +125,7 @@ TEST_F(DividerRateTest, Bert6BProgramsPort1AndPort3OnlyWhereTheBoardHasThem) {
     EXPECT_EQ(APILineRateConfigurationBert6B(kBoard, 10.3125, 1), 1);
     Writes expected;
     for (std::uint16_t p : c.ports) expected.push_back({p, 0x40});
-    EXPECT_EQ(WritesTo(Sim(), RegRateCode), expected);
+    EXPECT_EQ(WritesTo(Sim(), regs::RegRateCode), expected);
 
     // Cache, firmware rate, time step and clock source cover channels 0-3 whatever the ports.
     for (std::uint32_t ch = 0; ch < 4; ++ch) {
@@ -136,7 +135,7 @@ TEST_F(DividerRateTest, Bert6BProgramsPort1AndPort3OnlyWhereTheBoardHasThem) {
       EXPECT_EQ(
           GetEepromDouble(Sim(), StatusSlotAddress(kModel5984, ch, board::kStatusClockSource)),
           1.0);
-      EXPECT_EQ(Sim().Register(ch, RegSavedRateLow), 10) << "whole Gb/s saved for the firmware";
+      EXPECT_EQ(Sim().Register(ch, regs::RegSavedRateLow), 10) << "whole Gb/s saved for the firmware";
       EXPECT_DOUBLE_EQ(Board().timeStep[ch], 1000.0 / (64 * 10.3125));
       EXPECT_EQ(Board().refClockSelect[ch], 1);
       EXPECT_EQ(Board().channelLineRate[ch], 10.3125);
@@ -161,7 +160,7 @@ TEST_F(DividerRateTest, Bert6BRewritesEachPortAtMostTwiceWhileItsProbeFails) {
     Writes expected;
     for (int k = 0; k < c.writes0; ++k) expected.push_back({0, 0x40});
     for (int k = 0; k < c.writes2; ++k) expected.push_back({2, 0x40});
-    EXPECT_EQ(WritesTo(Sim(), RegRateCode), expected);
+    EXPECT_EQ(WritesTo(Sim(), regs::RegRateCode), expected);
     EXPECT_EQ(ProbesOn(Sim(), 0), c.writes0);
     EXPECT_EQ(ProbesOn(Sim(), 2), c.writes2);
     APIDisconnect(kBoard);
@@ -181,7 +180,7 @@ TEST_F(DividerRateTest, Bert6BWithAMissingClockFileWritesOnlyTheClockSource) {
   const double rate = Board().channelLineRate[3], step = Board().timeStep[0];
   EXPECT_EQ(APILineRateConfigurationBert6B(kBoard, 12.5, 3), 0);
   EXPECT_EQ(RegisterAccesses(Sim()),
-            (std::vector<RegisterAccess>{{true, 3, RegClockSourceSelect, 0}}));
+            (std::vector<RegisterAccess>{{true, 3, regs::RegClockSourceSelect, 0}}));
   EXPECT_TRUE(pauses.pauses().empty());
   // The synthesiser was not programmed: the ports keep their rate and sampling step.
   EXPECT_EQ(std::memcmp(&Board().channelLineRate[3], &rate, sizeof rate), 0);
@@ -210,13 +209,13 @@ TEST_F(DividerRateTest, NegativeStoredDividerPassesOnlyThePlannedRatesTest) {
   Forget();
 
   EXPECT_EQ(APILineRateConfigurationBert6B(kBoard, 10.3125, 0), 1);
-  EXPECT_EQ(WritesTo(Sim(), RegRateCode), (Writes{{0, 0x40}, {2, 0x40}}));
+  EXPECT_EQ(WritesTo(Sim(), regs::RegRateCode), (Writes{{0, 0x40}, {2, 0x40}}));
 
   Forget();
   double finA = 50, foutA = 0, finB = 50, foutB = 161.1328125;
   EXPECT_EQ(APIVRQLineRateConfigurationBert6B(kBoard, 10.3125, 0, &finA, &foutA, &finB, &foutB),
             1);
-  EXPECT_EQ(WritesTo(Sim(), RegRateCode), (Writes{{0, 0xFFFC}, {2, 0xFFFC}}))
+  EXPECT_EQ(WritesTo(Sim(), regs::RegRateCode), (Writes{{0, 0xFFFC}, {2, 0xFFFC}}))
       << "the low 16 bits of -4";
   EXPECT_EQ(foutA, 161.1328125) << "the planned frequency comes back";
 }
@@ -227,7 +226,7 @@ TEST_F(DividerRateTest, PlannedBert6BWhoseFolderCannotBeCreatedStopsAfterTheCloc
   double f[4] = {50, 0, 50, 161.1328125};
   EXPECT_EQ(APIVRQLineRateConfigurationBert6B(kBoard, 10.3125, 2, &f[0], &f[1], &f[2], &f[3]), 0);
   EXPECT_EQ(RegisterAccesses(Sim()),
-            (std::vector<RegisterAccess>{{true, 2, RegClockSourceSelect, 0}}));
+            (std::vector<RegisterAccess>{{true, 2, regs::RegClockSourceSelect, 0}}));
   EXPECT_EQ(f[1], 0) << "the frequencies are not touched";
 }
 
@@ -238,7 +237,7 @@ TEST_F(DividerRateTest, PlannedBert6BProgramsThePlannedFileThenTheDividers) {
   EXPECT_EQ(APIVRQLineRateConfigurationBert6B(kBoard, 10.3125, 1, &f[0], &f[1], &f[2], &f[3]), 1);
   EXPECT_EQ(Sim().SynthStream(0).size(), 378u);
   EXPECT_EQ(f[1], 161.1328125) << "10.3125 Gb/s / 64";
-  EXPECT_EQ(WritesTo(Sim(), RegRateCode), (Writes{{0, 0x40}, {2, 0x40}, {3, 0x40}}));
+  EXPECT_EQ(WritesTo(Sim(), regs::RegRateCode), (Writes{{0, 0x40}, {2, 0x40}, {3, 0x40}}));
   std::vector<std::uint32_t> expected{20, 100, 50, 50, 50};
   expected.insert(expected.end(), 8 * 8, 10);
   EXPECT_EQ(pauses.pauses(), expected);
@@ -268,12 +267,12 @@ TEST_F(DividerRateTest, Bert12Brv2PairLoadsItsTwoRateFileAndCalibratesEachPort) 
   Sim().SetDividerAnswer(3, 10312, 0);
 
   EXPECT_EQ(APILineRateConfigurationBert12Brv2(kBoard, 1, 25.78125, 10.3125, 1, 0), 1);
-  const auto synth = AccessesTo(Sim(), RegClockSynthAddress);
+  const auto synth = AccessesTo(Sim(), regs::RegClockSynthAddress);
   ASSERT_EQ(synth.size(), 378u);
   EXPECT_EQ(synth.front().block, 1) << "the pair's synthesiser block";
-  EXPECT_EQ(WritesTo(Sim(), RegClockSourceSelect), (Writes{{1, 0}}));
-  EXPECT_EQ(WritesTo(Sim(), RegDividerCalRate), (Writes{{2, 25781}, {3, 10312}}));
-  EXPECT_EQ(WritesTo(Sim(), RegRateCode), (Writes{{2, 77}, {3, 0x42}}));
+  EXPECT_EQ(WritesTo(Sim(), regs::RegClockSourceSelect), (Writes{{1, 0}}));
+  EXPECT_EQ(WritesTo(Sim(), regs::RegDividerCalRate), (Writes{{2, 25781}, {3, 10312}}));
+  EXPECT_EQ(WritesTo(Sim(), regs::RegRateCode), (Writes{{2, 77}, {3, 0x42}}));
 
   const auto cached = [&](std::uint32_t block, std::uint32_t index) {
     return GetEepromDouble(Sim(), StatusSlotAddress(kModel5412, block, index));
@@ -309,12 +308,12 @@ TEST_F(DividerRateTest, Bert12Brv2BandsEndBelow33) {
     const int result = APILineRateConfigurationBert12Brv2(kBoard, 0, c.rate, c.rate, 0, 0);
     if (c.divider < 0) {
       EXPECT_EQ(result, 0);
-      EXPECT_TRUE(WritesTo(Sim(), RegRateCode).empty());
-      EXPECT_TRUE(AccessesTo(Sim(), RegDeviceAddress).empty());
+      EXPECT_TRUE(WritesTo(Sim(), regs::RegRateCode).empty());
+      EXPECT_TRUE(AccessesTo(Sim(), regs::RegDeviceAddress).empty());
     } else {
       EXPECT_EQ(result, 1);
       const auto d = static_cast<std::uint16_t>(c.divider);
-      EXPECT_EQ(WritesTo(Sim(), RegRateCode), (Writes{{0, d}, {1, d}}));
+      EXPECT_EQ(WritesTo(Sim(), regs::RegRateCode), (Writes{{0, d}, {1, d}}));
     }
     APIDisconnect(kBoard);
   }
@@ -325,7 +324,7 @@ TEST_F(DividerRateTest, Bert12Brv2ProbeThatFailsOnceGetsTheSameValueTwice) {
   PutDualRateClockFile("10.3125_10.3125");
   Sim().FailNextDeviceProbes(0, 1);
   EXPECT_EQ(APILineRateConfigurationBert12Brv2(kBoard, 0, 10.3125, 10.3125, 0, 0), 1);
-  EXPECT_EQ(WritesTo(Sim(), RegRateCode), (Writes{{0, 0x42}, {0, 0x42}, {1, 0x42}}));
+  EXPECT_EQ(WritesTo(Sim(), regs::RegRateCode), (Writes{{0, 0x42}, {0, 0x42}, {1, 0x42}}));
 }
 
 TEST_F(DividerRateTest, Bert12Brv2RejectsAGroupOrAnUnknownSourceBeforeAnythingIsSent) {
@@ -350,7 +349,7 @@ TEST_F(DividerRateTest, Bert12Brv2WithAMissingFileStopsAfterTheClockSourceWithTh
   const double steps[] = {Board().timeStep[2], Board().timeStep[3]};
   EXPECT_EQ(APILineRateConfigurationBert12Brv2(kBoard, 1, 12.5, 6.25, 0, 0), 0);
   EXPECT_EQ(RegisterAccesses(Sim()),
-            (std::vector<RegisterAccess>{{true, 0, RegClockSourceSelect, 0}}));
+            (std::vector<RegisterAccess>{{true, 0, regs::RegClockSourceSelect, 0}}));
   EXPECT_EQ(std::memcmp(&Board().channelLineRate[2], rates, sizeof rates), 0);
   EXPECT_EQ(std::memcmp(&Board().timeStep[2], steps, sizeof steps), 0);
   EXPECT_TRUE(pauses.pauses().empty());
@@ -362,10 +361,10 @@ TEST_F(DividerRateTest, Bert12Brv2WithAMissingFileStopsAfterTheClockSourceWithTh
 TEST_F(DividerRateTest, Bert12Brv2PlannerDividerGoesToAllFourPortsWithoutFileOrCache) {
   OpenBert12Brv2();
   EXPECT_EQ(APILineRateConfigurationBert12Brv2(kBoard, 7, 25.78125, 1.0, 2, 0), 1);
-  EXPECT_EQ(WritesTo(Sim(), RegRateCode), (Writes{{0, 40}, {1, 40}, {2, 40}, {3, 40}}));
-  EXPECT_EQ(WritesTo(Sim(), RegClockSourceSelect), (Writes{{0, 0}}));
-  EXPECT_TRUE(AccessesTo(Sim(), RegDividerCalRate).empty()) << "no calibration read";
-  EXPECT_TRUE(AccessesTo(Sim(), RegClockSynthAddress).empty()) << "no clock file";
+  EXPECT_EQ(WritesTo(Sim(), regs::RegRateCode), (Writes{{0, 40}, {1, 40}, {2, 40}, {3, 40}}));
+  EXPECT_EQ(WritesTo(Sim(), regs::RegClockSourceSelect), (Writes{{0, 0}}));
+  EXPECT_TRUE(AccessesTo(Sim(), regs::RegDividerCalRate).empty()) << "no calibration read";
+  EXPECT_TRUE(AccessesTo(Sim(), regs::RegClockSynthAddress).empty()) << "no clock file";
   EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>(4, 50)) << "only the probes pause";
   for (int c = 0; c < 4; ++c) {
     EXPECT_EQ(Board().channelLineRate[c], 25.78125);
@@ -391,7 +390,7 @@ TEST_F(DividerRateTest, Bert12Brv2PlannerModeSharesOneBudgetOfTwoRewrites) {
     Writes expected;
     for (int p = 0; p < 4; ++p)
       for (int k = 0; k < c.writes[p]; ++k) expected.push_back({static_cast<std::uint16_t>(p), 40});
-    EXPECT_EQ(WritesTo(Sim(), RegRateCode), expected);
+    EXPECT_EQ(WritesTo(Sim(), regs::RegRateCode), expected);
     for (int p = 0; p < 4; ++p)
       EXPECT_EQ(ProbesOn(Sim(), static_cast<std::uint16_t>(p)), c.writes[p]) << "port " << p;
     APIDisconnect(kBoard);
@@ -414,29 +413,29 @@ TEST_F(DividerRateTest, Bert12Brv2PlannerWithoutACandidateDoesNothing) {
 TEST_F(DividerRateTest, ReapplyKeepsEachPortsRateWordsAndWritesTheRateInMbps) {
   Open(kModel5984);
   for (int p = 4; p < 8; ++p) {
-    Sim().SetRegister(p, RegRateAux1, static_cast<std::uint16_t>(100 + p));
-    Sim().SetRegister(p, RegRateAux2, static_cast<std::uint16_t>(200 + p));
-    Sim().SetRegister(p, RegDividerCalResult, static_cast<std::uint16_t>(300 + p));
+    Sim().SetRegister(p, regs::RegRateAux1, static_cast<std::uint16_t>(100 + p));
+    Sim().SetRegister(p, regs::RegRateAux2, static_cast<std::uint16_t>(200 + p));
+    Sim().SetRegister(p, regs::RegDividerCalResult, static_cast<std::uint16_t>(300 + p));
   }
   Board().lastStatus = 7;
   Board().ReapplyBlockGroupRate(25.78125, 1);
 
   std::vector<RegisterAccess> expected;
   for (std::uint16_t p = 4; p < 8; ++p) {
-    expected.push_back({true, p, RegRateApplyHold, 1});
-    expected.push_back({false, p, RegRateAux1, 0});
-    expected.push_back({false, p, RegRateAux2, 0});
-    expected.push_back({false, p, RegDividerCalResult, 0});
-    expected.push_back({true, p, RegRateApplyHold, 0});
+    expected.push_back({true, p, regs::RegRateApplyHold, 1});
+    expected.push_back({false, p, regs::RegRateAux1, 0});
+    expected.push_back({false, p, regs::RegRateAux2, 0});
+    expected.push_back({false, p, regs::RegDividerCalResult, 0});
+    expected.push_back({true, p, regs::RegRateApplyHold, 0});
   }
   for (std::uint16_t p = 4; p < 8; ++p) {
-    expected.push_back({true, p, RegRateApplyHold, 1});
-    expected.push_back({true, p, RegRateAux1, static_cast<std::uint16_t>(100 + p)});
-    expected.push_back({true, p, RegRateCode, 25781});
-    expected.push_back({true, p, RegRateAux2, static_cast<std::uint16_t>(200 + p)});
-    expected.push_back({true, p, RegDividerCalResult, static_cast<std::uint16_t>(300 + p)});
-    expected.push_back({true, p, RegRateApply, 1});
-    expected.push_back({true, p, RegRateApplyHold, 0});
+    expected.push_back({true, p, regs::RegRateApplyHold, 1});
+    expected.push_back({true, p, regs::RegRateAux1, static_cast<std::uint16_t>(100 + p)});
+    expected.push_back({true, p, regs::RegRateCode, 25781});
+    expected.push_back({true, p, regs::RegRateAux2, static_cast<std::uint16_t>(200 + p)});
+    expected.push_back({true, p, regs::RegDividerCalResult, static_cast<std::uint16_t>(300 + p)});
+    expected.push_back({true, p, regs::RegRateApply, 1});
+    expected.push_back({true, p, regs::RegRateApplyHold, 0});
   }
   EXPECT_EQ(RegisterAccesses(Sim()), expected);
   EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>(4, 100));

@@ -13,6 +13,7 @@
 #include "planned_rates_fixture.h"
 #include "support/request_events.h"
 #include "signal/line_rate_registers.h"
+#include "support/board_registers.h"
 
 namespace vantor::signal {
 namespace {
@@ -72,8 +73,8 @@ TEST_F(PlannedRateTest, RateAndOffsetPickTheSynthesiserFrequencyAndRateRange) {
     // The image, then the rate registers, then channel 0's cache.
     const std::vector<testsupport::BoardEvent> events{
         testsupport::SynthStream(0, static_cast<std::uint32_t>(expected.size())),
-        testsupport::Write(0, RegRateMode, c.rateMode),
-        testsupport::Write(0, RegRateCode, 1),
+        testsupport::Write(0, regs::RegRateMode, c.rateMode),
+        testsupport::Write(0, regs::RegRateCode, 1),
         testsupport::CacheWrite(StatusSlotAddress(kModel5528, 0, board::kStatusLineRate), c.rate),
         testsupport::CacheWrite(StatusSlotAddress(kModel5528, 0, board::kStatusClockSource), 1.0),
     };

@@ -11,6 +11,7 @@
 
 #include "../signal_line_rate/line_rate_fixture.h"
 #include "board/registers.h"
+#include "support/board_registers.h"
 
 namespace vantor::testsupport {
 
@@ -32,7 +33,7 @@ inline std::vector<BlockValue> WritesTo(const boardsim::SimBoard& board, std::ui
 // The device probes a port saw: reads of RegDeviceData on its block.
 inline int ProbesOn(const boardsim::SimBoard& board, std::uint16_t port) {
   int n = 0;
-  for (const auto& a : AccessesTo(board, board::RegDeviceData))
+  for (const auto& a : AccessesTo(board, regs::RegDeviceData))
     if (!a.write && a.block == port) ++n;
   return n;
 }
@@ -55,8 +56,8 @@ class PlannedRatesTest : public LineRateTest {
   void Open(int model, bool longSerial = false) {
     StartBoard(static_cast<std::uint16_t>(model));
     if (longSerial) {
-      Sim().SetRegister(0, board::RegSerialWord3, 7);
-      Sim().SetRegister(0, board::RegSerialCheck, 35);
+      Sim().SetRegister(0, regs::RegSerialWord3, 7);
+      Sim().SetRegister(0, regs::RegSerialCheck, 35);
     }
     ASSERT_TRUE(ConnectBoard());
     UseClockFolder();

@@ -7,21 +7,13 @@
 #include "calibration/stress_registers.h"
 #include "signal/periphery_registers.h"
 #include "stress_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::stresstest {
 namespace {
 
 using namespace vantor::board;  // model numbers, status indexes
 
-using calibration::RegBujEnable;
-using calibration::RegBujFrequency;
-using calibration::RegBujAmplitude;
-using signal::RegCdrBandwidth;
-using calibration::RegDynStressIndex;
-using calibration::RegDynStressValue;
-using calibration::RegDynStressParamA;
-using calibration::RegDynStressParamC;
-using calibration::RegBerControl;
 
 constexpr std::uint32_t kBujHeaderBase = 0x10FCE;
 constexpr std::uint32_t kBujTableBase = 0x11000;
@@ -43,7 +35,7 @@ TEST_F(StressTest, BujEnableTakesThePortRule) {
   EXPECT_EQ(APIEnableBUJ(kBoard, 3, 1), 1);
   EXPECT_EQ(APIEnableBUJ(kBoard, 1, 2), 1);
   EXPECT_EQ(DeviceAccesses(Sim()),
-            (std::vector{Write(2, RegBujEnable, 1), Write(1, RegBujEnable, 0)}));
+            (std::vector{Write(2, regs::RegBujEnable, 1), Write(1, regs::RegBujEnable, 0)}));
 }
 
 TEST_F(StressTest, BujFrequencyIsWrittenAtTheChannelBlockAndCachedAtBlock0) {
@@ -52,7 +44,7 @@ TEST_F(StressTest, BujFrequencyIsWrittenAtTheChannelBlockAndCachedAtBlock0) {
   EXPECT_EQ(APISetBUJfreq(kBoard, 2, 0x12345), 1);
   EXPECT_EQ(APISetBUJfreq(kBoard, 3, 7), 1);  // no port rule
   EXPECT_EQ(DeviceAccesses(Sim()),
-            (std::vector{Write(2, RegBujFrequency, 0x2345), Write(3, RegBujFrequency, 7)}));
+            (std::vector{Write(2, regs::RegBujFrequency, 0x2345), Write(3, regs::RegBujFrequency, 7)}));
   EXPECT_EQ(Cached(0, kStatusBujFrequency), 7.0);
   EXPECT_TRUE(Uncached(2, kStatusBujFrequency));
   EXPECT_TRUE(Uncached(3, kStatusBujFrequency));
@@ -86,25 +78,25 @@ struct BujAmplitudeCase {
 
 // Band b of every row of the BUJ table gives code = amplitude + 100 b.
 const BujAmplitudeCase kBujAmplitudeCases[] = {
-    {"CalibratedWithHeader2_5", true, 2.5, 1, 3, 40, 1, 1, {Write(3, RegBujAmplitude, 140)}, 3,
+    {"CalibratedWithHeader2_5", true, 2.5, 1, 3, 40, 1, 1, {Write(3, regs::RegBujAmplitude, 140)}, 3,
      140},
-    {"CalibratedWithHeader2", true, 2.0, 1, -1, 40, 4, 1, {Write(1, RegBujAmplitude, 440)}, 1,
+    {"CalibratedWithHeader2", true, 2.0, 1, -1, 40, 4, 1, {Write(1, regs::RegBujAmplitude, 440)}, 1,
      440},
     {"CalibratedNegativeCodeWritesZero", true, 2.0, 1, -1, -7, 0, 1,
-     {Write(1, RegBujAmplitude, 0)}, 1, -7},
+     {Write(1, regs::RegBujAmplitude, 0)}, 1, -7},
     {"CalibratedCodeAbove4095WritesLimit", true, 2.0, 1, -1, 5000, 0, 1,
-     {Write(1, RegBujAmplitude, 4095)}, 1, 5000},
-    {"CalibratedBand9", true, 2.0, 2, -1, 1, 9, 1, {Write(2, RegBujAmplitude, 901)}, 2, 901},
+     {Write(1, regs::RegBujAmplitude, 4095)}, 1, 5000},
+    {"CalibratedBand9", true, 2.0, 2, -1, 1, 9, 1, {Write(2, regs::RegBujAmplitude, 901)}, 2, 901},
     {"CalibratedRefusesBand10", true, 2.0, 1, -1, 40, 10, 0, {}, -1, 0},
     {"CalibratedRefusesBandAtFullWidth", true, 2.0, 1, -1, 40, 0xFFFFFFFFu, 0, {}, -1, 0},
-    {"Header3IsNotCalibrated", true, 3.0, 1, 3, 40, 1, 1, {Write(1, RegBujAmplitude, 40)}, 0,
+    {"Header3IsNotCalibrated", true, 3.0, 1, 3, 40, 1, 1, {Write(1, regs::RegBujAmplitude, 40)}, 0,
      40},
     {"LoadedOtherHeaderAtChannelNumber", true, -1.0, 2, 0, 0x12345, 12, 1,
-     {Write(2, RegBujAmplitude, 0x2345)}, 0, 0x12345},
-    {"UnloadedAtMappedBlock", false, 2.0, 1, 3, 40, 1, 1, {Write(3, RegBujAmplitude, 40)}, 0,
+     {Write(2, regs::RegBujAmplitude, 0x2345)}, 0, 0x12345},
+    {"UnloadedAtMappedBlock", false, 2.0, 1, 3, 40, 1, 1, {Write(3, regs::RegBujAmplitude, 40)}, 0,
      40},
     {"UnloadedNegativeLow16Bits", false, 0.0, 1, -1, -1, 0, 1,
-     {Write(1, RegBujAmplitude, 0xFFFF)}, 0, -1},
+     {Write(1, regs::RegBujAmplitude, 0xFFFF)}, 0, -1},
 };
 
 void PrintTo(const BujAmplitudeCase& c, std::ostream* os) { *os << c.name; }
@@ -189,8 +181,8 @@ TEST_F(BujTableTest, LoadReadsTheHeaderBlockThen280BytesThroughBlock1WithoutPaus
     const int row = static_cast<int>(i / 2 / 56), byte = static_cast<int>(i / 2 % 56);
     const auto address =
         static_cast<std::uint16_t>((BujValueAddress(kChannel, row, 0) + byte) & 0xFFFF);
-    ASSERT_EQ(accesses[i], Write(1, board::RegEepromAddress, address)) << "byte " << i / 2;
-    ASSERT_EQ(accesses[i + 1], Read(1, board::RegEepromData)) << "byte " << i / 2;
+    ASSERT_EQ(accesses[i], Write(1, regs::RegEepromAddress, address)) << "byte " << i / 2;
+    ASSERT_EQ(accesses[i + 1], Read(1, regs::RegEepromData)) << "byte " << i / 2;
   }
   EXPECT_TRUE(pauses.pauses().empty());
   for (int row = 0; row < 5; ++row) {
@@ -304,7 +296,7 @@ TEST_F(BujTableTest, SavedTableDrivesTheCalibratedAmplitudeAfterAPowerCycle) {
   EXPECT_EQ(bands[6], 503.0);
   Forget();
   EXPECT_EQ(APISetBUJamplitude(kBoard, 2, 100, 3), 1);
-  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, RegBujAmplitude, 230)}));
+  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, regs::RegBujAmplitude, 230)}));
   EXPECT_EQ(Cached(2, kStatusBujAmplitude), 230.0);
   APIDisconnect(kBoard);
   sim.reset();
@@ -325,13 +317,13 @@ TEST_F(StressTest, DynamicStressorTablesAreWrittenEntryByEntryOnBlocks0To2) {
   std::vector<RegisterAccess> expected;
   for (std::uint16_t block = 0; block < 3; ++block)
     for (std::uint16_t i = 0; i < 12; ++i) {
-      expected.push_back(Write(block, RegDynStressIndex, i));
+      expected.push_back(Write(block, regs::RegDynStressIndex, i));
       expected.push_back(
-          Write(block, RegDynStressValue, static_cast<std::uint16_t>(values[12 * block + i])));
+          Write(block, regs::RegDynStressValue, static_cast<std::uint16_t>(values[12 * block + i])));
     }
   EXPECT_EQ(DeviceAccesses(Sim()), expected);
-  EXPECT_EQ(expected[25], Write(1, RegDynStressValue, 0));
-  EXPECT_EQ(expected[71], Write(2, RegDynStressValue, 0xFFFF));
+  EXPECT_EQ(expected[25], Write(1, regs::RegDynStressValue, 0));
+  EXPECT_EQ(expected[71], Write(2, regs::RegDynStressValue, 0xFFFF));
 }
 
 TEST_F(StressTest, DynamicStressorTablesReportAnyFailedWrite) {
@@ -354,10 +346,10 @@ TEST_F(StressTest, DynamicStressorsStartOnlyWithMode0Or1) {
     Forget();
     EXPECT_EQ(APIEnableDynamicStressers(kBoard, 11, 22, 33, c.mode),
               c.result);
-    std::vector expected{Write(0, RegDynStressParamA, 11), Write(0, RegCdrBandwidth, 22),
-                         Write(0, RegDynStressParamC, 33)};
+    std::vector expected{Write(0, regs::RegDynStressParamA, 11), Write(0, regs::RegCdrBandwidth, 22),
+                         Write(0, regs::RegDynStressParamC, 33)};
     if (c.controlWord >= 0)
-      expected.push_back(Write(0, RegBerControl, static_cast<std::uint16_t>(c.controlWord)));
+      expected.push_back(Write(0, regs::RegBerControl, static_cast<std::uint16_t>(c.controlWord)));
     EXPECT_EQ(DeviceAccesses(Sim()), expected);
   }
   APIDisconnect(kBoard);

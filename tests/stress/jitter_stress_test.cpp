@@ -5,21 +5,13 @@
 
 #include "calibration/stress_registers.h"
 #include "stress_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::stresstest {
 namespace {
 
 using namespace vantor::board;  // model numbers, status indexes
 
-using calibration::RegJitterHwMarker;
-using calibration::RegStressEnable;
-using calibration::RegPmFrequencyHigh;
-using calibration::RegPmFrequencyLow;
-using calibration::RegPmSjAmplitude;
-using calibration::RegPmRjEnable;
-using calibration::RegPmRjAmplitude;
-using calibration::RegAmEnable;
-using calibration::RegAmRjAmplitude;
 constexpr std::uint16_t kFixedTableMarker = calibration::kFixedSjTableMarker;
 
 // ---------------------------------------------------------------------------------------------
@@ -61,120 +53,120 @@ constexpr std::uint16_t kTwosComplementMinus588 = 0xFDB4;
 const AmplitudeCase kAmplitudeCases[] = {
     // A. Calibrated: the code of the cached frequency's band, cached unlimited, written 0-4095.
     {.name = "SjCalibratedBand0At5MHz", .kind = Kind::Sj, .loaded = true, .header = 2.0,
-     .cachedMhz = 5.0, .amplitude = 40, .accesses = {Write(1, RegPmSjAmplitude, 40)},
+     .cachedMhz = 5.0, .amplitude = 40, .accesses = {Write(1, regs::RegPmSjAmplitude, 40)},
      .cacheBlock = 1, .cached = 40},
     {.name = "SjCalibratedBand1Above5MHz", .kind = Kind::Sj, .loaded = true, .header = 2.0,
-     .cachedMhz = 5.01, .amplitude = 40, .accesses = {Write(1, RegPmSjAmplitude, 140)},
+     .cachedMhz = 5.01, .amplitude = 40, .accesses = {Write(1, regs::RegPmSjAmplitude, 140)},
      .cacheBlock = 1, .cached = 140},
     {.name = "SjCalibratedBand9At100MHz", .kind = Kind::Sj, .loaded = true, .header = 2.0,
-     .cachedMhz = 100.0, .amplitude = 40, .accesses = {Write(1, RegPmSjAmplitude, 940)},
+     .cachedMhz = 100.0, .amplitude = 40, .accesses = {Write(1, regs::RegPmSjAmplitude, 940)},
      .cacheBlock = 1, .cached = 940},
     {.name = "SjCalibratedBand0Above100MHz", .kind = Kind::Sj, .loaded = true, .header = 2.0,
-     .cachedMhz = 100.5, .amplitude = 40, .accesses = {Write(1, RegPmSjAmplitude, 40)},
+     .cachedMhz = 100.5, .amplitude = 40, .accesses = {Write(1, regs::RegPmSjAmplitude, 40)},
      .cacheBlock = 1, .cached = 40},
     {.name = "SjCalibratedBand0WithoutCachedFrequency", .kind = Kind::Sj, .loaded = true,
-     .header = 2.0, .amplitude = 40, .accesses = {Write(1, RegPmSjAmplitude, 40)},
+     .header = 2.0, .amplitude = 40, .accesses = {Write(1, regs::RegPmSjAmplitude, 40)},
      .cacheBlock = 1, .cached = 40},
     {.name = "SjCalibratedVariant12BandsAt0_2MHz", .kind = Kind::Sj, .model = kModel5619,
      .jitVariant = 12, .loaded = true, .header = 2.0, .cachedMhz = 0.2, .amplitude = 40,
-     .accesses = {Write(1, RegPmSjAmplitude, 140)}, .cacheBlock = 1, .cached = 140},
+     .accesses = {Write(1, regs::RegPmSjAmplitude, 140)}, .cacheBlock = 1, .cached = 140},
     {.name = "SjCalibratedVariant12Band9At100MHz", .kind = Kind::Sj, .model = kModel5619,
      .jitVariant = 12, .loaded = true, .header = 2.0, .cachedMhz = 100.0, .amplitude = 40,
-     .accesses = {Write(1, RegPmSjAmplitude, 940)}, .cacheBlock = 1, .cached = 940},
+     .accesses = {Write(1, regs::RegPmSjAmplitude, 940)}, .cacheBlock = 1, .cached = 940},
     {.name = "SjCalibratedCodeAbove4095WritesLimit", .kind = Kind::Sj, .loaded = true,
      .header = 2.0, .cachedMhz = 1.0, .amplitude = 4500,
-     .accesses = {Write(1, RegPmSjAmplitude, 4095)}, .cacheBlock = 1, .cached = 4500},
+     .accesses = {Write(1, regs::RegPmSjAmplitude, 4095)}, .cacheBlock = 1, .cached = 4500},
     {.name = "SjCalibratedNegativeCodeWritesZero", .kind = Kind::Sj, .loaded = true,
      .header = 2.0, .cachedMhz = 1.0, .amplitude = -7,
-     .accesses = {Write(1, RegPmSjAmplitude, 0)}, .cacheBlock = 1, .cached = -7},
+     .accesses = {Write(1, regs::RegPmSjAmplitude, 0)}, .cacheBlock = 1, .cached = -7},
     {.name = "SjCalibratedHugeAmplitudeSaturates", .kind = Kind::Sj, .loaded = true,
      .header = 2.0, .cachedMhz = 1.0, .amplitude = 1e12,
-     .accesses = {Write(1, RegPmSjAmplitude, 4095)}, .cacheBlock = 1, .cached = 2147483647.0},
+     .accesses = {Write(1, regs::RegPmSjAmplitude, 4095)}, .cacheBlock = 1, .cached = 2147483647.0},
     {.name = "SjCalibratedHugeNegativeSaturates", .kind = Kind::Sj, .loaded = true,
      .header = 2.0, .cachedMhz = 1.0, .amplitude = -1e12,
-     .accesses = {Write(1, RegPmSjAmplitude, 0)}, .cacheBlock = 1, .cached = -2147483648.0},
+     .accesses = {Write(1, regs::RegPmSjAmplitude, 0)}, .cacheBlock = 1, .cached = -2147483648.0},
     {.name = "SjCalibratedNaNAmplitudeGivesCode0", .kind = Kind::Sj, .loaded = true,
      .header = 2.0, .cachedMhz = 1.0, .amplitude = kNaN,
-     .accesses = {Write(1, RegPmSjAmplitude, 0)}, .cacheBlock = 1, .cached = 0},
+     .accesses = {Write(1, regs::RegPmSjAmplitude, 0)}, .cacheBlock = 1, .cached = 0},
     // The frequency is read through the cache reader, whose own port rule reads channel 3 at
     // block 2.
     {.name = "SjCalibratedPort3OnPort2", .kind = Kind::Sj, .model = kModel5765, .loaded = true,
      .header = 2.0, .cachedMhz = 7.0, .frequencyBlock = 2, .channel = 3, .amplitude = 40,
-     .accesses = {Write(2, RegPmSjAmplitude, 140)}, .cacheBlock = 3, .cached = 140},
+     .accesses = {Write(2, regs::RegPmSjAmplitude, 140)}, .cacheBlock = 3, .cached = 140},
     // B. Loaded with another header: a code at the block of the channel number.
     {.name = "SjHeaderNot2TakesLoadedPath", .kind = Kind::Sj, .loaded = true, .header = 2.5,
      .cachedMhz = 1.0, .amplitude = 40,
-     .accesses = {Write(1, RegStressEnable, 0), Write(1, RegPmSjAmplitude, 40)},
+     .accesses = {Write(1, regs::RegStressEnable, 0), Write(1, regs::RegPmSjAmplitude, 40)},
      .cacheBlock = 1, .cached = 40},
     {.name = "SjLoadedZeroEnablesStress", .kind = Kind::Sj, .loaded = true, .header = -1.0,
      .amplitude = 0,
-     .accesses = {Write(1, RegStressEnable, 1), Write(1, RegPmSjAmplitude, 0)},
+     .accesses = {Write(1, regs::RegStressEnable, 1), Write(1, regs::RegPmSjAmplitude, 0)},
      .cacheBlock = 1, .cached = 0},
     {.name = "SjLoadedWritesAtChannelNumberCachesAtMap", .kind = Kind::Sj, .loaded = true,
      .header = -1.0, .mapTo = 3, .amplitude = 300.9,
-     .accesses = {Write(1, RegStressEnable, 0), Write(1, RegPmSjAmplitude, 300)},
+     .accesses = {Write(1, regs::RegStressEnable, 0), Write(1, regs::RegPmSjAmplitude, 300)},
      .cacheBlock = 3, .cached = 300.9},
     {.name = "SjLoadedRefusesAbove4095", .kind = Kind::Sj, .loaded = true, .header = -1.0,
      .amplitude = 4095.5, .result = 0},
     {.name = "SjLoadedNaNPassesAndWritesZero", .kind = Kind::Sj, .loaded = true,
      .header = -1.0, .amplitude = kNaN,
-     .accesses = {Write(1, RegStressEnable, 0), Write(1, RegPmSjAmplitude, 0)},
+     .accesses = {Write(1, regs::RegStressEnable, 0), Write(1, regs::RegPmSjAmplitude, 0)},
      .cacheBlock = 1, .cached = kNaN},
     // C. No table: a code at the channel block, through the fixed table on its hardware.
     {.name = "SjUncalibratedWritesTruncatedCode", .kind = Kind::Sj, .amplitude = 300.7,
-     .accesses = {Read(1, RegJitterHwMarker), Write(1, RegPmSjAmplitude, 300)},
+     .accesses = {Read(1, regs::RegJitterHwMarker), Write(1, regs::RegPmSjAmplitude, 300)},
      .cacheBlock = 1, .cached = 300.7},
     {.name = "SjUncalibratedUsesMappedBlock", .kind = Kind::Sj, .mapTo = 3, .amplitude = 300,
-     .accesses = {Read(3, RegJitterHwMarker), Write(3, RegPmSjAmplitude, 300)},
+     .accesses = {Read(3, regs::RegJitterHwMarker), Write(3, regs::RegPmSjAmplitude, 300)},
      .cacheBlock = 3, .cached = 300},
     {.name = "SjUncalibratedAccepts4095", .kind = Kind::Sj, .amplitude = 4095,
-     .accesses = {Read(1, RegJitterHwMarker), Write(1, RegPmSjAmplitude, 4095)},
+     .accesses = {Read(1, regs::RegJitterHwMarker), Write(1, regs::RegPmSjAmplitude, 4095)},
      .cacheBlock = 1, .cached = 4095},
     {.name = "SjUncalibratedRefusesNegative", .kind = Kind::Sj, .amplitude = -0.5, .result = 0},
     {.name = "SjFixedTableExactAmplitude", .kind = Kind::Sj, .model = kModel5619,
      .jitVariant = 12, .marker = kFixedTableMarker, .amplitude = 2600,
-     .accesses = {Read(1, RegJitterHwMarker), Write(1, RegPmSjAmplitude, 1633)},
+     .accesses = {Read(1, regs::RegJitterHwMarker), Write(1, regs::RegPmSjAmplitude, 1633)},
      .cacheBlock = 1, .cached = 2600},
     {.name = "SjFixedTableStraightLine", .kind = Kind::Sj, .model = kModel5619,
      .jitVariant = 12, .marker = kFixedTableMarker, .amplitude = 2500,
-     .accesses = {Read(1, RegJitterHwMarker), Write(1, RegPmSjAmplitude, 1502)},
+     .accesses = {Read(1, regs::RegJitterHwMarker), Write(1, regs::RegPmSjAmplitude, 1502)},
      .cacheBlock = 1, .cached = 2500},
     {.name = "SjFixedTableZeroInTwosComplement", .kind = Kind::Sj, .model = kModel5619,
      .jitVariant = 12, .marker = kFixedTableMarker, .amplitude = 0,
-     .accesses = {Read(1, RegJitterHwMarker),
-                  Write(1, RegPmSjAmplitude, kTwosComplementMinus588)},
+     .accesses = {Read(1, regs::RegJitterHwMarker),
+                  Write(1, regs::RegPmSjAmplitude, kTwosComplementMinus588)},
      .cacheBlock = 1, .cached = 0},
     {.name = "SjFixedTableNeedsVariant12", .kind = Kind::Sj, .model = kModel5619,
      .jitVariant = 11, .marker = kFixedTableMarker, .amplitude = 2600,
-     .accesses = {Read(1, RegJitterHwMarker), Write(1, RegPmSjAmplitude, 2600)},
+     .accesses = {Read(1, regs::RegJitterHwMarker), Write(1, regs::RegPmSjAmplitude, 2600)},
      .cacheBlock = 1, .cached = 2600},
     {.name = "SjFixedTableNeedsMarker", .kind = Kind::Sj, .model = kModel5619,
      .jitVariant = 12, .marker = 0xFACF, .amplitude = 2600,
-     .accesses = {Read(1, RegJitterHwMarker), Write(1, RegPmSjAmplitude, 2600)},
+     .accesses = {Read(1, regs::RegJitterHwMarker), Write(1, regs::RegPmSjAmplitude, 2600)},
      .cacheBlock = 1, .cached = 2600},
     {.name = "SjUncalibratedPort3OnPort2", .kind = Kind::Sj, .model = kModel5765,
      .channel = 3, .amplitude = 300,
-     .accesses = {Read(2, RegJitterHwMarker), Write(2, RegPmSjAmplitude, 300)},
+     .accesses = {Read(2, regs::RegJitterHwMarker), Write(2, regs::RegPmSjAmplitude, 300)},
      .cacheBlock = 3, .cached = 300},
     // The PM RJ amplitude: same paths, its own table, register and slot.
     {.name = "RjCalibratedBand1Above5MHz", .kind = Kind::Rj, .loaded = true, .header = 2.0,
-     .cachedMhz = 5.01, .amplitude = 40, .accesses = {Write(1, RegPmRjAmplitude, 140)},
+     .cachedMhz = 5.01, .amplitude = 40, .accesses = {Write(1, regs::RegPmRjAmplitude, 140)},
      .cacheBlock = 1, .cached = 140},
     {.name = "RjCalibratedVariant12AlwaysBand0", .kind = Kind::Rj, .model = kModel5619,
      .jitVariant = 12, .loaded = true, .header = 2.0, .cachedMhz = 100.0, .amplitude = 40,
-     .accesses = {Write(1, RegPmRjAmplitude, 40)}, .cacheBlock = 1, .cached = 40},
+     .accesses = {Write(1, regs::RegPmRjAmplitude, 40)}, .cacheBlock = 1, .cached = 40},
     {.name = "RjCalibratedCodeAbove4095WritesLimit", .kind = Kind::Rj, .loaded = true,
      .header = 2.0, .cachedMhz = 1.0, .amplitude = 5000,
-     .accesses = {Write(1, RegPmRjAmplitude, 4095)}, .cacheBlock = 1, .cached = 5000},
+     .accesses = {Write(1, regs::RegPmRjAmplitude, 4095)}, .cacheBlock = 1, .cached = 5000},
     {.name = "RjLoadedWritesOnlyTheAmplitude", .kind = Kind::Rj, .loaded = true,
-     .header = -1.0, .mapTo = 2, .amplitude = 0, .accesses = {Write(1, RegPmRjAmplitude, 0)},
+     .header = -1.0, .mapTo = 2, .amplitude = 0, .accesses = {Write(1, regs::RegPmRjAmplitude, 0)},
      .cacheBlock = 2, .cached = 0},
     {.name = "RjUncalibratedHasNoFixedTable", .kind = Kind::Rj, .model = kModel5619,
      .jitVariant = 12, .marker = kFixedTableMarker, .amplitude = 2600,
-     .accesses = {Write(1, RegPmRjAmplitude, 2600)}, .cacheBlock = 1, .cached = 2600},
+     .accesses = {Write(1, regs::RegPmRjAmplitude, 2600)}, .cacheBlock = 1, .cached = 2600},
     {.name = "RjUncalibratedRefusesAbove4095", .kind = Kind::Rj, .amplitude = 4096, .result = 0},
     {.name = "RjUncalibratedPort3OnPort2", .kind = Kind::Rj, .model = kModel5765,
-     .channel = 3, .amplitude = 12, .accesses = {Write(2, RegPmRjAmplitude, 12)},
+     .channel = 3, .amplitude = 12, .accesses = {Write(2, regs::RegPmRjAmplitude, 12)},
      .cacheBlock = 3, .cached = 12},
 };
 
@@ -200,7 +192,7 @@ TEST_P(AmplitudeTest, TakesItsPathAndWritesAndCachesAsExpected) {
     PresetCache(c.frequencyBlock >= 0 ? static_cast<std::uint32_t>(c.frequencyBlock) : cacheBlock,
                 kStatusPmFrequency, c.cachedMhz);
   for (std::uint16_t block = 0; block < 4; ++block)
-    Sim().SetRegister(block, RegJitterHwMarker, c.marker);
+    Sim().SetRegister(block, regs::RegJitterHwMarker, c.marker);
 
   const std::uint8_t result = c.kind == Kind::Sj
                                   ? APIPMSJAmplitude(kBoard, c.channel, c.amplitude)
@@ -245,14 +237,14 @@ TEST_F(StressTest, SettersRefuseChannel16AtFullWidthAndSendNothing) {
   for (double v : bands) EXPECT_EQ(v, 0.0);
   // Channel 15 is a channel of this model; on a 4-channel model it stays valid too.
   EXPECT_EQ(APIEnableSJRJBUJ(kBoard, 15, 1), 1);
-  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(15, RegStressEnable, 1)}));
+  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(15, regs::RegStressEnable, 1)}));
 }
 
 TEST_F(StressTest, ChannelsBeyondTheModelsCountStayValid) {
   ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
   Board().channelMap[9] = 9;
   EXPECT_EQ(APIAMRJAmplitude(kBoard, 9, 5.0), 1);
-  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(9, RegAmRjAmplitude, 5)}));
+  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(9, regs::RegAmRjAmplitude, 5)}));
   EXPECT_EQ(Cached(9, kStatusAmRjAmplitude), 5.0);
 }
 
@@ -281,8 +273,8 @@ TEST_F(StressTest, PmFrequencyRangeDependsOnTheModel) {
       EXPECT_EQ(Cached(2, kStatusPmFrequency), c.mhz);
       const auto hz = static_cast<std::uint32_t>(c.mhz * 1e6);
       EXPECT_EQ(DeviceAccesses(Sim()),
-                (std::vector{Write(2, RegPmFrequencyHigh, static_cast<std::uint16_t>(hz >> 16)),
-                             Write(2, RegPmFrequencyLow, static_cast<std::uint16_t>(hz))}));
+                (std::vector{Write(2, regs::RegPmFrequencyHigh, static_cast<std::uint16_t>(hz >> 16)),
+                             Write(2, regs::RegPmFrequencyLow, static_cast<std::uint16_t>(hz))}));
     } else {
       EXPECT_TRUE(Untouched());
     }
@@ -295,8 +287,8 @@ TEST_F(StressTest, PmFrequencyIsWrittenInHzHighWordFirstAfterThePortRule) {
   Board().channel3OnPort2 = 1;
   EXPECT_EQ(APISetPMFrequency(kBoard, 3, 12.5), 1);  // 12,500,000 Hz = 0x00BE'BC20
   EXPECT_EQ(DeviceAccesses(Sim()),
-            (std::vector{Write(2, RegPmFrequencyHigh, 0x00BE),
-                         Write(2, RegPmFrequencyLow, 0xBC20)}));
+            (std::vector{Write(2, regs::RegPmFrequencyHigh, 0x00BE),
+                         Write(2, regs::RegPmFrequencyLow, 0xBC20)}));
   EXPECT_EQ(Cached(3, kStatusPmFrequency), 12.5);
   EXPECT_TRUE(Uncached(2, kStatusPmFrequency));
 }
@@ -329,7 +321,7 @@ TEST_F(StressTest, PmEnableAppliesTheCachedAmplitudeAsACode) {
       PresetCache(2, kStatusPmSjAmplitude, c.cached);
     Forget();
     EXPECT_EQ(APIPMEnable(kBoard, 3, c.on), 1);
-    EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, RegPmSjAmplitude, c.written)}));
+    EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, regs::RegPmSjAmplitude, c.written)}));
   }
 }
 
@@ -342,9 +334,9 @@ TEST_F(StressTest, SwitchesWriteOneOnlyForOnOfExactlyOne) {
     std::uint16_t address;
     std::uint16_t blockOfChannel3;  // after the method's port rule, if it has one
   } cases[] = {
-      {"stress enable, no port rule", APIEnableSJRJBUJ, RegStressEnable, 3},
-      {"PM RJ enable", APIPMRJEnable, RegPmRjEnable, 2},
-      {"AM enable", APIAMEnable, RegAmEnable, 2},
+      {"stress enable, no port rule", APIEnableSJRJBUJ, regs::RegStressEnable, 3},
+      {"PM RJ enable", APIPMRJEnable, regs::RegPmRjEnable, 2},
+      {"AM enable", APIAMEnable, regs::RegAmEnable, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -365,7 +357,7 @@ TEST_F(StressTest, PmRjEnableResetsTheCachedRjAmplitudeBeforeThePortRule) {
   EXPECT_EQ(APIPMRJEnable(kBoard, 3, 1), 1);
   EXPECT_EQ(Cached(3, kStatusPmRjAmplitude), 0.0);
   EXPECT_TRUE(Uncached(2, kStatusPmRjAmplitude));
-  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, RegPmRjEnable, 1)}));
+  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, regs::RegPmRjEnable, 1)}));
 }
 
 TEST_F(StressTest, AmEnableAppliesThePortRuleToTheChannelThenTheMap) {
@@ -373,7 +365,7 @@ TEST_F(StressTest, AmEnableAppliesThePortRuleToTheChannelThenTheMap) {
   Board().channel3OnPort2 = 1;
   Board().channelMap[2] = 1;  // channel 3 -> 2 by the rule, then channel 2's map entry
   EXPECT_EQ(APIAMEnable(kBoard, 3, 1), 1);
-  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(1, RegAmEnable, 1)}));
+  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(1, regs::RegAmEnable, 1)}));
   EXPECT_TRUE(Uncached(3, kStatusAmRjAmplitude));
 }
 
@@ -395,7 +387,7 @@ TEST_F(StressTest, AmRjAmplitudeWritesOneForNoAmplitude) {
       EXPECT_TRUE(Untouched());
       continue;
     }
-    EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, RegAmRjAmplitude, c.written)}));
+    EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, regs::RegAmRjAmplitude, c.written)}));
     const double cached = Cached(3, kStatusAmRjAmplitude);
     if (std::isnan(c.amplitude))
       EXPECT_TRUE(std::isnan(cached));
@@ -599,7 +591,7 @@ TEST_F(StressTest, SavedSjTableDrivesTheCalibratedPathAfterAPowerCycle) {
   EXPECT_EQ(bands[5], 2002.0);
   Forget();
   EXPECT_EQ(APIPMSJAmplitude(kBoard, 1, 100.0), 1);
-  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(1, RegPmSjAmplitude, 302)}));
+  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(1, regs::RegPmSjAmplitude, 302)}));
   EXPECT_EQ(Cached(1, kStatusPmSjAmplitude), 302.0);
 
   // Unloaded, the same amplitude is a code again (and a reconnect keeps flag and header).
@@ -609,7 +601,7 @@ TEST_F(StressTest, SavedSjTableDrivesTheCalibratedPathAfterAPowerCycle) {
   Forget();
   EXPECT_EQ(APIPMSJAmplitude(kBoard, 1, 100.0), 1);
   EXPECT_EQ(DeviceAccesses(Sim()),
-            (std::vector{Read(1, RegJitterHwMarker), Write(1, RegPmSjAmplitude, 100)}));
+            (std::vector{Read(1, regs::RegJitterHwMarker), Write(1, regs::RegPmSjAmplitude, 100)}));
   APIDisconnect(kBoard);
   sim.reset();
   std::remove(eeprom.c_str());

@@ -11,6 +11,7 @@
 #include "board/registers.h"
 #include "calibration/stress_registers.h"
 #include "remap_checks.h"
+#include "support/board_registers.h"
 
 namespace vantor::stresstest {
 namespace {
@@ -60,8 +61,8 @@ struct RemapCase {
   Tables tables = Tables::None;
 };
 
-const std::vector<RegisterAccess> kRevisionReads{Read(0, RegRevisionId0),
-                                                 Read(0, RegRevisionId1)};
+const std::vector<RegisterAccess> kRevisionReads{Read(0, regs::RegRevisionId0),
+                                                 Read(0, regs::RegRevisionId1)};
 
 const RemapCase kRemapCases[] = {
     // The PM switch applies the cached SJ amplitude of the block after the rule.

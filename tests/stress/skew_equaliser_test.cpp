@@ -1,6 +1,7 @@
 // The skew and equaliser-amplitude conversions for the host: which calibration row each call
 // evaluates, the revision read of the skew conversion, and the limits of the channel.
 #include "stress_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::stresstest {
 namespace {
@@ -42,8 +43,8 @@ TEST_F(SkewTest, RowFollowsModelRevisionRateAndDirection) {
     SetUp();
     ASSERT_NO_FATAL_FAILURE(Start(static_cast<std::uint16_t>(c.model)));
     PlantRows();
-    Sim().SetRegister(0, RegRevisionId0, c.revision0);
-    Sim().SetRegister(0, RegRevisionId1, c.revision1);
+    Sim().SetRegister(0, regs::RegRevisionId0, c.revision0);
+    Sim().SetRegister(0, regs::RegRevisionId1, c.revision1);
     Board().channelLineRate[1] = c.rateGbps;
     const double unitInterval = 1000.0 / c.rateGbps;
     const double expected = c.direction != 0 ? 100.0 + c.row : (100.0 + c.row) / unitInterval;
@@ -71,11 +72,11 @@ TEST_F(SkewTest, ReadsTheRevisionOnEveryCallAndUsesTheBlockOfThePortRule) {
   PlantRows();
   Board().channelLineRate[2] = 25.0;
   Board().channelLineRate[3] = 10.0;
-  Sim().SetRegister(0, RegRevisionId0, 0);
+  Sim().SetRegister(0, regs::RegRevisionId0, 0);
   for (int call = 0; call < 2; ++call)
     EXPECT_DOUBLE_EQ(APISkewCalibration(kBoard, 3, 1, 0.5), 103.0) << "the rate of block 2";
-  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Read(0, RegRevisionId0), Read(0, RegRevisionId1),
-                                                Read(0, RegRevisionId0), Read(0, RegRevisionId1)}));
+  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Read(0, regs::RegRevisionId0), Read(0, regs::RegRevisionId1),
+                                                Read(0, regs::RegRevisionId0), Read(0, regs::RegRevisionId1)}));
 }
 
 TEST_F(SkewTest, Channel16GivesZeroWithoutTheRevisionRead) {
@@ -96,8 +97,8 @@ TEST_F(SkewTest, RevisionThatWasNotReadGivesZero) {
     ASSERT_NO_FATAL_FAILURE(Start(kModel5846));
     PlantRows();
     Board().channelLineRate[1] = 10.0;
-    Sim().SetRegister(0, RegRevisionId0, 0);
-    Sim().SetRegister(0, RegRevisionId1, kNewerRevisionMarker);
+    Sim().SetRegister(0, regs::RegRevisionId0, 0);
+    Sim().SetRegister(0, regs::RegRevisionId1, kNewerRevisionMarker);
   };
   ASSERT_NO_FATAL_FAILURE(startNewer5846());
   ASSERT_DOUBLE_EQ(APISkewCalibration(kBoard, 1, 1, 0.5), 110.0) << "a variant-1 row";

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/board_fixture.h"
+#include "support/board_registers.h"
 
 namespace vantor::testsupport {
 
@@ -35,10 +36,10 @@ class GoneBoardTest : public BoardTest {
     if (c.how != GoneBoard::kNeverConnected) {
       ASSERT_TRUE(ConnectBoard());
       // The last reply the transport receives is a firmware-revision read of the stale word.
-      Sim().SetRegister(0, board::RegFirmwareRevision, c.staleWord);
+      Sim().SetRegister(0, regs::RegFirmwareRevision, c.staleWord);
       if (c.how == GoneBoard::kClosedAfterOneReply) Sim().SetFaults({.closeAfter = 1});
       std::uint16_t word = 0;
-      ASSERT_EQ(APIAccessBoardRegister(kBoard, 0, 0, board::RegFirmwareRevision, &word), 1);
+      ASSERT_EQ(APIAccessBoardRegister(kBoard, 0, 0, regs::RegFirmwareRevision, &word), 1);
       ASSERT_EQ(word, c.staleWord);
       if (c.how == GoneBoard::kDisconnected) ASSERT_EQ(APIDisconnect(kBoard), 1);
     }

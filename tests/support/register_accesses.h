@@ -8,6 +8,7 @@
 
 #include "board/registers.h"
 #include "boardsim/sim_board.h"
+#include "support/board_registers.h"
 
 namespace vantor::testsupport {
 
@@ -45,7 +46,7 @@ inline std::vector<RegisterAccess> AccessesTo(const boardsim::SimBoard& board,
 inline std::vector<RegisterAccess> DeviceAccesses(const boardsim::SimBoard& board) {
   std::vector<RegisterAccess> out;
   for (const auto& a : RegisterAccesses(board))
-    if (a.address != board::RegEepromAddress && a.address != board::RegEepromData) out.push_back(a);
+    if (a.address != regs::RegEepromAddress && a.address != regs::RegEepromData) out.push_back(a);
   return out;
 }
 

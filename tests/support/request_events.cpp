@@ -1,4 +1,5 @@
 #include "support/request_events.h"
+#include "support/board_registers.h"
 
 #include <cstring>
 
@@ -21,8 +22,8 @@ bool IsRegister(const RequestRecord& r, bool write, std::uint16_t block, std::ui
 std::size_t StreamPairs(const std::vector<RequestRecord>& log, std::size_t i) {
   const std::uint16_t block = log[i].block;
   std::size_t pairs = 0;
-  while (i + 1 < log.size() && IsRegister(log[i], true, block, signal::RegClockSynthAddress) &&
-         IsRegister(log[i + 1], true, block, signal::RegClockSynthData)) {
+  while (i + 1 < log.size() && IsRegister(log[i], true, block, regs::RegClockSynthAddress) &&
+         IsRegister(log[i + 1], true, block, regs::RegClockSynthData)) {
     ++pairs;
     i += 2;
   }
@@ -36,9 +37,9 @@ bool IsCacheSlot(const std::vector<RequestRecord>& log, std::size_t i, bool writ
   for (int k = 0; k < kDoubleBytes; ++k) {
     const RequestRecord& a = log[i + 2 * k];
     const RequestRecord& d = log[i + 2 * k + 1];
-    if (!IsRegister(a, true, kCacheBlock, board::RegEepromAddress) ||
+    if (!IsRegister(a, true, kCacheBlock, regs::RegEepromAddress) ||
         a.value != static_cast<std::uint16_t>(first + k) ||
-        !IsRegister(d, write, kCacheBlock, board::RegEepromData))
+        !IsRegister(d, write, kCacheBlock, regs::RegEepromData))
       return false;
   }
   return true;
