@@ -5,6 +5,7 @@
 
 struct ExampleOptions {
   uint8_t board = 0;
+  const char* address = "127.0.0.1";  // the board's network address
   // The one channel every step uses (channel 0 exists on every model).
   uint8_t channel = 0;
   // The peer is the simulated board (--simulated-board): readings it does not model are

@@ -67,7 +67,6 @@ void SkippedOnRealBoard(const char* what) {
 
 int main(int argc, char** argv) {
   ExampleOptions options;
-  const char* address = "127.0.0.1";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--simulated-board") == 0)
       options.simulatedBoard = true;
@@ -77,8 +76,9 @@ int main(int argc, char** argv) {
       std::printf("usage: %s [--simulated-board] [--write-board] [address]\n", argv[0]);
       return 2;
     } else
-      address = argv[i];
+      options.address = argv[i];
   }
+  const char* address = options.address;
   options.writeBoard = options.writeBoard || options.simulatedBoard;
   const uint8_t kBoard = options.board;
   const uint8_t kChannel = options.channel;

@@ -56,9 +56,7 @@ struct Family {
   double rateGbps;
 };
 // Columns: model, its line-rate method, the example's rate. Models not listed use the generic
-// method at the NRZ rate. Model 5953 takes the generic method here too: its option-bit method
-// (APILineRateConfiguration_17) leaves the sampling step as it was, so its scans would need a
-// new connect first.
+// method at the NRZ rate.
 constexpr Family kFamilies[] = {
     {5412, Method::kPositionEvb, kNrzRateGbps},
     {5491, Method::kDualRate5491, kNrzRateGbps},
@@ -69,6 +67,7 @@ constexpr Family kFamilies[] = {
     {5846, Method::kPair12B, kPam4RateGbps},
     {5882, Method::kPairDivider12Brv2, kPam4RateGbps},
     {5917, Method::kCounted5917, kNrzRateGbps},
+    {5953, Method::kOptionBits17, kNrzRateGbps},
     {5984, Method::kDivider6B, kPam4RateGbps},
 };
 constexpr Family kGenericFamily{0, Method::kGeneric, kNrzRateGbps};
@@ -228,6 +227,15 @@ int RunLineRateStep(const ExampleOptions& options) {
       std::printf("cached line rate of channel %u: %g Gb/s\n", options.channel, cached);
     else
       result = Fail("cannot read the cached line rate");
+    // The option-bit method caches the rate but leaves the sampling step of the scans as it
+    // was; a new connect derives the step from the cached rate.
+    if (result == 0 && method == Method::kOptionBits17) {
+      APIDisconnect(board);
+      if (APIConnect(board, options.address) == 1)
+        std::printf("connected again: the sampling step now follows the cached rate\n");
+      else
+        result = Fail("cannot connect again after the option-bit line rate");
+    }
   }
 
   APIConfigureApplication(board, "./clk/", "", "", 0, 0);  // the library's defaults again

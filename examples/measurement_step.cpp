@@ -106,18 +106,19 @@ int RunMeasurementStep(const ExampleOptions& options) {
     return 1;
   }
   double ber[kChannels] = {};
-  uint32_t errors[kChannels] = {};
-  if (apiDoInstantBERDetailed(board, ber, errors) != 1) {
+  if (APIDoInstantBER(board, ber) != 1) {
     std::printf("bit error ratio: the counters could not be read\n");
     return 1;
   }
+  // The ratio, not the counter: on models 5217, 5306, 5467 and 5953 the board's counter A counts
+  // bits, not errors (their ratio is counter B over 64 x counter A).
   const double bits = counterLength * kBitsPerCounterUnit;
-  if (errors[channel] == 0)
+  if (ber[channel] == 0.0)
     std::printf("bit error ratio of channel %d at %d ps: no errors in %.3g bits (below %.1e)\n",
                 channel, middlePs, bits, 1.0 / bits);
   else
-    std::printf("bit error ratio of channel %d at %d ps: %.3e (%u errors in %.3g bits)\n", channel,
-                middlePs, ber[channel], errors[channel], bits);
+    std::printf("bit error ratio of channel %d at %d ps: %.3e over %.3g bits\n", channel,
+                middlePs, ber[channel], bits);
 
   std::error_code error;
   std::filesystem::create_directories(kResultFolder, error);

@@ -698,7 +698,9 @@ VANTOR_EXPORT bool VANTOR_CALL APISetBERCounter(uint8_t board, int32_t n);
 VANTOR_EXPORT int32_t VANTOR_CALL APIChangeBERPhase(uint8_t board, int32_t channel, uint8_t phase,
                                                     uint8_t offset);
 /* Instant BER per channel (at most 16 entries each in ber and count; count: the low 32 bits
-   of the error count). 1 only when every access succeeded. */
+   of the board's counter A, the error count on most models, but on models 5217, 5306, 5467
+   and 5953, whose ratio is counter B / (64 x counter A), a count of 64-bit units). 1 only when
+   every access succeeded. */
 VANTOR_EXPORT int32_t VANTOR_CALL apiDoInstantBERDetailed(uint8_t board, double* ber,
                                                           uint32_t* count);
 VANTOR_EXPORT int32_t VANTOR_CALL APIDoInstantBER(uint8_t board, double* ber);
