@@ -93,7 +93,8 @@ Received ReceiveAtLeast(Socket s, void* buffer, int needed, int capacity, int ti
   }
   // The rest of a reply in pieces (or a receive a signal cut short), up to the same deadline.
   while (got.bytes < needed) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
     pollfd p{s, POLLIN, 0};
     int ready = ::poll(&p, 1, static_cast<int>(left.count()));

@@ -69,8 +69,9 @@ bool HwLayer::CloseSocket() {
 // and must never be taken for this one. Dropping what has arrived costs a system call, so it is
 // done only when an earlier reply may still have bytes on their way, which is known from the
 // request kinds and from what was received:
-// - a reply of a read or capture (its length is what the caller takes) that came whole in one
-//   receive, with exactly that many bytes, is complete: nothing of it can follow;
+// - a reply of 1024 bytes, the largest the board sends (every capture), is complete;
+// - a reply of a read (its length is what the caller takes) that came whole in one receive,
+//   with exactly that many bytes, is complete: nothing of it can follow;
 // - a reply that came in pieces may have further pieces behind it, and one with more bytes than
 //   the kind's reply carries is longer than the library knows, so where it ends is unknown;
 // - an acknowledgement (of a write or quick settings) may be any length: the first one on a

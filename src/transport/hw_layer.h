@@ -100,7 +100,9 @@ class HwLayer {
   void PutAddress32(int at, std::uint32_t address);
   bool SendRequest(std::uint8_t* reply, int replyNeeded,
                    ReplyExtent extent = ReplyExtent::kExact);
-  bool SendAcknowledged() { return SendRequest(replyBuffer, kAcknowledgeBytes, ReplyExtent::kOpen); }
+  bool SendAcknowledged() {
+    return SendRequest(replyBuffer, kAcknowledgeBytes, ReplyExtent::kOpen);
+  }
   bool WriteMemoryPiece(std::uint8_t selector, std::uint32_t address, const std::uint8_t* data,
                         int count);
   bool ExchangeCapture(std::uint8_t channel, std::uint8_t first, std::uint8_t second,

@@ -398,14 +398,13 @@ TEST_F(HwLayerTest, FailedReadsHandBackZeroNotAnEarlierReply) {
 TEST_F(HwLayerTest, AcknowledgementUnlikeTheBoardsUsualOneIsFollowedByADiscard) {
   sim.board().SetRegister(0, 0x14, 0x0102);
   std::uint16_t value = 0;
-  // A few whole acknowledgements: their length becomes the board's.
-  for (int k = 0; k < 3; ++k) ASSERT_TRUE(hw.AccessRegister(1, 0, 0x100, &value));
   struct Case {
     const char* name;
     std::function<bool()> call;
     int pieceBytes;
   } cases[] = {
-      {"write, first byte of three alone", [&] { return hw.AccessRegister(1, 0, 0x100, &value); }, 1},
+      {"write, first byte of three alone",
+       [&] { return hw.AccessRegister(1, 0, 0x100, &value); }, 1},
       {"write, two bytes then one", [&] { return hw.AccessRegister(1, 0, 0x100, &value); }, 2},
       {"quick settings, first byte alone",
        [&] { return hw.SendQuickSettings(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }, 1},
@@ -413,6 +412,7 @@ TEST_F(HwLayerTest, AcknowledgementUnlikeTheBoardsUsualOneIsFollowedByADiscard) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(hw.ConnectSocket(sim.address().c_str(), sim.port()));
+    // A few whole acknowledgements: their length becomes the board's.
     for (int k = 0; k < 3; ++k) ASSERT_TRUE(hw.AccessRegister(1, 0, 0x100, &value));
     sim.board().SetFaults(Faults{.splitPieceBytes = c.pieceBytes, .splitGapMs = 20});
     ASSERT_TRUE(c.call());
