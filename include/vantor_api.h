@@ -56,10 +56,11 @@ extern "C" {
 /* The library revision number; needs no board. */
 VANTOR_EXPORT double VANTOR_CALL APIGetAPIRev(void);
 /* Opens the board at an IPv4 dotted-decimal address (port 6653) and sets it up: calibration,
-   model and channels, revision fields and cached line rates. 1 when the connection opened and
-   the peer answered the model read; 0 (socket closed, board unchanged) when nobody listens or
-   the peer closes or stays silent for the receive time-out. Once the board has answered, later
-   reads that fail do not make it 0. */
+   model and channels, revision fields and cached line rates. 1 when the connection opened, the
+   peer answered the model read and the connection is still open at the end; 0 (socket closed,
+   board unchanged) when nobody listens or the peer closes or stays silent for the receive
+   time-out at the model read; 0 (socket closed, the board keeps what it learnt) when the peer
+   closes or falls silent later in the set-up. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APIConnect(uint8_t board, const char* address);
 /* Closes the connection; 1 when a socket was closed without error. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIDisconnect(uint8_t board);

@@ -45,7 +45,7 @@ std::uint32_t Vantor_API::Connect(std::string address) {
     return 0;
   }
 
-  // A peer that answers is taken at its word: later reads that fail deliver what they deliver.
+  // A peer that answers is taken at its word, as long as the connection stays open.
   calibration.LoadDefaults();
   LoadCalibrationValue();  // sees the revision fields of an earlier connection
   RunRevisionCheckOfModel();
@@ -61,6 +61,13 @@ std::uint32_t Vantor_API::Connect(std::string address) {
   for (int ch = 0; ch < channelCount; ++ch) {
     eyeValid[ch] = 0;
     std::fill(std::begin(bathtubBer[ch]), std::end(bathtubBer[ch]), 0.0);
+  }
+  // A board that closed the connection or fell silent during the set-up leaves a link on which
+  // every later call fails: that is no connected board. What the board object learnt stays; the
+  // socket is closed, as after a board that did not answer the model read.
+  if (hwLayer.Link() != transport::HwLayer::LinkState::kOpen) {
+    hwLayer.CloseSocket();
+    return 0;
   }
   return 1;
 }

@@ -34,6 +34,11 @@ Socket OpenStreamSocket() {
 }
 
 int BindAnyLocal(Socket s) {
+  // The port is then chosen at connect time, among those free towards this destination. A bind
+  // to port 0 would instead pass over every port still held by a closed connection waiting out
+  // its last minute, whatever board it led to, and a host that reconnects often runs out.
+  int one = 1;
+  ::setsockopt(s, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
   sockaddr_in local{};
   local.sin_family = AF_INET;
   local.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -73,30 +78,43 @@ int SendOnce(Socket s, const void* data, int length) {
   return static_cast<int>(n);
 }
 
-int ReceiveAtLeast(Socket s, void* buffer, int needed, int capacity, int timeoutMs) {
+Received ReceiveAtLeast(Socket s, void* buffer, int needed, int capacity, int timeoutMs) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   auto* out = static_cast<unsigned char*>(buffer);
-  int received = 0;
-  while (received < needed) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  Received got{0, 0};
+  // One blocking receive takes a reply that arrives whole; the socket's time-out bounds it.
+  ssize_t n = ::recv(s, out, static_cast<size_t>(capacity), 0);
+  if (n > 0) {
+    got.bytes = static_cast<int>(n);
+    got.receives = 1;
+  } else if (n == 0 || (errno != EINTR)) {
+    return got;  // the peer closed the connection, the time-out passed, or an error
+  }
+  // The rest of a reply in pieces (or a receive a signal cut short), up to the same deadline.
+  while (got.bytes < needed) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
     pollfd p{s, POLLIN, 0};
     int ready = ::poll(&p, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;  // time-out or poll error
-    ssize_t n = ::recv(s, out + received, static_cast<size_t>(capacity - received), MSG_DONTWAIT);
+    n = ::recv(s, out + got.bytes, static_cast<size_t>(capacity - got.bytes), MSG_DONTWAIT);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n <= 0) break;  // error, or the peer closed the connection
-    received += static_cast<int>(n);
+    got.bytes += static_cast<int>(n);
+    ++got.receives;
   }
-  return received;
+  return got;
 }
 
-void DiscardPending(Socket s) {
+int DiscardPending(Socket s) {
   unsigned char scratch[1024];
-  while (::recv(s, scratch, sizeof scratch, MSG_DONTWAIT) > 0) {
-  }
+  int dropped = 0;
+  ssize_t n;
+  while ((n = ::recv(s, scratch, sizeof scratch, MSG_DONTWAIT)) > 0) dropped += static_cast<int>(n);
+  return dropped;
 }
 
 int CloseStream(Socket s) {

@@ -15,7 +15,8 @@ inline constexpr int kSocketTimeoutMs = 100000;
 // Returns kInvalidSocket on failure.
 Socket OpenStreamSocket();
 
-// Binds to any local IPv4 address, port 0. Returns 0 or -1, as bind does.
+// Binds to any local IPv4 address, port 0, leaving the choice of the local port to the connect.
+// Returns 0 or -1, as bind does.
 int BindAnyLocal(Socket s);
 
 // Receive and send time-outs in milliseconds; results are not needed by the caller.
@@ -29,13 +30,20 @@ int ConnectNumeric(Socket s, const char* dottedAddress, std::uint16_t port);
 // One send call; returns the byte count sent or -1.
 int SendOnce(Socket s, const void* data, int length);
 
-// Receives until at least `needed` bytes (and at most `capacity`) have arrived or `timeoutMs`
-// has passed since the call began, joining the pieces the peer sends. Returns the byte count
-// received; fewer than `needed` means time-out, error or a closed connection.
-int ReceiveAtLeast(Socket s, void* buffer, int needed, int capacity, int timeoutMs);
+struct Received {
+  int bytes;     // byte count received
+  int receives;  // receive calls that delivered bytes: 1 when the reply came in one piece
+};
 
-// Reads and drops whatever has already arrived, without waiting.
-void DiscardPending(Socket s);
+// Receives until at least `needed` bytes (and at most `capacity`) have arrived or `timeoutMs`
+// has passed since the call began, joining the pieces the peer sends. Fewer than `needed`
+// bytes means time-out, error or a closed connection. The first receive blocks, bounded by the
+// socket's receive time-out, which the caller keeps equal to `timeoutMs` (SetReceiveTimeout):
+// a reply that arrives whole costs that one call; only a reply in pieces waits in a poll loop.
+Received ReceiveAtLeast(Socket s, void* buffer, int needed, int capacity, int timeoutMs);
+
+// Reads and drops whatever has already arrived, without waiting. Returns the bytes dropped.
+int DiscardPending(Socket s);
 
 // Returns 0 or -1, as close does. An invalid socket is not closed and gives -1.
 int CloseStream(Socket s);

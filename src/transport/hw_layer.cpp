@@ -35,8 +35,10 @@ bool HwLayer::ConnectSocket(const char* address, std::uint16_t port) {
     lastResult = -1;
     return false;
   }
-  platform::SetReceiveTimeout(sock, platform::ReceiveTimeoutMs());
+  appliedReceiveTimeoutMs = platform::ReceiveTimeoutMs();
+  platform::SetReceiveTimeout(sock, appliedReceiveTimeoutMs);
   platform::SetSendTimeout(sock, platform::kSocketTimeoutMs);
+  ResetTrailing();
 
   lastResult = platform::ConnectNumeric(sock, address, port);
   if (lastResult != 0) {
@@ -63,16 +65,65 @@ bool HwLayer::CloseSocket() {
 // ---------------------------------------------------------------------------------------------
 // Exchange
 
+// The protocol has no framing: bytes still arriving from an earlier reply belong to that reply
+// and must never be taken for this one. Dropping what has arrived costs a system call, so it is
+// done only when an earlier reply may still have bytes on their way, which is known from the
+// request kinds and from what was received:
+// - a reply of 1024 bytes, the largest the board sends (every capture), is complete;
+// - a reply of a read (its length is what the caller takes) that came whole in one receive,
+//   with exactly that many bytes, is complete: nothing of it can follow;
+// - a reply that came in pieces may have further pieces behind it, and one with more bytes than
+//   the kind's reply carries is longer than the library knows, so where it ends is unknown;
+// - an acknowledgement (of a write or quick settings) may be any length: the first one on a
+//   connection is followed by a discard, and when that discard finds nothing its length is
+//   taken as the board's; later ones of that length, in one piece, are complete, any other
+//   length is followed by a discard again;
+// - once a discard has found bytes, the board sends more than the library takes: every later
+//   exchange on the connection discards first;
+// - a failed exchange leaves the connection broken, and nothing is sent on it again; a new
+//   connection starts with nothing in flight.
+void HwLayer::ResetTrailing() { trailing = Trailing{}; }
+
+void HwLayer::DiscardIfTrailing() {
+  if (!trailing.mayTrail && !trailing.boardTrails) return;
+  if (platform::DiscardPending(sock) > 0) {
+    trailing.boardTrails = true;
+    trailing.acknowledgeBytes = 0;
+  } else if (!trailing.boardTrails && trailing.unconfirmedBytes > 0) {
+    trailing.acknowledgeBytes = trailing.unconfirmedBytes;
+  }
+  trailing.unconfirmedBytes = 0;
+  trailing.mayTrail = false;
+}
+
+void HwLayer::NoteReply(int received, int receives, int needed, int capacity,
+                        ReplyExtent extent) {
+  // A reply that fills the largest reply of the board cannot have more behind it.
+  if (received >= capacity) return;
+  if (receives > 1) {
+    trailing.mayTrail = true;
+  } else if (extent == ReplyExtent::kExact) {
+    trailing.mayTrail = received != needed;
+  } else if (received != trailing.acknowledgeBytes) {
+    trailing.mayTrail = true;
+    trailing.unconfirmedBytes = received;
+  }
+}
+
 bool HwLayer::Transact(const std::uint8_t* request, int requestLength, std::uint8_t* reply,
-                       int replyLength, int replyNeeded) {
+                       int replyLength, int replyNeeded, ReplyExtent extent) {
   // Nothing is sent on a closed or broken connection.
   if (link != LinkState::kOpen) {
     lastResult = -1;
     return false;
   }
-  // The protocol has no framing: bytes still arriving from an earlier, longer reply belong to
-  // that reply and must not be taken for this one.
-  platform::DiscardPending(sock);
+  DiscardIfTrailing();
+  // The first receive is bounded by the socket's own time-out (only tests change it).
+  const int timeoutMs = platform::ReceiveTimeoutMs();
+  if (timeoutMs != appliedReceiveTimeoutMs) {
+    platform::SetReceiveTimeout(sock, timeoutMs);
+    appliedReceiveTimeoutMs = timeoutMs;
+  }
 
   lastResult = platform::SendOnce(sock, request, requestLength);
   if (lastResult != requestLength) {
@@ -82,19 +133,21 @@ bool HwLayer::Transact(const std::uint8_t* request, int requestLength, std::uint
   }
 
   const int needed = std::clamp(replyNeeded, 1, replyLength);
-  lastResult = platform::ReceiveAtLeast(sock, reply, needed, replyLength,
-                                        platform::ReceiveTimeoutMs());
+  const platform::Received got =
+      platform::ReceiveAtLeast(sock, reply, needed, replyLength, timeoutMs);
+  lastResult = got.bytes;
   // Fewer bytes than needed: time-out, error, or zero bytes because the board closed the
   // connection. Either way there is no reply, and whatever comes later belongs to this one.
   if (lastResult < needed) {
     link = LinkState::kBroken;
     return false;
   }
+  NoteReply(got.bytes, got.receives, needed, replyLength, extent);
   return true;
 }
 
-bool HwLayer::SendRequest(std::uint8_t* reply, int replyNeeded) {
-  return Transact(requestBuffer, kRequestLength, reply, kReplyCapacity, replyNeeded);
+bool HwLayer::SendRequest(std::uint8_t* reply, int replyNeeded, ReplyExtent extent) {
+  return Transact(requestBuffer, kRequestLength, reply, kReplyCapacity, replyNeeded, extent);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -118,18 +171,26 @@ bool HwLayer::AccessRegister(std::uint16_t write, std::uint16_t block, std::uint
   if (write != 0) {
     requestBuffer[reg::kValueLow] = static_cast<std::uint8_t>(*value & 0xFF);
     requestBuffer[reg::kValueHigh] = static_cast<std::uint8_t>(*value >> 8);
-    return SendRequest(replyBuffer, kAcknowledgeBytes);
+    return SendAcknowledged();
   }
 
   lastResult = SendRequest(replyBuffer, reg::kReadReplyBytes) ? 1 : 0;
-  // A failed read still delivers the reply bytes as they stand.
-  *value = static_cast<std::uint16_t>(replyBuffer[reg::kReplyValueLow] |
-                                      (replyBuffer[reg::kReplyValueHigh] << 8));
+  // A failed read hands back 0: the reply buffer holds an earlier reply's bytes.
+  *value = lastResult != 0 ? static_cast<std::uint16_t>(replyBuffer[reg::kReplyValueLow] |
+                                                        (replyBuffer[reg::kReplyValueHigh] << 8))
+                           : 0;
   return lastResult != 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Block requests
+
+void HwLayer::CopyReplyOut(std::uint8_t* destination, int count) {
+  // After a failed read the reply buffer holds an earlier reply's bytes: hand back zeros.
+  dataPointer = destination;
+  for (byteIndex = 0; byteIndex < count; ++byteIndex)
+    dataPointer[byteIndex] = lastResult != 0 ? replyBuffer[byteIndex] : 0;
+}
 
 void HwLayer::BeginBlock(BlockOp op) {
   requestBuffer[0] = kBlockPacket;
@@ -147,9 +208,7 @@ bool HwLayer::ReadBlock(std::uint8_t selector, std::uint32_t address, std::uint8
   requestBuffer[block::kMemSelector] = selector;
   PutAddress32(block::kMemAddress, address);
   lastResult = SendRequest(replyBuffer, block::kMemoryBlockBytes) ? 1 : 0;
-  dataPointer = destination;
-  for (byteIndex = 0; byteIndex < block::kMemoryBlockBytes; ++byteIndex)
-    dataPointer[byteIndex] = replyBuffer[byteIndex];
+  CopyReplyOut(destination, block::kMemoryBlockBytes);
   return lastResult != 0;
 }
 
@@ -161,7 +220,7 @@ bool HwLayer::WriteMemoryPiece(std::uint8_t selector, std::uint32_t address,
   requestBuffer[block::kMemSelector] = selector;
   PutAddress32(block::kMemAddress, address);
   std::memcpy(requestBuffer + block::kMemData, data, static_cast<size_t>(count));
-  return SendRequest(replyBuffer, kAcknowledgeBytes);
+  return SendAcknowledged();
 }
 
 bool HwLayer::WriteBlock(std::uint8_t selector, std::uint32_t address, const std::uint8_t* data) {
@@ -230,7 +289,7 @@ bool HwLayer::WriteModuleBlock(std::uint8_t firstSelector, std::uint8_t count,
   dataPointer = const_cast<std::uint8_t*>(data);
   for (byteIndex = 0; byteIndex < count; ++byteIndex)
     requestBuffer[block::kModData + byteIndex] = dataPointer[byteIndex];
-  return SendRequest(replyBuffer, kAcknowledgeBytes);
+  return SendAcknowledged();
 }
 
 bool HwLayer::ReadModuleBlock(std::uint8_t firstSelector, std::uint8_t count,
@@ -241,8 +300,7 @@ bool HwLayer::ReadModuleBlock(std::uint8_t firstSelector, std::uint8_t count,
   requestBuffer[block::kModFirstSelector] = firstSelector;
   requestBuffer[block::kModSecondSelector] = secondSelector;
   lastResult = SendRequest(replyBuffer, count) ? 1 : 0;
-  dataPointer = destination;
-  for (byteIndex = 0; byteIndex < count; ++byteIndex) dataPointer[byteIndex] = replyBuffer[byteIndex];
+  CopyReplyOut(destination, count);
   return lastResult != 0;
 }
 
@@ -260,7 +318,7 @@ bool HwLayer::SendQuickSettings(std::uint8_t a0, std::uint8_t a1, std::uint8_t a
   requestBuffer[block::kQuickWord] = static_cast<std::uint8_t>(word & 0xFF);
   requestBuffer[block::kQuickWord + 1] = static_cast<std::uint8_t>(word >> 8);
   std::memcpy(requestBuffer + block::kQuickBytesB, last, sizeof last);
-  return SendRequest(replyBuffer, kAcknowledgeBytes);
+  return SendAcknowledged();
 }
 
 }  // namespace vantor::transport

@@ -29,11 +29,17 @@ class HwLayer {
   bool IsOpen() const { return sock != platform::kInvalidSocket; }  // open or broken
   LinkState Link() const { return link; }
 
+  // How long the reply of a request kind is, as far as the library knows.
+  enum class ReplyExtent : std::uint8_t {
+    kExact,  // reads and captures: the reply is the bytes the caller takes
+    kOpen,   // acknowledgements of writes and quick settings: any reply, of the board's length
+  };
+
   // --- One exchange: send `requestLength` bytes, then receive until `replyNeeded` bytes
   // (at most `replyLength`) have arrived within the receive time-out. A failure of either
   // leaves the connection broken.
   bool Transact(const std::uint8_t* request, int requestLength, std::uint8_t* reply,
-                int replyLength, int replyNeeded);
+                int replyLength, int replyNeeded, ReplyExtent extent = ReplyExtent::kExact);
 
   // --- Registers
   bool AccessRegister(std::uint16_t write, std::uint16_t block, std::uint16_t address,
@@ -77,13 +83,33 @@ class HwLayer {
   LinkState link;
 
  private:
+  // What the exchanges so far tell about bytes still on their way (see Transact); a new
+  // connection starts with nothing in flight.
+  struct Trailing {
+    bool mayTrail = false;      // the next exchange first discards what has arrived
+    bool boardTrails = false;   // a discard found bytes: discard before every exchange
+    int acknowledgeBytes = 0;   // this board's acknowledgement length, once seen whole; 0: not yet
+    int unconfirmedBytes = 0;   // length of the last acknowledgement, until a discard confirms it
+  };
+  void ResetTrailing();
+  void DiscardIfTrailing();
+  void NoteReply(int received, int receives, int needed, int capacity, ReplyExtent extent);
+
+  void CopyReplyOut(std::uint8_t* destination, int count);
   void BeginBlock(BlockOp op);
   void PutAddress32(int at, std::uint32_t address);
-  bool SendRequest(std::uint8_t* reply, int replyNeeded);
+  bool SendRequest(std::uint8_t* reply, int replyNeeded,
+                   ReplyExtent extent = ReplyExtent::kExact);
+  bool SendAcknowledged() {
+    return SendRequest(replyBuffer, kAcknowledgeBytes, ReplyExtent::kOpen);
+  }
   bool WriteMemoryPiece(std::uint8_t selector, std::uint32_t address, const std::uint8_t* data,
                         int count);
   bool ExchangeCapture(std::uint8_t channel, std::uint8_t first, std::uint8_t second,
                        BlockOp op, void* destination);
+
+  Trailing trailing;
+  int appliedReceiveTimeoutMs = 0;  // the socket's receive time-out as last set
 };
 
 }  // namespace vantor::transport

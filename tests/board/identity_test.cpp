@@ -46,8 +46,8 @@ TEST_F(IdentityTest, FailedModelReadReturnsZeroButSetsUpTheDeliveredWord) {
   testsupport::ShortReceiveTimeout shortTimeout(20);
   sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1});
   EXPECT_EQ(APIReadBoardID(kBoard), 0u);
-  EXPECT_EQ(Board().boardModel, kModel5654) << "the stale reply bytes stand as the model";
-  EXPECT_EQ(Board().channelCount, 3);
+  EXPECT_NE(Board().boardModel, kModel5654)
+      << "a failed read hands back no earlier reply's bytes";
 }
 
 TEST_F(IdentityTest, SerialNumberIsLongWhenTheCheckWordSaysSo) {

@@ -176,8 +176,8 @@ TEST_F(BoardTest, ConfigureApplicationSetsFoldersAndSwitches) {
 TEST_F(BoardTest, BoardThatClosesMidwayFailsEveryCallWithoutHanging) {
   StartBoard(kModel5283);
   sim->board().SetFaults(boardsim::Faults{.closeAfter = 3});
-  // Connect reports the connection; the reads after the close fail and deliver stale bytes.
-  ASSERT_TRUE(ConnectBoard());
+  // The board hung up during the set-up: not connected, and every later call fails at once.
+  ASSERT_FALSE(ConnectBoard());
   std::uint16_t word = 0;
   EXPECT_EQ(APIAccessBoardRegister(kBoard, 0, 0, 0x14, &word), 0);
   EXPECT_EQ(APIReadBoardID(kBoard), 0u);
@@ -188,7 +188,41 @@ TEST_F(BoardTest, BoardThatClosesMidwayFailsEveryCallWithoutHanging) {
   EXPECT_EQ(APIReadEEPROMAddress(kBoard, 0x100, &word), 0);
   std::uint32_t r = 0, o = 0, o12 = 0, m = 0;
   EXPECT_FALSE(APICheckVRQ_Revision(kBoard, &r, &o, &o12, &m));
-  EXPECT_EQ(APIDisconnect(kBoard), 1);
+  EXPECT_EQ(APIDisconnect(kBoard), 0) << "the failed connect left nothing open";
+}
+
+// A board that hangs up at some point of the set-up: Connect fails and closes its socket, the
+// board object keeps what it learnt before the close. Only a board that answered every request
+// of the set-up is connected (a close after the last one is not seen until the next call).
+TEST_F(BoardTest, ConnectFailsWhenTheBoardHangsUpDuringTheSetUp) {
+  StartBoard(kModel5528);
+  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5528, 0, kStatusLineRate), 10.3125);
+  ASSERT_TRUE(ConnectBoard());
+  ASSERT_EQ(APIDisconnect(kBoard), 1);
+  const int requests = static_cast<int>(sim->board().Log().size());
+  ASSERT_GT(requests, 4);
+  struct Case {
+    int answered;  // requests the board answers before it closes
+    std::uint32_t connected;
+  } cases[] = {{1, 0}, {2, 0}, {requests / 2, 0}, {requests - 1, 0}, {requests, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::CaseOf(cases, c));
+    sim->Restart();  // the request count starts again
+    PutEepromDouble(sim->board(), StatusSlotAddress(kModel5528, 0, kStatusLineRate), 10.3125);
+    Board().boardModel = 0;
+    Board().channelCount = 0;
+    sim->board().SetFaults(boardsim::Faults{.closeAfter = c.answered});
+    EXPECT_EQ(APIConnect(kBoard, sim->address().c_str()), c.connected);
+    EXPECT_EQ(static_cast<int>(sim->board().Log().size()), c.answered)
+        << "the board got nothing after its close";
+    // The model read was answered: what it set up stays.
+    EXPECT_EQ(Board().boardModel, kModel5528);
+    EXPECT_EQ(Board().channelCount, 12);
+    if (c.answered == requests) EXPECT_DOUBLE_EQ(Board().channelLineRate[0], 10.3125);
+    EXPECT_EQ(Board().hwLayer.Link(), c.connected ? transport::HwLayer::LinkState::kOpen
+                                                  : transport::HwLayer::LinkState::kClosed);
+    EXPECT_EQ(APIDisconnect(kBoard), static_cast<int>(c.connected));
+  }
 }
 
 TEST_F(BoardTest, BoardThatStopsAnsweringFailsEachCallWithinTheTimeOut) {

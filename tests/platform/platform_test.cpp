@@ -11,10 +11,14 @@
 namespace vantor::platform {
 namespace {
 
+// A pause sleeps most of its length and yields the end of it: it never ends early, also when
+// it is shorter than the part it yields.
 TEST(Pause, SleepsForRealWithoutARecorder) {
-  const auto start = std::chrono::steady_clock::now();
-  Pause(20);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+  for (std::uint32_t ms : {20u, 1u, 0u}) {
+    const auto start = std::chrono::steady_clock::now();
+    Pause(ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ms)) << ms;
+  }
 }
 
 TEST(Pause, RecorderTakesThePausesInsteadOfSleepingThem) {

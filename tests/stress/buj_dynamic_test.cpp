@@ -54,6 +54,7 @@ TEST_F(StressTest, BujFrequencyNeedsBothItsWrites) {
   ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
   CloseAfter(1);  // the register write is answered, the cache write is not
   EXPECT_EQ(APISetBUJfreq(kBoard, 1, 9), 0);
+  Sim().SetFaults({});  // a board that hung up after the model read would not connect
   ASSERT_TRUE(ConnectBoard());
   APIDisconnect(kBoard);
   EXPECT_EQ(APISetBUJfreq(kBoard, 1, 9), 0);

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <functional>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -347,15 +350,115 @@ TEST_F(HwLayerTest, DelayedReplyWithinTheTimeOutIsTaken) {
   EXPECT_EQ(value, 23);
 }
 
-TEST_F(HwLayerTest, FailedReadStillDeliversTheStaleReplyBytes) {
+// The reply buffer still holds the earlier reply: a failed read hands back zeros instead.
+TEST_F(HwLayerTest, FailedReadsHandBackZeroNotAnEarlierReply) {
   ShortReceiveTimeout shortTimeout(100);
-  sim.board().SetRegister(0, 0x15, 0x5566);
+  for (int k = 0; k < 128; ++k) sim.board().SetEepromByte(0x300 + k, 0xA5);
+  struct Case {
+    const char* name;
+    std::function<bool(std::uint8_t*)> read;  // fills the caller's bytes, returns the result
+    int bytes;
+  } cases[] = {
+      {"register",
+       [&](std::uint8_t* out) {
+         std::uint16_t value = 0xFFFF;
+         const bool ok = hw.AccessRegister(0, 0, 0x15, &value);
+         std::memcpy(out, &value, sizeof value);
+         return ok;
+       },
+       2},
+      {"memory block", [&](std::uint8_t* out) { return hw.ReadBlock(0, 0x300, out); }, 128},
+      {"module block", [&](std::uint8_t* out) { return hw.ReadModuleBlock(0xA0, 16, 0, out); },
+       16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.board().SetFaults(Faults{});
+    ASSERT_TRUE(hw.ConnectSocket(sim.address().c_str(), sim.port()));
+    std::array<std::uint8_t, 128> out{};
+    ASSERT_TRUE(hw.ReadBlock(0, 0x300, out.data()));  // the reply buffer now holds A5 A5 ...
+    sim.board().SetFaults(Faults{.noReplyFrom = 1});
+    sim.board().ClearLog();
+    out.fill(0xEE);
+    EXPECT_FALSE(c.read(out.data()));
+    EXPECT_EQ(hw.lastResult, 0);
+    EXPECT_EQ(std::count(out.begin(), out.begin() + c.bytes, 0), c.bytes);
+    // On a broken connection the read fails at once, and also hands back zeros.
+    out.fill(0xEE);
+    EXPECT_FALSE(c.read(out.data()));
+    EXPECT_EQ(std::count(out.begin(), out.begin() + c.bytes, 0), c.bytes);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bytes of an earlier reply. Whether an exchange first drops what has arrived depends on what
+// the earlier replies looked like; each case leaves late bytes behind where that rule must see
+// them.
+
+TEST_F(HwLayerTest, AcknowledgementUnlikeTheBoardsUsualOneIsFollowedByADiscard) {
+  sim.board().SetRegister(0, 0x14, 0x0102);
   std::uint16_t value = 0;
-  ASSERT_TRUE(hw.AccessRegister(0, 0, 0x15, &value));
-  sim.board().SetFaults(Faults{.noReplyFrom = 1});
-  value = 0;
-  EXPECT_FALSE(hw.AccessRegister(0, 0, 0x16, &value));
-  EXPECT_EQ(value, 0x5566);
+  struct Case {
+    const char* name;
+    std::function<bool()> call;
+    int pieceBytes;
+  } cases[] = {
+      {"write, first byte of three alone",
+       [&] { return hw.AccessRegister(1, 0, 0x100, &value); }, 1},
+      {"write, two bytes then one", [&] { return hw.AccessRegister(1, 0, 0x100, &value); }, 2},
+      {"quick settings, first byte alone",
+       [&] { return hw.SendQuickSettings(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(hw.ConnectSocket(sim.address().c_str(), sim.port()));
+    // A few whole acknowledgements: their length becomes the board's.
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(hw.AccessRegister(1, 0, 0x100, &value));
+    sim.board().SetFaults(Faults{.splitPieceBytes = c.pieceBytes, .splitGapMs = 20});
+    ASSERT_TRUE(c.call());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the rest has arrived
+    sim.board().SetFaults(Faults{});
+    value = 0;
+    ASSERT_TRUE(hw.AccessRegister(0, 0, 0x14, &value));
+    EXPECT_EQ(value, 0x0102);
+  }
+}
+
+// A board that keeps sending its replies in pieces never has a late piece taken for a reply.
+TEST_F(HwLayerTest, BoardThatKeepsSendingLateBytesNeverHasThemTaken) {
+  sim.board().SetRegister(0, 0x14, 0x0102);
+  std::uint16_t value = 0;
+  sim.board().SetFaults(Faults{.splitPieceBytes = 1, .splitGapMs = 20});
+  ASSERT_TRUE(hw.AccessRegister(1, 0, 0x100, &value));  // one byte; two more follow
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  ASSERT_TRUE(hw.AccessRegister(0, 0, 0x14, &value));
+  EXPECT_EQ(value, 0x0102);
+  // Two-byte pieces: the acknowledgement's first piece now has the length the board's whole
+  // acknowledgements had before, and a read's reply comes in two receives.
+  sim.board().SetFaults(Faults{.splitPieceBytes = 2, .splitGapMs = 20});
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(hw.AccessRegister(1, 0, 0x100, &value));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    value = 0;
+    ASSERT_TRUE(hw.AccessRegister(0, 0, 0x14, &value));
+    EXPECT_EQ(value, 0x0102) << "round " << k;
+  }
+}
+
+// A reply in pieces, or one that arrives while the previous reply's tail is still coming, is
+// joined and stays apart from its neighbours.
+TEST_F(HwLayerTest, RepliesInPiecesStayApartFromTheirNeighbours) {
+  for (int k = 0; k < 128; ++k) sim.board().SetEepromByte(0x500 + k, static_cast<std::uint8_t>(k));
+  sim.board().SetRegister(0, 0x14, 0x0A0B);
+  sim.board().SetFaults(Faults{.splitPieceBytes = 50, .splitGapMs = 5});
+  std::array<std::uint8_t, 128> block{};
+  std::uint16_t value = 0;
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(hw.ReadBlock(0, 0x500, block.data()));
+    for (int k = 0; k < 128; ++k) ASSERT_EQ(block[k], k) << "round " << round;
+    ASSERT_TRUE(hw.AccessRegister(0, 0, 0x14, &value));
+    EXPECT_EQ(value, 0x0A0B) << "round " << round;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
