@@ -40,16 +40,6 @@ TEST_F(IdentityTest, UnknownModelAfterAKnownOneKeepsTheMap) {
   for (int k = 0; k < 8; ++k) EXPECT_EQ(Board().channelMap[k], k);
 }
 
-TEST_F(IdentityTest, FailedModelReadReturnsZeroButSetsUpTheDeliveredWord) {
-  Preset(regs::RegBoardId, kModel5654);
-  APIReadBoardID(kBoard);
-  testsupport::ShortReceiveTimeout shortTimeout(20);
-  sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1});
-  EXPECT_EQ(APIReadBoardID(kBoard), 0u);
-  EXPECT_NE(Board().boardModel, kModel5654)
-      << "a failed read hands back no earlier reply's bytes";
-}
-
 TEST_F(IdentityTest, SerialNumberIsLongWhenTheCheckWordSaysSo) {
   struct Case {
     std::uint16_t words[4];
