@@ -1,6 +1,6 @@
 // Small pieces the per-channel setters of several subsystems share: the check of a channel,
-// port or block a host passes in, the split of a value into 16-bit register words, and one
-// register write through the board's value cell.
+// port or block a host passes in, the split of a value into 16-bit register words, the status
+// of an access, and one register write through the board's value cell.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,9 @@ constexpr std::uint32_t JoinedWords(std::uint16_t high, std::uint16_t low) {
 inline std::uint16_t TruncatedWord(double value) {
   return LowWord(calibration::TruncateToCode(value));
 }
+
+// The status a method returns for an access or a collected flag: 1 success, 0 failure.
+constexpr std::uint8_t Status(bool ok) { return ok ? 1 : 0; }
 
 // Writes one board register through valueWord; true when the board answered.
 inline bool WriteBoardRegister(Vantor_API& b, int block, std::uint16_t address,

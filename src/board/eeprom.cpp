@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/registers.h"
 #include "board/settle.h"
@@ -110,7 +111,8 @@ std::uint8_t Vantor_API::ReadStatusFromEEProm(std::uint32_t block, std::uint32_t
 
 int Vantor_API::Monitor(int channel, std::uint8_t index, double* value) {
   // The cache follows the port rule of model 5765 only; model 5984 reads its port 1 as asked.
-  channel = RemapPort3To2(channel);
+  // A channel outside the cache has no block (-1), and no slot is read for it.
+  channel = Route(*this, Operation::kMonitor, channel).cacheBlock;
   // These models keep one line rate, in block 0.
   if (index == kStatusLineRate && HasSingleLineRate(boardModel)) channel = 0;
   lastStatus = ReadStatusFromEEProm(static_cast<std::uint32_t>(channel), index, value);

@@ -95,26 +95,4 @@ int Vantor_API::ConfigureChannels(int model) {
 
 bool Vantor_API::HasAllBits(int value, std::uint8_t mask) { return (mask & value) == mask; }
 
-int Vantor_API::RemapPort(int port) const {
-  return ModelFacts(boardModel).portRule == PortRule::kPort1OnPort0 ? RemapPort1To0(port)
-                                                                     : RemapPort3To2(port);
-}
-
-int Vantor_API::RemapPort3To2(int port) const {
-  const bool remapped = ModelFacts(boardModel).portRule == PortRule::kPort3OnPort2 &&
-                        port == 3 && channel3OnPort2 == 1;
-  return remapped ? 2 : port;
-}
-
-int Vantor_API::RemapPort1To0(int port) const {
-  const bool remapped = ModelFacts(boardModel).portRule == PortRule::kPort1OnPort0 &&
-                        port == 1 && channel1OnPort0 == 1;
-  return remapped ? 0 : port;
-}
-
-int Vantor_API::MappedPort(int channel) const {
-  if (!IsHostChannel(channel)) return -1;
-  return RemapPort(channelMap[channel]);
-}
-
 }  // namespace vantor::board

@@ -595,18 +595,6 @@ class Vantor_API {
   virtual std::int32_t ConfigureClockOut(int selection, int mode);
   virtual bool ReturnTrueStub(int first, int second);
 
-  // --- Ordinary helpers shared by the per-channel methods of every subsystem
-  // The register block of a port after the model's port rules: model 5765 sends port 3 to
-  // port 2 while channel3OnPort2 is set; model 5984 sends port 1 to port 0 while
-  // channel1OnPort0 is set.
-  int RemapPort(int port) const;
-  // Each port rule alone, for the methods that apply one of them only (the settings cache and
-  // the stress generators follow model 5765's rule alone).
-  int RemapPort3To2(int port) const;
-  int RemapPort1To0(int port) const;
-  // The register block of a logical channel: its channelMap entry, then the port rules.
-  int MappedPort(int channel) const;
-
   // --- Pluggable modules: SFP pin read-backs (ordinary methods; transferOk untouched)
   bool SFP_TX_DisableStatus(std::uint16_t port);  // true when the pin reads other than 1
   bool SFP_RS0_RateStatus(std::uint16_t port);    // true when the pin reads nonzero
@@ -790,9 +778,6 @@ class Vantor_API {
   void RecordDividerRates(int first, int last, std::int32_t source);
 
   // --- Measurement helpers
-  // The row of the stored curves and fits of a channel: the channel after the model 5984 port
-  // rule alone; -1 outside 0-15.
-  int MeasurementRow(int channel) const;
   bool ReadCounterA(std::uint16_t block, std::uint64_t* value);
   bool ReadCounterB(std::uint16_t block, std::uint32_t* value);
   // Writes folder + prefix + channel + "_" + timestamp + ".csv"; false when the file cannot be
@@ -807,9 +792,6 @@ class Vantor_API {
   std::string lastResultTimestamp;  // of the last result file: one file per millisecond
 
   // --- Eye helpers
-  // The row of eyeGrid, eyeValid and phaseShift under which GetEye keeps a channel's eye: its
-  // channelMap entry, on PAM4 models after the model 5984 port rule; -1 outside 0-15.
-  int EyeRow(int channel) const;
   bool CapturePam4Eye(int row, double* x, double* y, double* ber);
   bool CaptureNrzEye(int row, double* x, double* y, double* ber);
   // Rows of the first and last open points of a PAM4 grid of ratios (rows of 64, columns 63

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -26,8 +27,6 @@ namespace cal = calibration;
 
 // The calibrated path takes a header whose whole part is 2 (2.0 up to, not including, 3.0).
 constexpr std::int32_t kCalibratedHeaderWhole = 2;
-// The uncalibrated amplitude is cached at block 0, whatever the channel; so is the frequency.
-constexpr std::uint32_t kSharedCacheBlock = 0;
 // The EEPROM byte registers reach addresses from 0x10000 on through block 1.
 constexpr std::uint16_t kHighEepromBlock = 1;
 
@@ -35,35 +34,47 @@ constexpr std::uint16_t kHighEepromBlock = 1;
 
 std::uint8_t Vantor_API::EnableBUJ(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
-  return Status(WriteBoardRegister(*this, RemapPort3To2(channelMap[channel]), cal::RegBujEnable,
-                                   on == kOn ? 1 : 0));
+  const ChannelRoute route = Route(*this, Operation::kEnableBUJ, static_cast<int>(channel));
+  if (!route.Valid()) return 0;
+  return Status(WriteBoardRegister(*this, route.block, cal::RegBujEnable, on == kOn ? 1 : 0));
 }
 
 std::uint8_t Vantor_API::SetBUJfreq(std::uint32_t channel, std::uint32_t frequencyWord) {
   if (!IsHostChannel(channel)) return 0;
+  const ChannelRoute route = Route(*this, Operation::kSetBUJfreq, static_cast<int>(channel));
+  if (!route.Valid()) return 0;
   const std::uint16_t word = LowWord(frequencyWord);
-  const bool written = WriteBoardRegister(*this, channelMap[channel], cal::RegBujFrequency, word);
-  const bool cached = WriteStatusToEEProm(kSharedCacheBlock, kStatusBujFrequency, word) != 0;
+  const bool written = WriteBoardRegister(*this, route.block, cal::RegBujFrequency, word);
+  // The frequency is cached at block 0, whatever the channel.
+  const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
+  const bool cached = WriteStatusToEEProm(cacheBlock, kStatusBujFrequency, word) != 0;
   return Status(written && cached);
 }
 
 std::uint8_t Vantor_API::SetBUJamplitude(std::uint32_t channel, std::int32_t amplitude,
                                          std::uint32_t band) {
   if (!IsHostChannel(channel)) return 0;
-  const int block = channelMap[channel];
   const bool loaded = bujOptimized[channel] == 1;
-  if (loaded && TruncateToCode(calibration.bujHeader[channel]) == kCalibratedHeaderWhole) {
+  const bool calibrated =
+      loaded && TruncateToCode(calibration.bujHeader[channel]) == kCalibratedHeaderWhole;
+  // Uncalibrated, the amplitude is cached at block 0, whatever the channel; a table loaded for
+  // another header sends the code to the block of the channel number.
+  const Operation operation = calibrated ? Operation::kBujAmplitude
+                              : loaded   ? Operation::kBujAmplitudeOtherHeader
+                                         : Operation::kBujAmplitudeCode;
+  const ChannelRoute route = Route(*this, operation, static_cast<int>(channel));
+  if (!route.Valid()) return 0;
+  const int block = route.block;
+  if (calibrated) {
     // The band picks a row of the table: one past the ten would read outside it.
     if (band >= static_cast<std::uint32_t>(kJitterBands)) return 0;
     const std::int32_t code = calibration.BUJAmplitudeCode(static_cast<std::uint32_t>(block), band,
                                                            static_cast<double>(amplitude));
-    WriteStatusToEEProm(static_cast<std::uint32_t>(block), kStatusBujAmplitude, code);
+    WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusBujAmplitude, code);
     return Status(WriteBoardRegister(*this, block, cal::RegBujAmplitude, LimitedCode(code)));
   }
-  WriteStatusToEEProm(kSharedCacheBlock, kStatusBujAmplitude, amplitude);
-  // A table loaded for another header sends the code to the block of the channel number.
-  const int registerBlock = loaded ? static_cast<int>(channel) : block;
-  return Status(WriteBoardRegister(*this, registerBlock, cal::RegBujAmplitude, LowWord(amplitude)));
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusBujAmplitude, amplitude);
+  return Status(WriteBoardRegister(*this, block, cal::RegBujAmplitude, LowWord(amplitude)));
 }
 
 std::int32_t Vantor_API::OptimizedBUJ(std::uint32_t channel, double* bandValues) {

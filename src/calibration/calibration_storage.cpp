@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/vantor_api.h"
 #include "calibration/eeprom_areas.h"
@@ -168,8 +169,10 @@ std::int32_t Vantor_API::SaveCalibrationValues(std::uint32_t channel, std::uint3
   // Nothing is written for a channel the model does not map or a kind the area has no room
   // for; the failure does not disturb lastStatus.
   if (!IsMappedChannel(*this, channel)) return 0;
-  const std::int32_t block = channelMap[channel];
-  if (!IsHostChannel(block)) return 0;
+  const ChannelRoute route =
+      Route(*this, Operation::kSaveCalibrationValues, static_cast<int>(channel));
+  if (!route.Valid()) return 0;
+  const std::int32_t block = route.block;
   const auto area = OutputLevelCalArea::Of(boardModel);
   const auto record = static_cast<std::uint32_t>(block);
 

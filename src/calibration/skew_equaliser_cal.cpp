@@ -3,6 +3,7 @@
 // compute only; the skew conversion reads the board's revision first, on every call, because
 // model 5846 keeps two sets of skew rows.
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/vantor_api.h"
 
 namespace vantor::board {
@@ -16,7 +17,7 @@ constexpr std::uint32_t kSecondSkewRowsRevision = 1;
 double Vantor_API::SkewCalibration(std::uint32_t channel, std::uint32_t direction, double value) {
   if (!IsHostChannel(channel)) return 0.0;
   // The channel number is the block (no channel map), with the port rule of model 5765.
-  const int block = RemapPort3To2(static_cast<int>(channel));
+  const int block = Route(*this, Operation::kSkewCalibration, static_cast<int>(channel)).block;
   std::uint32_t revision = 0;
   const bool read = Check12B_EQLHVRevision(&revision);
   // The rows depend on the revision: one that was not read is no revision. Every exchange that

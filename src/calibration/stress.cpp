@@ -15,6 +15,7 @@
 #include <array>
 
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/registers.h"
 #include "board/status_cache.h"
@@ -161,22 +162,28 @@ std::uint32_t BandOfChannel(Vantor_API& b, const JitterAmplitude& kind, int bloc
 std::uint8_t SetJitterAmplitude(Vantor_API& b, const JitterAmplitude& kind, std::uint32_t channel,
                                 double amplitude) {
   if (!IsHostChannel(channel)) return 0;
-  const int block = b.channelMap[channel];
   const bool loaded = (b.*kind.optimized)[channel] == 1;
+  const bool calibrated = loaded && (b.calibration.*kind.header)[channel] == kCalibratedHeader;
+  // A table loaded for another header sends the code to the block of the channel number, and
+  // the channel map serves only the cache.
+  const ChannelRoute route =
+      Route(b, loaded && !calibrated ? Operation::kJitterAmplitudeOtherHeader
+                                     : Operation::kJitterAmplitude,
+            static_cast<int>(channel));
+  if (!route.Valid()) return 0;
+  const int block = route.cacheBlock;  // the channel block: the cache and the table's channel
+  const int registerBlock = route.block;
 
-  if (loaded && (b.calibration.*kind.header)[channel] == kCalibratedHeader) {
+  if (calibrated) {
     const std::uint32_t band = BandOfChannel(b, kind, block);
     const std::int32_t code =
         (b.calibration.*kind.code)(static_cast<std::uint32_t>(block), band, amplitude);
     b.WriteStatusToEEProm(static_cast<std::uint32_t>(block), kind.status, code);
     return Status(
-        WriteBoardRegister(b, b.RemapPort3To2(block), kind.amplitudeRegister, LimitedCode(code)));
+        WriteBoardRegister(b, registerBlock, kind.amplitudeRegister, LimitedCode(code)));
   }
 
   if (loaded) {
-    // The table is loaded for another header: the register block is the channel number, and
-    // the channel map serves only the cache.
-    const int registerBlock = b.RemapPort3To2(static_cast<int>(channel));
     if (!IsCodeAmplitude(amplitude)) return 0;
     b.WriteStatusToEEProm(static_cast<std::uint32_t>(block), kind.status, amplitude);
     if (kind.enableOnZero)
@@ -187,7 +194,6 @@ std::uint8_t SetJitterAmplitude(Vantor_API& b, const JitterAmplitude& kind, std:
 
   if (!IsCodeAmplitude(amplitude)) return 0;
   b.WriteStatusToEEProm(static_cast<std::uint32_t>(block), kind.status, amplitude);
-  const int registerBlock = b.RemapPort3To2(block);
   double value = amplitude;
   if (kind.fixedTable) {
     const bool marked = b.hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(registerBlock),
@@ -242,12 +248,14 @@ std::uint32_t UnloadTable(std::uint8_t (&flags)[kChannels], std::uint32_t channe
 
 std::uint8_t Vantor_API::PMEnable(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
-  const int block = RemapPort3To2(channelMap[channel]);
+  const ChannelRoute route = Route(*this, Operation::kPMEnable, static_cast<int>(channel));
+  if (!route.Valid()) return 0;
+  const int block = route.block;
   std::uint16_t code = 0;
   if (on == kOn) {
     // The cached SJ amplitude is applied as a code as it stands (no calibration, no limit):
     // negative gives 0, the low 16 bits are written.
-    const double cached = CachedSetting(*this, block, kStatusPmSjAmplitude, 0.0);
+    const double cached = CachedSetting(*this, route.cacheBlock, kStatusPmSjAmplitude, 0.0);
     code = TruncatedWord(std::max(cached, 0.0));
   }
   return Status(WriteBoardRegister(*this, block, cal::RegPmSjAmplitude, code));
@@ -255,24 +263,26 @@ std::uint8_t Vantor_API::PMEnable(std::uint32_t channel, std::int32_t on) {
 
 std::uint8_t Vantor_API::EnableSJRJBUJ(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
-  return Status(
-      WriteBoardRegister(*this, channelMap[channel], cal::RegStressEnable, on == kOn ? 1 : 0));
+  const ChannelRoute route = Route(*this, Operation::kEnableSJRJBUJ, static_cast<int>(channel));
+  if (!route.Valid()) return 0;
+  return Status(WriteBoardRegister(*this, route.block, cal::RegStressEnable, on == kOn ? 1 : 0));
 }
 
 std::uint8_t Vantor_API::PMRJEnable(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
-  const int block = channelMap[channel];
+  const ChannelRoute route = Route(*this, Operation::kPMRJEnable, static_cast<int>(channel));
+  if (!route.Valid()) return 0;
   // Switching the RJ on or off resets its cached amplitude.
-  WriteStatusToEEProm(static_cast<std::uint32_t>(block), kStatusPmRjAmplitude, 0.0);
-  return Status(
-      WriteBoardRegister(*this, RemapPort3To2(block), cal::RegPmRjEnable, on == kOn ? 1 : 0));
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusPmRjAmplitude, 0.0);
+  return Status(WriteBoardRegister(*this, route.block, cal::RegPmRjEnable, on == kOn ? 1 : 0));
 }
 
 std::uint8_t Vantor_API::AMEnable(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
   // The port rule goes on the channel number, then the channel map.
-  const int block = channelMap[RemapPort3To2(static_cast<int>(channel))];
-  return Status(WriteBoardRegister(*this, block, cal::RegAmEnable, on == kOn ? 1 : 0));
+  const ChannelRoute route = Route(*this, Operation::kAMEnable, static_cast<int>(channel));
+  if (!route.Valid()) return 0;
+  return Status(WriteBoardRegister(*this, route.block, cal::RegAmEnable, on == kOn ? 1 : 0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -283,9 +293,11 @@ std::uint8_t Vantor_API::SetPMFrequency(std::uint32_t channel, double frequencyM
   const double maxMhz = IsJitterVariant12(*this) ? kMaxPmFrequencyMhzVariant12 : kMaxPmFrequencyMhz;
   // Written so that a NaN frequency is outside the range.
   if (!(frequencyMhz >= 0.0 && frequencyMhz <= maxMhz)) return 0;
-  const int block = channelMap[channel];
-  WriteStatusToEEProm(static_cast<std::uint32_t>(block), kStatusPmFrequency, frequencyMhz);
-  const int registerBlock = RemapPort3To2(block);
+  const ChannelRoute route = Route(*this, Operation::kSetPMFrequency, static_cast<int>(channel));
+  if (!route.Valid()) return 0;
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusPmFrequency,
+                      frequencyMhz);
+  const int registerBlock = route.block;
   // At most 500 MHz: 5e8 Hz fits the 32 bits of the two registers.
   const auto hz = static_cast<std::uint32_t>(TruncateToCode(frequencyMhz * kHzPerMhz));
   wordMid = HighWord(hz);
@@ -309,11 +321,13 @@ std::uint8_t Vantor_API::PMRJAmplitude(std::uint32_t channel, double amplitude) 
 std::uint8_t Vantor_API::AMRJAmplitude(std::uint32_t channel, double amplitude) {
   if (!IsHostChannel(channel)) return 0;
   if (!IsCodeAmplitude(amplitude)) return 0;
-  const int block = channelMap[channel];
-  WriteStatusToEEProm(static_cast<std::uint32_t>(block), kStatusAmRjAmplitude, amplitude);
+  const ChannelRoute route = Route(*this, Operation::kAMRJAmplitude, static_cast<int>(channel));
+  if (!route.Valid()) return 0;
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusAmRjAmplitude,
+                      amplitude);
   // The generator takes code 1 for no amplitude.
   const std::uint16_t code = amplitude == 0.0 ? 1 : TruncatedWord(amplitude);
-  return Status(WriteBoardRegister(*this, RemapPort3To2(block), cal::RegAmRjAmplitude, code));
+  return Status(WriteBoardRegister(*this, route.block, cal::RegAmRjAmplitude, code));
 }
 
 // ---------------------------------------------------------------------------------------------

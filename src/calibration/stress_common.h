@@ -19,8 +19,6 @@ using transport::kRead;
 using transport::kWrite;
 inline constexpr std::int32_t kOn = 1;  // only exactly 1 switches a generator on
 
-inline std::uint8_t Status(bool ok) { return ok ? 1 : 0; }
-
 // A calibrated code as the 12-bit generators take it: 0 or less gives 0, above 4095 gives 4095.
 inline std::uint16_t LimitedCode(std::int32_t code) {
   return static_cast<std::uint16_t>(std::clamp(code, 0, kMaxStressCode));

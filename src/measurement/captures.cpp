@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -54,18 +55,20 @@ double Pam4Ber(std::uint32_t count, std::int32_t length) {
 
 int Vantor_API::BathTubHorizontalOffset(int channel, std::uint8_t phase) {
   if (!IsHostChannel(channel)) return 0;
-  return WriteBoardRegister(*this, RemapPort(channel), RegSamplePhase, phase) ? 1 : 0;
+  const int block = Route(*this, Operation::kBathTubHorizontalOffset, channel).block;
+  return WriteBoardRegister(*this, block, RegSamplePhase, phase) ? 1 : 0;
 }
 
 int Vantor_API::BathTubVerticalOffset(int channel, std::uint8_t code) {
   if (!IsHostChannel(channel)) return 0;
-  return WriteBoardRegister(*this, RemapPort(channel), RegVerticalOffset, code) ? 1 : 0;
+  const int block = Route(*this, Operation::kBathTubVerticalOffset, channel).block;
+  return WriteBoardRegister(*this, block, RegVerticalOffset, code) ? 1 : 0;
 }
 
 int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
   if (!IsHostChannel(channel)) return 0;
   // The level, the rate and the scale are those of the port the offset goes to.
-  const int port = RemapPort(channel);
+  const int port = Route(*this, Operation::kBathTubVerticalOffset_mv, channel).block;
   double step = calibration.eyeVerticalScale;
   if (IsPam4Model(boardModel)) {
     double level = 0.0;
@@ -81,18 +84,10 @@ int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Helpers
-
-int Vantor_API::MeasurementRow(int channel) const {
-  if (!IsHostChannel(channel)) return -1;
-  return RemapPort1To0(channel);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Horizontal bathtub
 
 int Vantor_API::GetBathTub(int channel, double* x, double* ber) {
-  const int physical = MappedPort(channel);
+  const int physical = Route(*this, Operation::kGetBathTub, channel).block;
   if (physical < 0) return 0;
   // The curve, its phase step and its file belong to the port that was captured.
   const int row = physical;
@@ -133,7 +128,7 @@ int Vantor_API::GetBathTub(int channel, double* x, double* ber) {
 
 int Vantor_API::GetFullSweepBathTub(int channel, std::uint64_t n, std::uint8_t a, std::uint8_t b,
                                     double* x, double* ber) {
-  const int row = MeasurementRow(channel);
+  const int row = Route(*this, Operation::kGetFullSweepBathTub, channel).block;
   if (row < 0) return 0;
   SetBERCounter(static_cast<int>(static_cast<std::uint32_t>(n)));
   if (PRBSVerfication(row) == 0) return 0;
@@ -161,8 +156,7 @@ int Vantor_API::GetBathTubparallel(const int* enabled, double* x, double* ber) {
     }
   int selector = selected >= 2 ? kParallelSelectorAll : (selected == 1 ? single : 0);
   // Model 5984 with port 1 on port 0 captures its channels through selector 0 alone.
-  if (ModelFacts(boardModel).portRule == PortRule::kPort1OnPort0 && channel1OnPort0 == 1)
-    selector = 0;
+  if (PortRuleActive(*this, PortRules::k1On0)) selector = 0;
   Reply reply;
   if (!hwLayer.ReadCapture(static_cast<std::uint8_t>(selector), reply)) return 0;
 
@@ -199,7 +193,7 @@ int Vantor_API::GetBathTubparallel(const int* enabled, double* x, double* ber) {
 // Vertical bathtub
 
 int Vantor_API::GetVBathTub(int channel, std::uint8_t parameter, double* x, double* ber) {
-  const int row = MeasurementRow(channel);
+  const int row = Route(*this, Operation::kGetVBathTub, channel).block;
   if (row < 0) return 0;
   SetBERCounter(berCounterLength);
   if (PRBSVerfication(row) == 0) return 0;
@@ -248,8 +242,8 @@ int Vantor_API::GetVBathTub(int channel, std::uint8_t parameter, double* x, doub
 
 int Vantor_API::GetPam4Histogram(int channel, double* x, double* y) {
   if (!IsHostChannel(channel)) return 0;
-  const int block = channelMap[channel];  // the map alone, no port rules
-  if (!IsHostChannel(block)) return 0;
+  const int block = Route(*this, Operation::kGetPam4Histogram, channel).block;
+  if (block < 0) return 0;
   Reply reply;
   if (!hwLayer.ReadCapture(static_cast<std::uint8_t>(block), reply)) return 0;
   for (int i = 0; i < kHistogramBins; ++i) {
@@ -263,7 +257,9 @@ int Vantor_API::GetPam4Histogram(int channel, double* x, double* y) {
 
 int Vantor_API::GetPam4SignalToNoiseRatio(std::uint16_t channel, double* snr) {
   if (!IsHostChannel(channel)) return 0;
-  const bool ok = hwLayer.AccessRegister(kRead, channel, RegPam4Snr, &regWord);
+  const auto block = static_cast<std::uint16_t>(
+      Route(*this, Operation::kGetPam4SignalToNoiseRatio, channel).block);
+  const bool ok = hwLayer.AccessRegister(kRead, block, RegPam4Snr, &regWord);
   *snr = regWord / kSnrTenths;
   return ok ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -101,7 +102,7 @@ struct AllSucceeded {
 // Lock, counter length, sampling point
 
 int Vantor_API::PRBSVerfication(int channel) {
-  const int block = MappedPort(channel);
+  const int block = Route(*this, Operation::kPRBSVerfication, channel).block;
   if (block < 0) {
     lastStatus = 0;
     return 0;
@@ -132,9 +133,11 @@ bool Vantor_API::SetBERCounter(int n) {
 
 int Vantor_API::ChangeBERPhase(int channel, std::uint8_t phase, std::uint8_t offset) {
   if (!IsHostChannel(channel)) return 0;
-  const auto block = static_cast<std::uint16_t>(RemapPort(channel));
-  WriteStatusToEEProm(block, kStatusBerPhase, phase);
-  WriteStatusToEEProm(block, kStatusBerOffset, offset);
+  const ChannelRoute route = Route(*this, Operation::kChangeBERPhase, channel);
+  const auto block = static_cast<std::uint16_t>(route.block);
+  const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
+  WriteStatusToEEProm(cacheBlock, kStatusBerPhase, phase);
+  WriteStatusToEEProm(cacheBlock, kStatusBerOffset, offset);
   const auto sample =
       static_cast<std::uint16_t>((offset << kSampleOffsetShift) | (phase & kSamplePhaseMask));
   return WriteBoardRegister(*this, block, RegSamplePhase, sample) ? 1 : 0;

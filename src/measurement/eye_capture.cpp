@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -44,14 +45,7 @@ double* Pam4Grid(double (&grid)[kEyeRows][kEyeColumns]) { return &grid[0][0]; }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Rows and scales
-
-int Vantor_API::EyeRow(int channel) const {
-  if (!IsHostChannel(channel)) return -1;
-  const int mapped = channelMap[channel];
-  if (!IsHostChannel(mapped)) return -1;
-  return IsPam4Model(boardModel) ? RemapPort1To0(mapped) : mapped;
-}
+// Scales
 
 double Vantor_API::Pam4RowScale(int row, bool* cacheRead) {
   double level = 0.0;
@@ -154,7 +148,7 @@ bool Vantor_API::CaptureNrzEye(int row, double* x, double* y, double* ber) {
 
 void Vantor_API::GetEye(int channel, double* x, double* y, double* ber) {
   if (x == nullptr || y == nullptr || ber == nullptr) return;
-  const int row = EyeRow(channel);
+  const int row = Route(*this, Operation::kGetEye, channel).block;
   if (row < 0) return;
   const bool captured =
       IsPam4Model(boardModel) ? CapturePam4Eye(row, x, y, ber) : CaptureNrzEye(row, x, y, ber);
@@ -290,13 +284,14 @@ int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double
 
 void Vantor_API::GetEyeScale(int channel, double* scale) {
   if (scale == nullptr || !IsHostChannel(channel) || !IsPam4Model(boardModel)) return;
-  *scale = calibration.mvPerStep[RemapPort1To0(channel)];
+  *scale = calibration.mvPerStep[Route(*this, Operation::kEyeScale, channel).block];
 }
 
 void Vantor_API::SetAttenuator(int channel, double dB) {
   // A ratio that is no number would make every later PAM4 scale none either.
   if (!IsHostChannel(channel) || !std::isfinite(dB)) return;
-  calibration.attenuation[RemapPort1To0(channel)] = std::pow(10.0, dB / kDecibelsPerDecade);
+  const int row = Route(*this, Operation::kEyeScale, channel).block;
+  calibration.attenuation[row] = std::pow(10.0, dB / kDecibelsPerDecade);
 }
 
 }  // namespace vantor::board

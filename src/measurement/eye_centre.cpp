@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
@@ -35,8 +36,9 @@ double Vantor_API::CenterSamplerOnEye(int channel, double* x, double* y, double*
   eyeRegions.FindEyeCenter(boardModel, eye, &centre);
   eyeRegions.ReleaseRegions();  // the centre is all the board keeps of the search
   // The rate of the port the eye was captured on, as EyeVerticalScale reads its scale there.
-  const double scale = pam4 ? EyeVerticalScale(channel, channelLineRate[RemapPort1To0(channel)])
-                            : calibration.eyeVerticalScale;
+  const int port = Route(*this, Operation::kEyeScale, channel).block;
+  const double scale =
+      pam4 ? EyeVerticalScale(channel, channelLineRate[port]) : calibration.eyeVerticalScale;
   double steps = centre / scale;
   if (!std::isfinite(steps)) steps = 0.0;  // no scale to measure the centre in
   const auto offset =
@@ -49,7 +51,7 @@ double Vantor_API::CenterSamplerOnEye(int channel, double* x, double* y, double*
 double Vantor_API::EyeVerticalScale(int channel, double lineRate) {
   if (InList(kSteppedEyeModels, boardModel)) {
     if (!IsHostChannel(channel)) return 0.0;
-    return calibration.mvPerStep[RemapPort1To0(channel)];
+    return calibration.mvPerStep[Route(*this, Operation::kEyeScale, channel).block];
   }
   double sum = 0.0;
   for (int k = 0; k < kEyeScaleCoefficients; ++k)
@@ -58,7 +60,7 @@ double Vantor_API::EyeVerticalScale(int channel, double lineRate) {
 }
 
 double Vantor_API::GetPhaseShiftValue(int channel) {
-  const int row = EyeRow(channel);
+  const int row = Route(*this, Operation::kStoredEye, channel).block;
   return row < 0 ? 0.0 : phaseShift[row];
 }
 

@@ -1,6 +1,7 @@
 // Eye measurements: the edges of the last eye at a BER, the board's fast eye, and the eye-mask
 // test over the points near the eye's boundary.
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -48,7 +49,7 @@ int FirstOpenColumn(int first, int last, int none, Open open) {
 int Vantor_API::GetEyeMeasurements(int channel, double threshold, double* first, double* second,
                                    double* third, double* fourth) {
   if (first == nullptr || second == nullptr || third == nullptr || fourth == nullptr) return 0;
-  const int row = EyeRow(channel);
+  const int row = Route(*this, Operation::kStoredEye, channel).block;
   if (row < 0) return 0;  // no channel of the board: the outputs stay as the caller set them
   if (eyeValid[row] == 0) {
     *first = *second = *third = *fourth = kNoEye;
@@ -131,7 +132,7 @@ int Vantor_API::GetEyeMeasurements(int channel, double threshold, double* first,
 
 int Vantor_API::FastDiamond(int channel, double* width, double* height) {
   if (width == nullptr || height == nullptr || !IsHostChannel(channel)) return 0;
-  const int row = RemapPort1To0(channel);
+  const int row = Route(*this, Operation::kFastDiamond, channel).block;
   const bool started = WriteBoardRegister(*this, row, RegFastEye, 0);
   // A reading that did not arrive is no measurement: the outputs keep what they held.
   if (!hwLayer.AccessRegister(transport::kRead, static_cast<std::uint16_t>(row), RegFastEye,
@@ -168,7 +169,7 @@ int Vantor_API::SignalPresent_noLOS(int channel) {
 int Vantor_API::CalculateMaskMeasurements(int channel, double p1, double p2, double p3, double p4,
                                           double p5, double p6, double p7, double p8, double p9,
                                           double p10, double p11, double p12, double p13) {
-  const int row = EyeRow(channel);
+  const int row = Route(*this, Operation::kStoredEye, channel).block;
   if (row < 0) return 0;
   const bool pam4 = IsPam4Model(boardModel);
   const int columns = pam4 ? kPam4EyeStride : kEyeColumns;

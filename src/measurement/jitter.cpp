@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/dual_dirac.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -86,7 +87,7 @@ double Vantor_API::VerticalStepMv(int row, bool* cacheRead) {
 // Fits
 
 std::uint8_t Vantor_API::CalculateBathtubDualDirac(int channel, double* x, double* ber) {
-  const int row = MeasurementRow(channel);
+  const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   const bool pam4 = IsPam4Model(boardModel);
   const int usablePoints = pam4 ? kPam4UsablePoints : kNrzUsablePoints;
@@ -103,7 +104,7 @@ std::uint8_t Vantor_API::CalculateBathtubDualDirac(int channel, double* x, doubl
 }
 
 std::uint8_t Vantor_API::CalculateVerticalBathtubDualDirac(int channel, double* x, double* ber) {
-  const int row = MeasurementRow(channel);
+  const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   const std::uint8_t fitted =
       verticalFit[row].CalculateBathtub(true, channelLineRate[row], kVerticalFitPoints, x, ber);
@@ -116,12 +117,12 @@ std::uint8_t Vantor_API::CalculateVerticalBathtubDualDirac(int channel, double* 
 }
 
 void Vantor_API::ReadRJDJ(int channel, double* dj, double* rj) {
-  const int row = MeasurementRow(channel);
+  const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row >= 0) horizontalFit[row].GetDJRJ(dj, rj);
 }
 
 void Vantor_API::ReadVerticalRJDJ(int channel, double* dj, double* rj) {
-  const int row = MeasurementRow(channel);
+  const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row >= 0) verticalFit[row].GetDJRJ(dj, rj);
 }
 
@@ -129,7 +130,7 @@ void Vantor_API::ReadVerticalRJDJ(int channel, double* dj, double* rj) {
 // Jitter and deep eye
 
 int Vantor_API::CalculateJitter(int channel, double ber, double* tj) {
-  const int row = MeasurementRow(channel);
+  const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   if (ber <= kFitBerLimit && fitValid[row] == 1) {
     *tj = horizontalFit[row].JitterAtBer(ber);
@@ -147,7 +148,7 @@ int Vantor_API::CalculateJitter(int channel, double ber, double* tj) {
 }
 
 int Vantor_API::CalculateDeep_EyeWidth(int channel, double ber, double* width) {
-  const int row = MeasurementRow(channel);
+  const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   const double ui = kPicosecondsPerUnitIntervalGbps / channelLineRate[row];
   if (fitValid[row] == 1) {
@@ -165,7 +166,7 @@ int Vantor_API::CalculateDeep_EyeWidth(int channel, double ber, double* width) {
 }
 
 int Vantor_API::CalculateVerticalJitter(int channel, double ber, double* vj) {
-  const int row = MeasurementRow(channel);
+  const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   if (ber <= kFitBerLimit && verticalFitValid[row] == 1) {
     *vj = verticalFit[row].JitterAtBer(ber);
@@ -185,7 +186,7 @@ int Vantor_API::CalculateVerticalJitter(int channel, double ber, double* vj) {
 }
 
 int Vantor_API::CalculateDeep_eyeHeight(int channel, double ber, double* height) {
-  const int row = MeasurementRow(channel);
+  const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   if (verticalFitValid[row] == 1) {
     *height = verticalFit[row].maxRightX - verticalFit[row].JitterAtBer(ber);
@@ -207,7 +208,7 @@ int Vantor_API::CalculateDeep_eyeHeight(int channel, double ber, double* height)
 // Sampling point in ps and mV
 
 int Vantor_API::ChangeBERPhaseAndOffset_pS_mV(int channel, int ps, int mV) {
-  const int row = MeasurementRow(channel);
+  const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   const double rate = channelLineRate[row];
   const bool pam4 = IsPam4Model(boardModel);

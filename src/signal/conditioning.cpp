@@ -3,11 +3,13 @@
 // behind ports 0 and 1) and the deep system loopback.
 //
 // Each method has its own way from channel to register block (the channel map or the channel
-// itself, and which port rule), and caches before it touches a register.
+// itself, and which port rule; see the routing table), and caches before it touches a
+// register.
 #include <array>
 #include <span>
 
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/registers.h"
 #include "board/status_cache.h"
@@ -51,22 +53,23 @@ constexpr std::uint16_t kDeepLoopbackAddressBlock = 0;
 constexpr std::uint16_t kDeepLoopbackDataBlock = 1;
 constexpr std::uint16_t kDeepLoopbackRegister = 0;
 
-int Result(bool ok) { return ok ? 1 : 0; }
-
-int SetEmphasis(Vantor_API& b, int channel, int value, StatusIndex status, std::uint16_t address) {
+int SetEmphasis(Vantor_API& b, Operation operation, int channel, int value, StatusIndex status,
+                std::uint16_t address) {
   if (!IsHostChannel(channel) || value < 0 || value > kMaxEmphasis) return 0;
-  const int port = b.channelMap[channel];
-  b.WriteStatusToEEProm(static_cast<std::uint32_t>(port), status, value);
-  return Result(
-      WriteBoardRegister(b, b.RemapPort3To2(port), address, static_cast<std::uint16_t>(value)));
+  const ChannelRoute route = Route(b, operation, channel);
+  if (!route.Valid()) return 0;
+  b.WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), status, value);
+  return Status(WriteBoardRegister(b, route.block, address, static_cast<std::uint16_t>(value)));
 }
 
-// An enable is cached and written at `block` (the channel after its port rule).
-int SetEnable(Vantor_API& b, int block, std::uint8_t enable, StatusIndex status,
-              std::uint16_t address) {
+// An enable is cached and written at the block of its route.
+int SetEnable(Vantor_API& b, Operation operation, int channel, std::uint8_t enable,
+              StatusIndex status, std::uint16_t address) {
+  const ChannelRoute route = Route(b, operation, channel);
+  if (!route.Valid()) return 0;
   const std::uint16_t value = enable == 1 ? 1 : 0;
-  b.WriteStatusToEEProm(static_cast<std::uint32_t>(block), status, value);
-  return Result(WriteBoardRegister(b, block, address, value));
+  b.WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), status, value);
+  return Status(WriteBoardRegister(b, route.block, address, value));
 }
 
 // Read-modify-write of one device register behind `port`: address, read, address, write.
@@ -99,26 +102,29 @@ int SetDeepLoopback(Vantor_API& b, bool on) {
   if (!b.hwLayer.AccessRegister(kRead, kDeepLoopbackDataBlock, RegDeviceData, &b.auxWord)) return 0;
   const auto value = on ? static_cast<std::uint16_t>(b.auxWord | kDeepLoopbackEnable)
                         : static_cast<std::uint16_t>(b.auxWord & ~kDeepLoopbackEnable);
-  return Result(WriteBoardRegister(b, kDeepLoopbackDataBlock, RegDeviceData, value));
+  return Status(WriteBoardRegister(b, kDeepLoopbackDataBlock, RegDeviceData, value));
 }
 
 }  // namespace
 
 int Vantor_API::PreEmphasis(int channel, int value) {
-  return SetEmphasis(*this, channel, value, kStatusPreEmphasis, RegPreEmphasis);
+  return SetEmphasis(*this, Operation::kPreEmphasis, channel, value, kStatusPreEmphasis,
+                     RegPreEmphasis);
 }
 
 int Vantor_API::PostEmphasis(int channel, int value) {
-  return SetEmphasis(*this, channel, value, kStatusPostEmphasis, RegPostEmphasis);
+  return SetEmphasis(*this, Operation::kPostEmphasis, channel, value, kStatusPostEmphasis,
+                     RegPostEmphasis);
 }
 
 int Vantor_API::PhaseSkew(int channel, double picoseconds) {
   if (!IsHostChannel(channel)) return 0;
-  const int port = channelMap[channel];
+  const ChannelRoute route = Route(*this, Operation::kPhaseSkew, channel);
+  if (!route.Valid()) return 0;
   // The cache keeps the picoseconds as asked; the register takes whole ps in 16 bits.
-  WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusPhaseSkew, picoseconds);
-  return Result(
-      WriteBoardRegister(*this, RemapPort3To2(port), RegPhaseSkew, TruncatedWord(picoseconds)));
+  const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
+  WriteStatusToEEProm(cacheBlock, kStatusPhaseSkew, picoseconds);
+  return Status(WriteBoardRegister(*this, route.block, RegPhaseSkew, TruncatedWord(picoseconds)));
 }
 
 double Vantor_API::GetSkewOptimizedValue(int /*channel*/) {
@@ -128,12 +134,12 @@ double Vantor_API::GetSkewOptimizedValue(int /*channel*/) {
 
 int Vantor_API::RXEnable(int channel, std::uint8_t enable) {
   if (!IsHostChannel(channel)) return 0;
-  return SetEnable(*this, RemapPort1To0(channel), enable, kStatusRxEnable, RegRxEnable);
+  return SetEnable(*this, Operation::kRXEnable, channel, enable, kStatusRxEnable, RegRxEnable);
 }
 
 int Vantor_API::TXEnable(int channel, std::uint8_t enable) {
   if (!IsHostChannel(channel)) return 0;
-  return SetEnable(*this, RemapPort3To2(channel), enable, kStatusTxEnable, RegTxEnable);
+  return SetEnable(*this, Operation::kTXEnable, channel, enable, kStatusTxEnable, RegTxEnable);
 }
 
 std::uint8_t Vantor_API::EnableInternalLoopbcak(int enable) {

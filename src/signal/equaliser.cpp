@@ -1,6 +1,7 @@
 // The receiver's equaliser: the DFE switch and value, and the two-register window through
 // which any equaliser register is written or read.
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -22,20 +23,23 @@ constexpr double kDfeOffCacheValue = 15.0;
 
 int Vantor_API::DFEEnable(int channel, int enable) {
   if (!IsHostChannel(channel)) return 0;
-  const int port = channelMap[channel];
+  const ChannelRoute route = Route(*this, Operation::kDFEEnable, channel);
+  if (!route.Valid()) return 0;
   // The cache is kept by the port before the port rules.
-  if (enable == 0) WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusDfeValue, kDfeOffCacheValue);
-  const auto block = static_cast<std::uint16_t>(RemapPort(port));
+  const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
+  if (enable == 0) WriteStatusToEEProm(cacheBlock, kStatusDfeValue, kDfeOffCacheValue);
+  const auto block = static_cast<std::uint16_t>(route.block);
   WriteBoardRegister(*this, block, RegDfeEnable, 1);
   return WriteBoardRegister(*this, block, RegDfeEnable, static_cast<std::uint16_t>(enable)) ? 1 : 0;
 }
 
 int Vantor_API::DFESetValue(int channel, int value) {
   if (!IsHostChannel(channel)) return 0;
-  const int port = channelMap[channel];
-  WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusDfeValue, value);
+  const ChannelRoute route = Route(*this, Operation::kDFESetValue, channel);
+  if (!route.Valid()) return 0;
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusDfeValue, value);
   // Only model 5984's rule applies here: a 5765 board keeps its port 3 for the DFE value.
-  const auto block = static_cast<std::uint16_t>(RemapPort1To0(port));
+  const auto block = static_cast<std::uint16_t>(route.block);
   return WriteBoardRegister(*this, block, RegDfeValue, static_cast<std::uint16_t>(value)) ? 1 : 0;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/vantor_api.h"
 #include "signal/periphery_registers.h"
@@ -31,14 +32,9 @@ T ValueRead(bool ok, T value) {
   return ok ? value : T{};
 }
 
-// The SFP register set of the connected model and the block it sits on.
-struct SfpSite {
-  const SfpRegisters& regs;
-  std::uint16_t block;
-};
-SfpSite SfpSiteOf(const Vantor_API& b, std::uint16_t port) {
-  if (b.boardModel == kModel5984) return {kSfpRegisters5984, 0};
-  return {kSfpRegistersPerPort, port};
+// The SFP register set of the connected model.
+const SfpRegisters& SfpRegistersOf(const Vantor_API& b) {
+  return b.boardModel == kModel5984 ? kSfpRegisters5984 : kSfpRegistersPerPort;
 }
 
 }  // namespace
@@ -200,9 +196,10 @@ enum class SfpBlock { OfModel, Port };
 // block, read into regWord or written from it.
 bool AccessSfp(Vantor_API& b, std::uint16_t write, std::uint16_t port, SfpRegister reg,
                SfpBlock where = SfpBlock::OfModel) {
-  const SfpSite site = SfpSiteOf(b, port);
-  const std::uint16_t block = where == SfpBlock::Port ? port : site.block;
-  return b.hwLayer.AccessRegister(write, block, site.regs.*reg, &b.regWord);
+  const Operation operation =
+      where == SfpBlock::Port ? Operation::kSfpPortRegister : Operation::kSfpRegister;
+  const auto block = static_cast<std::uint16_t>(Route(b, operation, port).block);
+  return b.hwLayer.AccessRegister(write, block, SfpRegistersOf(b).*reg, &b.regWord);
 }
 
 bool ReadSfp(Vantor_API& b, std::uint16_t port, SfpRegister reg,

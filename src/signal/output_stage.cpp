@@ -9,6 +9,7 @@
 #include <array>
 
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/status_cache.h"
 #include "board/vantor_api.h"
@@ -85,8 +86,6 @@ std::int32_t EvaluatedCode(const Vantor_API& b, int port, double mv, double high
                                                variant);
 }
 
-int Result(bool ok) { return ok ? 1 : 0; }
-
 // The level written through the equaliser window of the port: its register number, then the
 // level. The level is set only when both arrived (the window's own result counts either).
 bool WriteLevelThroughEqualiser(Vantor_API& b, int port, std::uint16_t level) {
@@ -102,25 +101,27 @@ bool WriteLevelThroughEqualiser(Vantor_API& b, int port, std::uint16_t level) {
 
 int Vantor_API::CML_OutputDriver(int channel, double value) {
   if (!IsHostChannel(channel)) return 0;
-  const bool cached =
-      WriteStatusToEEProm(static_cast<std::uint32_t>(channel), kStatusCmlDriver, value) != 0;
-  const int port = channelMap[channel];
+  const ChannelRoute route = Route(*this, Operation::kCML_OutputDriver, channel);
+  const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
+  const bool cached = WriteStatusToEEProm(cacheBlock, kStatusCmlDriver, value) != 0;
+  const int port = route.port;
   // Only the models calibrated per driver setting have a CML driver: the others keep the
   // setting in the cache alone.
-  if (!calibration::HasOutputLevelSets(boardModel)) return Result(cached);
-  if (!IsHostChannel(port)) return 0;
+  if (!calibration::HasOutputLevelSets(boardModel)) return Status(cached);
+  if (!route.Valid()) return 0;
   // Settings 0-3 give the codes 50-200, in 16-bit arithmetic as the register holds them.
   const auto setting = TruncatedWord(value);
   const auto code = static_cast<std::uint16_t>(setting * kCmlDriverCodeStep + kCmlDriverCodeStep);
   cmlDriverCode[port] = code;
-  return Result(WriteBoardRegister(*this, port, RegCmlDriver, code));
+  return Status(WriteBoardRegister(*this, port, RegCmlDriver, code));
 }
 
 int Vantor_API::OutputLevel(int channel, double mv) {
   if (!IsHostChannel(channel)) return 0;
-  WriteStatusToEEProm(static_cast<std::uint32_t>(channel), kStatusOutputLevel, mv);
-  const int port = channelMap[channel];
-  if (!IsHostChannel(port)) return 0;
+  const ChannelRoute route = Route(*this, Operation::kOutputLevel, channel);
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusOutputLevel, mv);
+  const int port = route.port;
+  if (!route.Valid()) return 0;
 
   const LevelRule& rule = LevelRuleOf(boardModel);
   std::int32_t code = 0;
@@ -140,7 +141,7 @@ int Vantor_API::OutputLevel(int channel, double mv) {
   if (boardModel == kModel5882 && InList(kEqualiserLevelRevisions5882, revision12Brv2)) {
     const auto level =
         static_cast<std::uint16_t>(std::clamp<std::int32_t>(code, 0, kEqualizerOutputLevelMax));
-    return Result(WriteLevelThroughEqualiser(*this, port, level));
+    return Status(WriteLevelThroughEqualiser(*this, port, level));
   }
 
   const std::uint16_t word = LowWord(std::max(code, 0));
@@ -148,19 +149,19 @@ int Vantor_API::OutputLevel(int channel, double mv) {
   int result = 0;
   if (!TakesOutputLevelRegister(*this, port)) {
     AMEnable(static_cast<std::uint32_t>(port), 1);
-    result = Result(WriteBoardRegister(*this, RemapPort3To2(port), RegOutputLevelAlt, limited));
+    const int altBlock = Route(*this, Operation::kOutputLevelAlt, channel).block;
+    result = Status(WriteBoardRegister(*this, altBlock, RegOutputLevelAlt, limited));
   } else if (boardModel == kModel5846 && revision12B != kOutputLevelRevision5846) {
     // The equaliser takes the mV themselves in its six bits; the calibrated code is not used.
     const auto mvBits = static_cast<std::uint16_t>(TruncatedWord(mv) & kEqualizerOutputLevelMax);
-    result = Result(WriteLevelThroughEqualiser(*this, port, mvBits));
+    result = Status(WriteLevelThroughEqualiser(*this, port, mvBits));
   } else {
-    result = Result(WriteBoardRegister(*this, port, RegOutputLevel, word));
+    result = Status(WriteBoardRegister(*this, port, RegOutputLevel, word));
   }
 
   // Model 5984 repeats a port-1 level on channel 0 while port 1 is sent to port 0 (channel 0
   // itself never repeats, whatever its map says).
-  if (boardModel == kModel5984 && port == 1 && channel1OnPort0 == 1 && channel != 0)
-    return OutputLevel(0, mv);
+  if (route.repeatOnChannel0) return OutputLevel(0, mv);
   return result;
 }
 
@@ -174,27 +175,28 @@ int Vantor_API::TQ536bHVAmpltiude(double mv, double parameterA, double parameter
   any = WriteBoardRegister(*this, 0, RegHvParameterB, TruncatedWord(parameterB)) || any;
   // Block 0 keeps the level as a whole number of mV, as an unsigned 16-bit value.
   WriteStatusToEEProm(0, kStatusOutputLevel, TruncatedWord(mv));
-  return Result(any);
+  return Status(any);
 }
 
 int Vantor_API::ErrorInserationMode(int channel, std::uint16_t value) {
   if (!IsHostChannel(channel)) return 0;
-  const int block = RemapPort3To2(channel);  // the channel itself, no channel map
-  WriteStatusToEEProm(static_cast<std::uint32_t>(block), kStatusErrorInsertion, value);
-  return Result(WriteBoardRegister(*this, block, RegErrorInsertion, value));
+  const ChannelRoute route = Route(*this, Operation::kErrorInserationMode, channel);
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusErrorInsertion, value);
+  return Status(WriteBoardRegister(*this, route.block, RegErrorInsertion, value));
 }
 
 int Vantor_API::InnerEyeLevel(int channel, int level) {
   if (!IsHostChannel(channel)) return 0;
-  WriteStatusToEEProm(static_cast<std::uint32_t>(channel), kStatusInnerEyeLevel, level);
-  return Result(WriteBoardRegister(*this, channel, RegInnerEyeLevel, LowWord(level)));
+  const ChannelRoute route = Route(*this, Operation::kInnerEyeLevel, channel);
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusInnerEyeLevel, level);
+  return Status(WriteBoardRegister(*this, route.block, RegInnerEyeLevel, LowWord(level)));
 }
 
 double Vantor_API::TempRead(int block) {
   if (!IsHostChannel(block)) return 0.0;
   const bool ok =
       hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), RegTemperature, &regWord);
-  lastStatus = Result(ok);
+  lastStatus = Status(ok);
   return ok ? static_cast<double>(regWord) : 0.0;
 }
 

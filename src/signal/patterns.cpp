@@ -4,6 +4,7 @@
 #include <array>
 
 #include "board/board_access.h"
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board/settle.h"
 #include "board/status_cache.h"
@@ -71,23 +72,6 @@ constexpr int kPieceBitsPam = 16;
 constexpr int kPamWordPieces = 4;
 constexpr int kPamThirdWordPieces = 2;  // bits 32-63 of the third word are not used
 
-// The port (register block) of a channel's map entry, or -1 for an entry outside the blocks.
-int MapPort(const Vantor_API& b, int channel) {
-  const int port = b.channelMap[channel];
-  return IsHostChannel(port) ? port : -1;
-}
-
-// The port of a logical channel with the 5765 rule: channel 3 uses channel 2 while
-// channel3OnPort2 is set.
-int PatternPort(const Vantor_API& b, int channel) {
-  return MapPort(b, b.RemapPort3To2(channel));
-}
-
-// Model 5984 wired with channel 1 on port 0 repeats every port-1 setting on channel 0.
-bool RepeatsOnChannel0(const Vantor_API& b, int channel, int port) {
-  return b.RemapPort1To0(port) != port && channel != 0;
-}
-
 int PolarityValue(const Vantor_API& b, int port, int invert) {
   const auto flipped = [](int v) { return v == 0 ? 1 : 0; };
   int polarity = InList(kPolarityAsGivenModels, b.boardModel) ? invert : flipped(invert);
@@ -126,8 +110,9 @@ std::int32_t Vantor_API::SetPRBSPattern(int channel, int pattern, int optionA, i
                                         int optionB) {
   if (!IsHostChannel(channel)) return 0;
   if (boardModel == kModel5846 && pattern == kPattern5846Missing) pattern = kPattern5846Substitute;
-  const int port = PatternPort(*this, channel);
-  if (port < 0) return 0;
+  const ChannelRoute route = Route(*this, Operation::kSetPRBSPattern, channel);
+  if (!route.Valid()) return 0;
+  const int port = route.block;
 
   patternCode[port] = pattern;
   patternOptionA[port] = optionA;
@@ -136,7 +121,7 @@ std::int32_t Vantor_API::SetPRBSPattern(int channel, int pattern, int optionA, i
   patternOptionB[port] = optionB;
 
   // The cache first, so that it records the request even when the board does not answer.
-  const auto block = static_cast<std::uint32_t>(port);
+  const auto block = static_cast<std::uint32_t>(route.cacheBlock);
   WriteStatusToEEProm(block, kStatusPatternCode, CachedLow16(pattern));
   WriteStatusToEEProm(block, kStatusPatternOptionA, CachedLow16(optionA));
   WriteStatusToEEProm(block, kStatusPatternInvert, CachedLow16(invert));
@@ -148,7 +133,8 @@ std::int32_t Vantor_API::SetPRBSPattern(int channel, int pattern, int optionA, i
                        static_cast<std::uint32_t>(PolarityValue(*this, port, invert)));
   WritePatternRegister(*this, port, RegPrbsOptionB, static_cast<std::uint32_t>(optionB));
 
-  if (RepeatsOnChannel0(*this, channel, port))
+  // Model 5984 wired with channel 1 on port 0 repeats every port-1 setting on channel 0.
+  if (route.repeatOnChannel0)
     SetPRBSPattern(0, patternCode[port], patternOptionA[port], patternInvert[port],
                    patternOptionB[port]);
   return lastStatus;
@@ -174,9 +160,10 @@ std::int32_t Vantor_API::TXReset(int group) {
 
 std::int32_t Vantor_API::SetTxUserPattern(int channel, std::uint64_t pattern) {
   if (!IsHostChannel(channel)) return 0;
-  const int port = PatternPort(*this, channel);
-  if (port < 0) return 0;
-  WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusUserPattern,
+  const ChannelRoute route = Route(*this, Operation::kSetTxUserPattern, channel);
+  if (!route.Valid()) return 0;
+  const int port = route.block;
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusUserPattern,
                       static_cast<double>(pattern));
 
   const std::uint64_t word = ComplementsUserPattern(*this, port) ? ~pattern : pattern;
@@ -195,15 +182,15 @@ std::int32_t Vantor_API::SetTxUserPattern(int channel, std::uint64_t pattern) {
 
   // Channel 0 receives the caller's pattern and applies its own polarity rule to it, so that
   // both ports send the same word.
-  if (RepeatsOnChannel0(*this, channel, port)) SetTxUserPattern(0, pattern);
+  if (route.repeatOnChannel0) SetTxUserPattern(0, pattern);
   return lastStatus;
 }
 
 std::int32_t Vantor_API::GetTxUserPattern(int channel, std::uint64_t* pattern) {
   if (!IsHostChannel(channel) || pattern == nullptr) return 0;
-  const int mapped = PatternPort(*this, channel);
-  if (mapped < 0) return 0;
-  const auto port = static_cast<std::uint16_t>(mapped);
+  const ChannelRoute route = Route(*this, Operation::kGetTxUserPattern, channel);
+  if (!route.Valid()) return 0;
+  const auto port = static_cast<std::uint16_t>(route.block);
   bool all = true;
   const auto read = [&](std::uint16_t address) -> std::uint64_t {
     std::uint16_t word = 0;
@@ -221,12 +208,12 @@ std::int32_t Vantor_API::GetTxUserPattern(int channel, std::uint64_t* pattern) {
 std::int32_t Vantor_API::SetTxUserPattern12B(int channel, std::uint64_t firstWord,
                                              std::uint64_t secondWord) {
   if (!IsHostChannel(channel)) return 0;
-  const int port = MapPort(*this, channel);
-  if (port < 0) return 0;
-  WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusUserPattern,
-                      static_cast<double>(secondWord));
-  WriteStatusToEEProm(static_cast<std::uint32_t>(port), kStatusUserPattern12BFirst,
-                      static_cast<double>(firstWord));
+  const ChannelRoute route = Route(*this, Operation::kSetTxUserPattern12B, channel);
+  if (!route.Valid()) return 0;
+  const int port = route.block;
+  const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
+  WriteStatusToEEProm(cacheBlock, kStatusUserPattern, static_cast<double>(secondWord));
+  WriteStatusToEEProm(cacheBlock, kStatusUserPattern12BFirst, static_cast<double>(firstWord));
   const auto writePieces = [&](std::uint16_t address, std::uint64_t word) {
     word &= kLow40;
     for (int piece = kPieces12B - 1; piece >= 0; --piece)
@@ -241,8 +228,9 @@ std::int32_t Vantor_API::SetTxUserPattern12B(int channel, std::uint64_t firstWor
 std::int32_t Vantor_API::SetTxUserPatternPAM(int channel, std::uint64_t firstWord,
                                              std::uint64_t secondWord, std::uint64_t thirdWord) {
   if (!IsHostChannel(channel)) return 0;
-  const int port = MapPort(*this, channel);
-  if (port < 0) return 0;
+  const ChannelRoute route = Route(*this, Operation::kSetTxUserPatternPAM, channel);
+  if (!route.Valid()) return 0;
+  const int port = route.block;
   const auto writePieces = [&](std::uint16_t address, std::uint64_t word, int pieces) {
     for (int piece = pieces - 1; piece >= 0; --piece)
       WritePatternRegister(*this, port, address, word >> (kPieceBitsPam * piece));

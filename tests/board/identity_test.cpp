@@ -1,4 +1,5 @@
 // Identity, channel map, hardware revision checks and the device probe.
+#include "board/channel_routing.h"
 #include "board/models.h"
 #include "board_fixture.h"
 #include "support/case_trace.h"
@@ -394,10 +395,12 @@ TEST_F(IdentityTest, PortRulesOfTheRemappedModels) {
     b.boardModel = c.model;
     b.channel3OnPort2 = c.on2;
     b.channel1OnPort0 = c.on0;
-    EXPECT_EQ(b.RemapPort(c.port), c.expected) << c.model << " port " << c.port;
+    // The sampling point goes to the channel after both port rules.
+    EXPECT_EQ(Route(b, Operation::kChangeBERPhase, c.port).block, c.expected)
+        << c.model << " port " << c.port;
   }
-  EXPECT_EQ(b.MappedPort(16), -1);
-  EXPECT_EQ(b.MappedPort(-1), -1);
+  EXPECT_EQ(Route(b, Operation::kPRBSVerfication, 16).block, -1);
+  EXPECT_EQ(Route(b, Operation::kPRBSVerfication, -1).block, -1);
 }
 
 }  // namespace
