@@ -732,10 +732,16 @@ class Vantor_API {
   char timestampText[32];
   platform::LocalTime systemTime;
 
- private:
+  // ------------------------------------------------------------------------------------------
+  // Helpers several files share. A helper of one file only is a function of that file, taking
+  // the board; these are public so that those functions can call them.
+
+  // --- Hardware revision checks and device probe (helper; the session runs it at connect)
+  // Runs the revision check of the connected model and stores its fields.
   void RunRevisionCheckOfModel();
-  bool ReadRevisionRegister(std::uint16_t address);
-  bool WriteEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t byte);
+
+  // --- Register access, EEPROM bytes and the settings cache (helper)
+  // One EEPROM byte through the address and data registers of `block`; no pause.
   bool ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte);
 
   // --- Line rates and clock-register files (private helpers)
