@@ -22,11 +22,6 @@
 #include "platform/clock.h"
 #include "transport/hw_layer.h"
 
-namespace vantor::signal {
-struct ClockFileContent;
-enum class FirstLine : std::uint8_t;
-}
-
 namespace vantor::board {
 
 inline constexpr int kChannels = 16;
@@ -744,56 +739,22 @@ class Vantor_API {
   // One EEPROM byte through the address and data registers of `block`; no pause.
   bool ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte);
 
-  // --- Line rates and clock-register files (private helpers)
+  // --- Line rates and clock-register files (helpers)
   // Streams synthesiser registers on `block`: each address to RegClockSynthAddress, then its
   // value to RegClockSynthData. Unchecked, no pause: the caller settles the synthesiser.
   void StreamSynthRegisters(std::uint16_t block, std::span<const std::uint16_t> addresses,
                             std::span<const std::uint16_t> values);
-  // Reads a clock file whole and programs it on `block` (0-15): 1, or 0 with nothing written.
-  int LoadClockFile(const std::string& path, signal::FirstLine first, int dataLines,
-                    std::uint16_t block);
-  // Streams a register set read from a clock file, pauses 20 ms and returns 1.
-  int ProgramClockFile(std::uint16_t block, const signal::ClockFileContent& content);
   // One rate register write; lastStatus = its result.
   bool WriteRateRegister(std::uint16_t block, std::uint16_t address, std::uint16_t value);
   // Caches a channel's line rate (Gb/s) and clock-source code, block = the channel itself.
   void CacheLineRate(int channel, double rate, double clockSourceCode);
   // timeStep of channels first to last: one unit interval of the channel's rate in steps.
   void SetTimeSteps(int first, int last, double stepsPerUnitInterval);
-  // Channels 0 to channels - 1 take the DFE value cached for the rate's range when it lies in
-  // 0-15; lastStatus keeps the rate-register result.
-  void RestoreDfeFromCache(int channels, double rate);
-  // Channels 0 to channels - 1: cache each channel's rate with the clock-source code, then its
-  // saved-rate registers get savedRate.
-  void CacheAndSaveRates(int channels, double clockSourceCode, double savedRate);
-  // The steps after the cache of the generic methods: sampling steps, DFE restore, clock-source
-  // argument, vertical eye scale. Returns lastStatus, the rate-register result.
-  int CompleteRateChange(int channels, double rate, int clockSourceCode);
-  // The vertical eye scale of the calibration table for a line rate.
-  void SetEyeScaleForRate(double rate);
 
-  // --- Divider-calibrated line rates (signal/line_rate_divider.cpp)
-  // The caller's in-out synthesiser frequencies of the planned clock file, MHz.
-  struct PlannedFrequencies {
-    double* finA;
-    double* foutA;
-    double* finB;
-    double* foutB;
-  };
-  // Model 5984's rate, from the loaded clock file (planned == nullptr) or a planned one.
-  std::int32_t ConfigureBert6BRate(double rateGbps, std::int32_t source,
-                                   const PlannedFrequencies* planned);
-  // Model 5412 variant B rev 2 with the divider of the clock-source planner.
-  std::int32_t ConfigureBert12Brv2FromPlanner(double rateGbps, std::uint32_t index);
-  // Writes a divider to the port's RegRateCode and probes the port's device, rewriting while
-  // the probe fails and rewrites are left.
-  void WriteDividerWithProbes(std::uint16_t port, std::int32_t divider, int* rewritesLeft);
+  // --- Divider-calibrated line rates and clock outputs (helper)
   // The port's divider with its probes and two rewrites; false, with nothing written, when the
   // port has no divider.
   bool ProgramPortDivider(std::uint16_t port, std::optional<std::int32_t> divider);
-  // Channels first to last after their dividers: cache (rate, clock source), the firmware's
-  // saved rate, time steps (64 per unit interval) and refClockSelect.
-  void RecordDividerRates(int first, int last, std::int32_t source);
 
   // --- Measurement helpers
   // The row of the stored curves and fits of a channel: the channel after the model 5984 port
