@@ -728,8 +728,8 @@ class Vantor_API {
   platform::LocalTime systemTime;
 
   // ------------------------------------------------------------------------------------------
-  // Helpers several files share. A helper of one file only is a function of that file, taking
-  // the board; these are public so that those functions can call them.
+  // Helpers of the methods, by subsystem. Most helpers of one file are functions of that file
+  // taking the board; the ones here are public so that those functions can call them.
 
   // --- Hardware revision checks and device probe (helper; the session runs it at connect)
   // Runs the revision check of the connected model and stores its fields.
@@ -756,21 +756,14 @@ class Vantor_API {
   // port has no divider.
   bool ProgramPortDivider(std::uint16_t port, std::optional<std::int32_t> divider);
 
-  // --- Measurement helpers
+  // --- Measurement helpers (bathtub captures and result files)
   // The row of the stored curves and fits of a channel: the channel after the model 5984 port
   // rule alone; -1 outside 0-15.
   int MeasurementRow(int channel) const;
-  bool ReadCounterA(std::uint16_t block, std::uint64_t* value);
-  bool ReadCounterB(std::uint16_t block, std::uint32_t* value);
   // Writes folder + prefix + channel + "_" + timestamp + ".csv"; false when the file cannot be
   // opened, written or closed.
   bool SaveResultFile(const std::string& folder, const char* prefix, int channel, const double* x,
                       const double* y, int lines);
-  // Crossing search of a stored curve at a BER over n steps; the opening in steps, or false.
-  bool FindOpening(const double* curve, int n, double ber, double* opening);
-  // mV per step of a stored vertical curve; on PAM4 models with the cached output level, and
-  // `cacheRead` (when given) tells whether that read arrived.
-  double VerticalStepMv(int row, bool* cacheRead = nullptr);
   std::string lastResultTimestamp;  // of the last result file: one file per millisecond
 
   // --- Eye helpers
