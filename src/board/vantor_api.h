@@ -751,12 +751,12 @@ class Vantor_API {
   // timeStep of channels first to last: one unit interval of the channel's rate in steps.
   void SetTimeSteps(int first, int last, double stepsPerUnitInterval);
 
-  // --- Divider-calibrated line rates and clock outputs (helper)
+  // --- Line rates with divider calibration (helper; the clock outputs use it too)
   // The port's divider with its probes and two rewrites; false, with nothing written, when the
   // port has no divider.
   bool ProgramPortDivider(std::uint16_t port, std::optional<std::int32_t> divider);
 
-  // --- Measurement helpers (bathtub captures and result files)
+  // --- Measurement helpers
   // The row of the stored curves and fits of a channel: the channel after the model 5984 port
   // rule alone; -1 outside 0-15.
   int MeasurementRow(int channel) const;
