@@ -35,19 +35,20 @@ bool IsEepromDoubleAddress(std::uint32_t address) {
          address / kEepromBlockSpan == last / kEepromBlockSpan;
 }
 
+// One EEPROM byte through the address and data registers of `block`; no pause.
+bool WriteEepromByte(Vantor_API& b, std::uint16_t block, std::uint16_t address, std::uint8_t byte) {
+  b.valueWord = address;
+  const bool addressed = b.hwLayer.AccessRegister(kWrite, block, RegEepromAddress, &b.valueWord);
+  b.eepromWord = byte;
+  const bool stored = b.hwLayer.AccessRegister(kWrite, block, RegEepromData, &b.eepromWord);
+  return addressed && stored;
+}
+
 }  // namespace
 
 int Vantor_API::AccessBoardRegister(std::uint8_t write, std::uint16_t block,
                                     std::uint16_t address, std::uint16_t* value) {
   return hwLayer.AccessRegister(write, block, address, value) ? 1 : 0;
-}
-
-bool Vantor_API::WriteEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t byte) {
-  valueWord = address;
-  const bool addressed = hwLayer.AccessRegister(kWrite, block, RegEepromAddress, &valueWord);
-  eepromWord = byte;
-  const bool stored = hwLayer.AccessRegister(kWrite, block, RegEepromData, &eepromWord);
-  return addressed && stored;
 }
 
 bool Vantor_API::ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte) {
@@ -65,7 +66,7 @@ std::uint8_t Vantor_API::WriteEEPROMAddress(std::uint32_t address, double value)
   bool ok = true;
   for (int k = 0; k < kDoubleBytes; ++k) {
     const auto at = LowWord(address + k);
-    ok = WriteEepromByte(block, at, eepromBytes[k]) && ok;
+    ok = WriteEepromByte(*this, block, at, eepromBytes[k]) && ok;
   }
   return ok ? 1 : 0;
 }
@@ -89,7 +90,7 @@ std::uint8_t Vantor_API::WriteStatusToEEProm(std::uint32_t block, std::uint32_t 
   std::memcpy(eepromBytes, &value, kDoubleBytes);
   bool ok = true;
   for (int k = 0; k < kDoubleBytes; ++k) {
-    ok = WriteEepromByte(0, static_cast<std::uint16_t>(a + k), eepromBytes[k]) && ok;
+    ok = WriteEepromByte(*this, 0, static_cast<std::uint16_t>(a + k), eepromBytes[k]) && ok;
     SettleBoard(*this, kStatusBytePauseMs);
   }
   return ok ? 1 : 0;

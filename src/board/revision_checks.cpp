@@ -18,6 +18,15 @@ constexpr std::uint32_t kDeviceProbePauseMs = 50;
 
 std::uint32_t Bit(std::uint16_t word, int bit) { return (word >> bit) & 1u; }
 
+// One revision register of block 0 into valueWord.
+bool ReadRevisionRegister(Vantor_API& b, std::uint16_t address) {
+  // A marker that did not arrive reads as 0, never as the bytes of an earlier reply: a stale
+  // word could turn on a port remap or a revision the board does not have.
+  if (b.hwLayer.AccessRegister(kRead, 0, address, &b.valueWord)) return true;
+  b.valueWord = 0;
+  return false;
+}
+
 // The check each model runs at connect, storing its out-values in the board's fields.
 struct ConnectCheck {
   int model;
@@ -78,17 +87,9 @@ void Vantor_API::RunRevisionCheckOfModel() {
     if (check.model == boardModel) check.run(*this);
 }
 
-bool Vantor_API::ReadRevisionRegister(std::uint16_t address) {
-  // A marker that did not arrive reads as 0, never as the bytes of an earlier reply: a stale
-  // word could turn on a port remap or a revision the board does not have.
-  if (hwLayer.AccessRegister(kRead, 0, address, &valueWord)) return true;
-  valueWord = 0;
-  return false;
-}
-
 bool Vantor_API::Check6BRevision(std::uint32_t* revision, std::uint32_t* port3,
                                  std::uint32_t* port1On0, std::uint32_t* bit7) {
-  const bool ok = ReadRevisionRegister(RegRevisionBits);
+  const bool ok = ReadRevisionRegister(*this, RegRevisionBits);
   *revision = valueWord & kRevisionBitsRevisionMask;
   *port3 = Bit(valueWord, kRevisionBitsPort3);
   *port1On0 = Bit(valueWord, kRevisionBitsPort1On0);
@@ -97,16 +98,16 @@ bool Vantor_API::Check6BRevision(std::uint32_t* revision, std::uint32_t* port3,
 }
 
 bool Vantor_API::CheckEQLRevision(std::uint32_t* value) {
-  const bool ok = ReadRevisionRegister(RegRevisionId1);
+  const bool ok = ReadRevisionRegister(*this, RegRevisionId1);
   *value = valueWord;
   return ok;
 }
 
 bool Vantor_API::Check12B_EQLHVRevision(std::uint32_t* revision) {
-  bool ok = ReadRevisionRegister(RegRevisionId0);
+  bool ok = ReadRevisionRegister(*this, RegRevisionId0);
   std::uint32_t r = 2;
   if (valueWord == 0) {
-    ok |= ReadRevisionRegister(RegRevisionId1);
+    ok |= ReadRevisionRegister(*this, RegRevisionId1);
     r = valueWord == kNewerRevisionMarker ? 1 : 0;
   }
   *revision = r;
@@ -115,10 +116,10 @@ bool Vantor_API::Check12B_EQLHVRevision(std::uint32_t* revision) {
 }
 
 bool Vantor_API::Check12A_CleanJitRevision(std::uint32_t* revision) {
-  bool ok = ReadRevisionRegister(RegRevisionId1);
+  bool ok = ReadRevisionRegister(*this, RegRevisionId1);
   std::uint32_t r = 2;
   if (valueWord != kNewerRevisionMarker) {
-    ok |= ReadRevisionRegister(RegRevisionId2);
+    ok |= ReadRevisionRegister(*this, RegRevisionId2);
     r = valueWord == kNewerRevisionMarker ? 1 : 0;
   }
   *revision = r;
@@ -126,12 +127,12 @@ bool Vantor_API::Check12A_CleanJitRevision(std::uint32_t* revision) {
 }
 
 bool Vantor_API::Check12Brv2_CleanJitRevision(std::uint32_t* revision) {
-  bool ok = ReadRevisionRegister(RegRevisionId0);
+  bool ok = ReadRevisionRegister(*this, RegRevisionId0);
   if (valueWord == 0) {
-    ok |= ReadRevisionRegister(RegRevisionId1);
+    ok |= ReadRevisionRegister(*this, RegRevisionId1);
     *revision = valueWord == kNewerRevisionMarker ? 3 : 2;
   } else {
-    ok |= ReadRevisionRegister(RegRevisionId2);
+    ok |= ReadRevisionRegister(*this, RegRevisionId2);
     *revision = valueWord == kNewerRevisionMarker ? 1 : 0;
   }
   return ok;
@@ -139,36 +140,36 @@ bool Vantor_API::Check12Brv2_CleanJitRevision(std::uint32_t* revision) {
 
 bool Vantor_API::CheckVRQ_Revision(std::uint32_t* revision, std::uint32_t* option,
                                    std::uint32_t* option12, std::uint32_t* markerMissing) {
-  bool ok = ReadRevisionRegister(RegRevisionId1);
+  bool ok = ReadRevisionRegister(*this, RegRevisionId1);
   std::uint32_t r = valueWord == kNewerRevisionMarker ? 1 : 0;
-  ok |= ReadRevisionRegister(RegRevisionId2);
+  ok |= ReadRevisionRegister(*this, RegRevisionId2);
   r += valueWord == kNewerRevisionMarker ? 2 : 0;
   *revision = r;
 
-  ReadRevisionRegister(RegOptionCode);  // its result does not count
+  ReadRevisionRegister(*this, RegOptionCode);  // its result does not count
   *option = (valueWord == kVrqOption12 || valueWord == kVrqOption11) ? 1 : 0;
   *option12 = valueWord == kVrqOption12 ? 1 : 0;
 
-  ok |= ReadRevisionRegister(RegRevisionId3);
+  ok |= ReadRevisionRegister(*this, RegRevisionId3);
   *markerMissing = valueWord == kOldHardwareMarker ? 0 : 1;
   return ok;
 }
 
 bool Vantor_API::Check5412Jit_Revision(std::uint32_t* variant, std::uint32_t* option) {
-  bool ok = ReadRevisionRegister(RegOptionCode);
+  bool ok = ReadRevisionRegister(*this, RegOptionCode);
   *variant = valueWord;
-  ok |= ReadRevisionRegister(RegRevisionId0);
+  ok |= ReadRevisionRegister(*this, RegRevisionId0);
   *option = valueWord;
   return ok;
 }
 
 int Vantor_API::Check5412EVBRev(std::uint32_t* revision) {
-  ReadRevisionRegister(RegRevisionId1);  // a failed read gives marker 0
+  ReadRevisionRegister(*this, RegRevisionId1);  // a failed read gives marker 0
   const std::uint16_t marker = valueWord;
   if (marker == kEvaluationBoardMarker) {
     // An evaluation board whose mode did not arrive is no answer: the out-value and evbMode
     // stay as they were.
-    if (!ReadRevisionRegister(RegRevisionId2)) return 0;
+    if (!ReadRevisionRegister(*this, RegRevisionId2)) return 0;
     *revision = valueWord;
     evbMode = valueWord;
   }
@@ -176,7 +177,7 @@ int Vantor_API::Check5412EVBRev(std::uint32_t* revision) {
 }
 
 std::uint32_t Vantor_API::CheckBertJitisATE() {
-  ReadRevisionRegister(RegRevisionId1);
+  ReadRevisionRegister(*this, RegRevisionId1);
   return valueWord == kAteJitterBoardMarker ? 1 : 0;
 }
 

@@ -22,11 +22,6 @@
 #include "platform/clock.h"
 #include "transport/hw_layer.h"
 
-namespace vantor::signal {
-struct ClockFileContent;
-enum class FirstLine : std::uint8_t;
-}
-
 namespace vantor::board {
 
 inline constexpr int kChannels = 16;
@@ -720,75 +715,40 @@ class Vantor_API {
   char timestampText[32];
   platform::LocalTime systemTime;
 
- private:
+  // ------------------------------------------------------------------------------------------
+  // Helpers of the methods, by subsystem. Most helpers of one file are functions of that file
+  // taking the board; the ones here are public so that those functions can call them.
+
+  // --- Hardware revision checks and device probe (helper; the session runs it at connect)
+  // Runs the revision check of the connected model and stores its fields.
   void RunRevisionCheckOfModel();
-  bool ReadRevisionRegister(std::uint16_t address);
-  bool WriteEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t byte);
+
+  // --- Register access, EEPROM bytes and the settings cache (helper)
+  // One EEPROM byte through the address and data registers of `block`; no pause.
   bool ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte);
 
-  // --- Line rates and clock-register files (private helpers)
+  // --- Line rates and clock-register files (helpers)
   // Streams synthesiser registers on `block`: each address to RegClockSynthAddress, then its
   // value to RegClockSynthData. Unchecked, no pause: the caller settles the synthesiser.
   void StreamSynthRegisters(std::uint16_t block, std::span<const std::uint16_t> addresses,
                             std::span<const std::uint16_t> values);
-  // Reads a clock file whole and programs it on `block` (0-15): 1, or 0 with nothing written.
-  int LoadClockFile(const std::string& path, signal::FirstLine first, int dataLines,
-                    std::uint16_t block);
-  // Streams a register set read from a clock file, pauses 20 ms and returns 1.
-  int ProgramClockFile(std::uint16_t block, const signal::ClockFileContent& content);
   // One rate register write; lastStatus = its result.
   bool WriteRateRegister(std::uint16_t block, std::uint16_t address, std::uint16_t value);
   // Caches a channel's line rate (Gb/s) and clock-source code, block = the channel itself.
   void CacheLineRate(int channel, double rate, double clockSourceCode);
   // timeStep of channels first to last: one unit interval of the channel's rate in steps.
   void SetTimeSteps(int first, int last, double stepsPerUnitInterval);
-  // Channels 0 to channels - 1 take the DFE value cached for the rate's range when it lies in
-  // 0-15; lastStatus keeps the rate-register result.
-  void RestoreDfeFromCache(int channels, double rate);
-  // Channels 0 to channels - 1: cache each channel's rate with the clock-source code, then its
-  // saved-rate registers get savedRate.
-  void CacheAndSaveRates(int channels, double clockSourceCode, double savedRate);
-  // The steps after the cache of the generic methods: sampling steps, DFE restore, clock-source
-  // argument, vertical eye scale. Returns lastStatus, the rate-register result.
-  int CompleteRateChange(int channels, double rate, int clockSourceCode);
-  // The vertical eye scale of the calibration table for a line rate.
-  void SetEyeScaleForRate(double rate);
 
-  // --- Divider-calibrated line rates (signal/line_rate_divider.cpp)
-  // The caller's in-out synthesiser frequencies of the planned clock file, MHz.
-  struct PlannedFrequencies {
-    double* finA;
-    double* foutA;
-    double* finB;
-    double* foutB;
-  };
-  // Model 5984's rate, from the loaded clock file (planned == nullptr) or a planned one.
-  std::int32_t ConfigureBert6BRate(double rateGbps, std::int32_t source,
-                                   const PlannedFrequencies* planned);
-  // Model 5412 variant B rev 2 with the divider of the clock-source planner.
-  std::int32_t ConfigureBert12Brv2FromPlanner(double rateGbps, std::uint32_t index);
-  // Writes a divider to the port's RegRateCode and probes the port's device, rewriting while
-  // the probe fails and rewrites are left.
-  void WriteDividerWithProbes(std::uint16_t port, std::int32_t divider, int* rewritesLeft);
+  // --- Line rates with divider calibration (helper; the clock outputs use it too)
   // The port's divider with its probes and two rewrites; false, with nothing written, when the
   // port has no divider.
   bool ProgramPortDivider(std::uint16_t port, std::optional<std::int32_t> divider);
-  // Channels first to last after their dividers: cache (rate, clock source), the firmware's
-  // saved rate, time steps (64 per unit interval) and refClockSelect.
-  void RecordDividerRates(int first, int last, std::int32_t source);
 
   // --- Measurement helpers
-  bool ReadCounterA(std::uint16_t block, std::uint64_t* value);
-  bool ReadCounterB(std::uint16_t block, std::uint32_t* value);
   // Writes folder + prefix + channel + "_" + timestamp + ".csv"; false when the file cannot be
   // opened, written or closed.
   bool SaveResultFile(const std::string& folder, const char* prefix, int channel, const double* x,
                       const double* y, int lines);
-  // Crossing search of a stored curve at a BER over n steps; the opening in steps, or false.
-  bool FindOpening(const double* curve, int n, double ber, double* opening);
-  // mV per step of a stored vertical curve; on PAM4 models with the cached output level, and
-  // `cacheRead` (when given) tells whether that read arrived.
-  double VerticalStepMv(int row, bool* cacheRead = nullptr);
   std::string lastResultTimestamp;  // of the last result file: one file per millisecond
 
   // --- Eye helpers

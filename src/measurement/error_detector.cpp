@@ -146,24 +146,30 @@ int Vantor_API::ChangeBERPhase(int channel, std::uint8_t phase, std::uint8_t off
 // ---------------------------------------------------------------------------------------------
 // Counters
 
-bool Vantor_API::ReadCounterA(std::uint16_t block, std::uint64_t* value) {
-  const bool ok0 = hwLayer.AccessRegister(kRead, block, RegBerCountA0, &wordLow);
-  const bool ok1 = hwLayer.AccessRegister(kRead, block, RegBerCountA1, &wordMid);
-  const bool ok2 = hwLayer.AccessRegister(kRead, block, RegBerCountA2, &wordHigh);
+namespace {
+
+// Error count A of a block: three registers, bits 0-47.
+bool ReadCounterA(Vantor_API& b, std::uint16_t block, std::uint64_t* value) {
+  const bool ok0 = b.hwLayer.AccessRegister(kRead, block, RegBerCountA0, &b.wordLow);
+  const bool ok1 = b.hwLayer.AccessRegister(kRead, block, RegBerCountA1, &b.wordMid);
+  const bool ok2 = b.hwLayer.AccessRegister(kRead, block, RegBerCountA2, &b.wordHigh);
   // Widened before shifting: the top word holds bits 32-47.
-  errorCountScratch = (static_cast<std::uint64_t>(wordHigh) << 32) |
-                      (static_cast<std::uint64_t>(wordMid) << 16) | wordLow;
-  *value = errorCountScratch;
+  b.errorCountScratch = (static_cast<std::uint64_t>(b.wordHigh) << 32) |
+                        (static_cast<std::uint64_t>(b.wordMid) << 16) | b.wordLow;
+  *value = b.errorCountScratch;
   return ok0 && ok1 && ok2;
 }
 
-bool Vantor_API::ReadCounterB(std::uint16_t block, std::uint32_t* value) {
-  const bool ok0 = hwLayer.AccessRegister(kRead, block, RegBerCountB0, &wordLow);
-  const bool ok1 = hwLayer.AccessRegister(kRead, block, RegBerCountB1, &wordHigh);
-  elapsedScratch = JoinedWords(wordHigh, wordLow);
-  *value = elapsedScratch;
+// Count B of a block: two registers, bits 0-31.
+bool ReadCounterB(Vantor_API& b, std::uint16_t block, std::uint32_t* value) {
+  const bool ok0 = b.hwLayer.AccessRegister(kRead, block, RegBerCountB0, &b.wordLow);
+  const bool ok1 = b.hwLayer.AccessRegister(kRead, block, RegBerCountB1, &b.wordHigh);
+  b.elapsedScratch = JoinedWords(b.wordHigh, b.wordLow);
+  *value = b.elapsedScratch;
   return ok0 && ok1;
 }
+
+}  // namespace
 
 int Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
   SetBERCounter(berCounterLength);
@@ -183,11 +189,11 @@ int Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
     if (ratioForm) {
       WriteBoardRegister(*this, block, RegBerControl, kBerControlInstantStart);
       std::uint32_t b = 0;
-      status.Add(ReadCounterA(block, &a));
-      status.Add(ReadCounterB(block, &b));
+      status.Add(ReadCounterA(*this, block, &a));
+      status.Add(ReadCounterB(*this, block, &b));
       ratio = static_cast<double>(b) / (static_cast<double>(kRatioFormBitsPerA) * a);
     } else {
-      status.Add(ReadCounterA(block, &a));
+      status.Add(ReadCounterA(*this, block, &a));
       ratio = static_cast<double>(a) / bits;
     }
     ber[i] = ratio > kRatioCeiling ? kRatioCeiling : ratio;
@@ -244,8 +250,8 @@ int Vantor_API::ReadRealTimeBERDetailed(std::uint64_t* errors, std::uint32_t* se
   for (int i = 0; i < channelCount && i < kChannels; ++i) {
     const auto block = static_cast<std::uint16_t>(i);
     std::uint32_t elapsedMs = 0;
-    status.Add(ReadCounterA(block, &errors[i]));
-    status.Add(ReadCounterB(block, &elapsedMs));
+    status.Add(ReadCounterA(*this, block, &errors[i]));
+    status.Add(ReadCounterB(*this, block, &elapsedMs));
     seconds[i] = elapsedMs / kMsPerSecond;
     if (seconds[i] == 0) continue;
     bits[i] = BitsAtRate(channelLineRate[i], seconds[i]);
@@ -262,8 +268,8 @@ int Vantor_API::ReadRealTimeBER(std::uint64_t* errors, std::uint32_t* elapsedMs)
   AllSucceeded status;
   for (int i = 0; i < channelCount && i < kChannels; ++i) {
     const auto block = static_cast<std::uint16_t>(i);
-    status.Add(ReadCounterA(block, &errors[i]));
-    status.Add(ReadCounterB(block, &elapsedMs[i]));
+    status.Add(ReadCounterA(*this, block, &errors[i]));
+    status.Add(ReadCounterB(*this, block, &elapsedMs[i]));
   }
   lastStatus = status.Result() ? 1 : 0;
   return lastStatus;
@@ -274,11 +280,11 @@ int Vantor_API::ReadRealTimeBER_FEC(std::uint64_t* countsA, std::uint64_t* count
   AllSucceeded status;
   const int groups = FecGroupsOf(boardModel);
   for (int g = 0; g < groups; ++g) {
-    status.Add(ReadCounterA(static_cast<std::uint16_t>(kFecBlocksPerGroup * g + kFecCountABlock),
-                            &countsA[g]));
-    status.Add(ReadCounterA(static_cast<std::uint16_t>(kFecBlocksPerGroup * g + kFecCountBBlock),
-                            &countsB[g]));
-    status.Add(ReadCounterB(static_cast<std::uint16_t>(g), &elapsedMs[g]));
+    status.Add(ReadCounterA(
+        *this, static_cast<std::uint16_t>(kFecBlocksPerGroup * g + kFecCountABlock), &countsA[g]));
+    status.Add(ReadCounterA(
+        *this, static_cast<std::uint16_t>(kFecBlocksPerGroup * g + kFecCountBBlock), &countsB[g]));
+    status.Add(ReadCounterB(*this, static_cast<std::uint16_t>(g), &elapsedMs[g]));
   }
   lastStatus = status.Result() ? 1 : 0;
   return lastStatus;

@@ -54,17 +54,20 @@ double Vantor_API::SolveLineAtLevel(double x1, double y1, double x2, double y2, 
   return (level - b) / m;
 }
 
-bool Vantor_API::FindOpening(const double* curve, int n, double ber, double* opening) {
+namespace {
+
+// Crossing search of a stored curve at a BER over n steps; the opening in steps, or false.
+bool FindOpening(Vantor_API& b, const double* curve, int n, double ber, double* opening) {
   double left = 0;
   for (int i = 1; i <= n - 2; ++i)
     if (curve[i] >= ber && curve[i + 1] <= ber && curve[i + 1] != 0.0) {
-      left = SolveLineAtLevel(i, curve[i], i + 1, curve[i + 1], ber);
+      left = b.SolveLineAtLevel(i, curve[i], i + 1, curve[i + 1], ber);
       break;
     }
   double right = n;
   for (int i = n; i >= 2; --i)
     if (curve[i] >= ber && curve[i - 1] <= ber && curve[i - 1] != 0.0) {
-      right = SolveLineAtLevel(i, curve[i], i - 1, curve[i - 1], ber);
+      right = b.SolveLineAtLevel(i, curve[i], i - 1, curve[i - 1], ber);
       break;
     }
   if (left == 0 || right == n) return false;
@@ -72,16 +75,20 @@ bool Vantor_API::FindOpening(const double* curve, int n, double ber, double* ope
   return true;
 }
 
-double Vantor_API::VerticalStepMv(int row, bool* cacheRead) {
+// mV per step of a stored vertical curve; on PAM4 models with the cached output level, and
+// `cacheRead` tells whether that read arrived.
+double VerticalStepMv(Vantor_API& b, int row, bool* cacheRead) {
   if (cacheRead != nullptr) *cacheRead = true;
-  if (!IsPam4Model(boardModel)) return calibration.eyeVerticalScale;
+  if (!IsPam4Model(b.boardModel)) return b.calibration.eyeVerticalScale;
   double level = 0.0;
   // The level of the channel the stored curve belongs to, as its rate and calibration.
-  const bool read = Monitor(row, kStatusOutputLevel, &level) != 0;
+  const bool read = b.Monitor(row, kStatusOutputLevel, &level) != 0;
   if (cacheRead != nullptr) *cacheRead = read;
-  return calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(row), level,
-                                       channelLineRate[row]);
+  return b.calibration.MillivoltsPerStep(b.boardModel, static_cast<std::uint32_t>(row), level,
+                                         b.channelLineRate[row]);
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Fits
@@ -138,7 +145,7 @@ int Vantor_API::CalculateJitter(int channel, double ber, double* tj) {
   }
   const int steps = IsPam4Model(boardModel) ? kPam4Steps : kNrzSteps;
   double opening = 0;
-  if (!FindOpening(bathtubBer[row], steps, ber, &opening)) {
+  if (!FindOpening(*this, bathtubBer[row], steps, ber, &opening)) {
     *tj = kNotFound;
     return 0;
   }
@@ -157,7 +164,7 @@ int Vantor_API::CalculateDeep_EyeWidth(int channel, double ber, double* width) {
   }
   const int steps = IsPam4Model(boardModel) ? kPam4Steps : kNrzSteps;
   double opening = 0;
-  if (!FindOpening(bathtubBer[row], steps, ber, &opening)) {
+  if (!FindOpening(*this, bathtubBer[row], steps, ber, &opening)) {
     *width = kNotFound;
     return 0;
   }
@@ -173,13 +180,13 @@ int Vantor_API::CalculateVerticalJitter(int channel, double ber, double* vj) {
     return 1;
   }
   double opening = 0;
-  if (!FindOpening(vBathtubBer[row], kVerticalSteps, ber, &opening)) {
+  if (!FindOpening(*this, vBathtubBer[row], kVerticalSteps, ber, &opening)) {
     *vj = kNotFound;
     return 0;
   }
   // The step is the only board access: a board that is gone gives no figure.
   bool cacheRead = false;
-  const double step = VerticalStepMv(row, &cacheRead);
+  const double step = VerticalStepMv(*this, row, &cacheRead);
   if (!cacheRead) return 0;
   *vj = verticalFit[row].maxRightX - opening * step;
   return 1;
@@ -193,12 +200,12 @@ int Vantor_API::CalculateDeep_eyeHeight(int channel, double ber, double* height)
     return 1;
   }
   double opening = 0;
-  if (!FindOpening(vBathtubBer[row], kVerticalSteps, ber, &opening)) {
+  if (!FindOpening(*this, vBathtubBer[row], kVerticalSteps, ber, &opening)) {
     *height = kNotFound;
     return 0;
   }
   bool cacheRead = false;
-  const double step = VerticalStepMv(row, &cacheRead);
+  const double step = VerticalStepMv(*this, row, &cacheRead);
   if (!cacheRead) return 0;
   *height = opening * step;
   return 1;
@@ -216,7 +223,7 @@ int Vantor_API::ChangeBERPhaseAndOffset_pS_mV(int channel, int ps, int mV) {
   const std::int32_t phase =
       calibration::TruncateToCode(ps * rate * stepsPerUi / kPicosecondsPerUnitIntervalGbps);
   bool cacheRead = false;
-  const double step = VerticalStepMv(row, &cacheRead);
+  const double step = VerticalStepMv(*this, row, &cacheRead);
   if (!cacheRead) return 0;  // no level, no offset in steps: nothing is sent
   const std::int32_t offset = calibration::TruncateToCode(mV / step);
   // Both registers fields take the low 8 bits.

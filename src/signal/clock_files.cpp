@@ -264,6 +264,21 @@ constexpr InputSelectRule kInputSelectRules[] = {
 
 bool UsesCleanJitterInputs(int model) { return model == kModel5797 || model == kModel5823; }
 
+// Streams a register set read from a clock file, pauses 20 ms and returns 1.
+int ProgramClockFile(Vantor_API& b, std::uint16_t block, const signal::ClockFileContent& content) {
+  b.StreamSynthRegisters(block, content.addresses, content.values);
+  SettleBoard(b, kSynthSettlePauseMs);
+  return 1;
+}
+
+// Reads a clock file whole and programs it on `block` (0-15): 1, or 0 with nothing written.
+int LoadClockFile(Vantor_API& b, const std::string& path, signal::FirstLine first, int dataLines,
+                  std::uint16_t block) {
+  if (!board::IsHostChannel(block)) return 0;
+  const auto content = ReadClockFile(path, first, dataLines);
+  return content ? ProgramClockFile(b, block, *content) : 0;
+}
+
 }  // namespace
 
 void Vantor_API::StreamSynthRegisters(std::uint16_t block,
@@ -278,22 +293,9 @@ void Vantor_API::StreamSynthRegisters(std::uint16_t block,
   }
 }
 
-int Vantor_API::ProgramClockFile(std::uint16_t block, const signal::ClockFileContent& content) {
-  StreamSynthRegisters(block, content.addresses, content.values);
-  SettleBoard(*this, kSynthSettlePauseMs);
-  return 1;
-}
-
-int Vantor_API::LoadClockFile(const std::string& path, signal::FirstLine first, int dataLines,
-                              std::uint16_t block) {
-  if (!board::IsHostChannel(block)) return 0;
-  const auto content = ReadClockFile(path, first, dataLines);
-  return content ? ProgramClockFile(block, *content) : 0;
-}
-
 int Vantor_API::LoadClkFileDualRate(std::string folder, double rateA, double rateB) {
-  return LoadClockFile(ClockFileName(folder, rateA, rateB), FirstLine::kIgnored, kDualRateDataLines,
-                       kSynthBlock);
+  return LoadClockFile(*this, ClockFileName(folder, rateA, rateB), FirstLine::kIgnored,
+                       kDualRateDataLines, kSynthBlock);
 }
 
 int Vantor_API::LoadClkFileWithInputSelect(std::string folder, double rate) {
@@ -319,32 +321,34 @@ int Vantor_API::LoadClkFileWithInputSelect(std::string folder, double rate) {
     WriteBoardRegister(*this, 0, RegBoardControl,
                        static_cast<std::uint16_t>(regWord | kBoardControlInputLatch));
   }
-  return ProgramClockFile(kSynthBlock, *content);
+  return ProgramClockFile(*this, kSynthBlock, *content);
 }
 
 int Vantor_API::LoadClkFileCounted(std::string folder, double rate) {
-  return LoadClockFile(ClockFileName(folder, rate), FirstLine::kIgnored, kCountedFile, kSynthBlock);
+  return LoadClockFile(*this, ClockFileName(folder, rate), FirstLine::kIgnored, kCountedFile,
+                       kSynthBlock);
 }
 
 int Vantor_API::LoadClkFileCounted2(std::string folder, double rate) {
-  return LoadClockFile(ClockFileName(folder, rate), FirstLine::kIgnored, kCountedFile, kSynthBlock);
+  return LoadClockFile(*this, ClockFileName(folder, rate), FirstLine::kIgnored, kCountedFile,
+                       kSynthBlock);
 }
 
 int Vantor_API::LoadSmallClkFile(std::string folder, double rate) {
-  return LoadClockFile(ClockFileName(folder, rate), FirstLine::kNone, kSmallClockDataLines,
-                       kSynthBlock);
+  return LoadClockFile(*this, ClockFileName(folder, rate), FirstLine::kNone,
+                       kSmallClockDataLines, kSynthBlock);
 }
 
 int Vantor_API::LoadSmallClkFileDualRate(std::string folder, std::uint16_t block, double rateA,
                                          double rateB) {
-  return LoadClockFile(ClockFileName(folder, rateA, rateB), FirstLine::kNone, kSmallClockDataLines,
-                       block);
+  return LoadClockFile(*this, ClockFileName(folder, rateA, rateB), FirstLine::kNone,
+                       kSmallClockDataLines, block);
 }
 
 int Vantor_API::LoadClkFileDualRateOnBlock(std::string folder, std::uint16_t block, double rateA,
                                            double rateB) {
-  return LoadClockFile(ClockFileName(folder, rateA, rateB), FirstLine::kNone, kDualRateDataLines,
-                       block);
+  return LoadClockFile(*this, ClockFileName(folder, rateA, rateB), FirstLine::kNone,
+                       kDualRateDataLines, block);
 }
 
 }  // namespace vantor::board

@@ -101,36 +101,47 @@ void Vantor_API::SetTimeSteps(int first, int last, double stepsPerUnitInterval) 
     timeStep[c] = platform::kPicosecondsPerUnitIntervalGbps / (stepsPerUnitInterval * channelLineRate[c]);
 }
 
-void Vantor_API::RestoreDfeFromCache(int channels, double rate) {
+namespace {
+
+// Channels 0 to channels - 1 take the DFE value cached for the rate's range when it lies in
+// 0-15; lastStatus keeps the rate-register result.
+void RestoreDfeFromCache(Vantor_API& b, int channels, double rate) {
   // The rate-change result is kept: the cache reads below must not replace it.
-  const std::int32_t rateStatus = lastStatus;
+  const std::int32_t rateStatus = b.lastStatus;
   const std::uint8_t index = rate < kDfeHighRateFromGbps ? kStatusDfeLowRate : kStatusDfeHighRate;
   for (int c = 0; c < channels; ++c) {
     double v = 0.0;
-    Monitor(c, index, &v);
+    b.Monitor(c, index, &v);
     // An erased slot reads as not-a-number and fails both tests.
     if (v >= 0.0 && v <= kDfeValueMax) {
-      DFEEnable(c, 1);
-      DFESetValue(c, calibration::TruncateToCode(v));
+      b.DFEEnable(c, 1);
+      b.DFESetValue(c, calibration::TruncateToCode(v));
     }
   }
-  lastStatus = rateStatus;
+  b.lastStatus = rateStatus;
 }
 
-void Vantor_API::CacheAndSaveRates(int channels, double clockSourceCode, double savedRate) {
+// Channels 0 to channels - 1: cache each channel's rate with the clock-source code, then its
+// saved-rate registers get savedRate.
+void CacheAndSaveRates(Vantor_API& b, int channels, double clockSourceCode, double savedRate) {
   for (int c = 0; c < channels; ++c) {
-    CacheLineRate(c, channelLineRate[c], clockSourceCode);
-    SaveLineRatetoFW(static_cast<std::uint16_t>(c), savedRate);
+    b.CacheLineRate(c, b.channelLineRate[c], clockSourceCode);
+    b.SaveLineRatetoFW(static_cast<std::uint16_t>(c), savedRate);
   }
 }
 
-int Vantor_API::CompleteRateChange(int channels, double rate, int clockSourceCode) {
-  SetTimeSteps(0, channels - 1, platform::kPhaseStepsPerUnitInterval);
-  RestoreDfeFromCache(channels, rate);
-  std::fill_n(refClockSelect, channels, clockSourceCode);
-  calibration.eyeVerticalScale = rate <= kEyeScaleUpToGbps ? kEyeScaleLowRate : kEyeScaleHighRate;
-  return lastStatus;
+// The steps after the cache of the generic methods: sampling steps, DFE restore, clock-source
+// argument, vertical eye scale. Returns lastStatus, the rate-register result.
+int CompleteRateChange(Vantor_API& b, int channels, double rate, int clockSourceCode) {
+  b.SetTimeSteps(0, channels - 1, platform::kPhaseStepsPerUnitInterval);
+  RestoreDfeFromCache(b, channels, rate);
+  std::fill_n(b.refClockSelect, channels, clockSourceCode);
+  b.calibration.eyeVerticalScale =
+      rate <= kEyeScaleUpToGbps ? kEyeScaleLowRate : kEyeScaleHighRate;
+  return b.lastStatus;
 }
+
+}  // namespace
 
 bool Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
   if (!IsHostChannel(channel)) return false;
@@ -171,8 +182,8 @@ int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
   }
 
   // Eight channels whatever the model: those from channelCount up cache their old rate.
-  CacheAndSaveRates(kCachedChannels, clockSourceCode, rate);
-  return CompleteRateChange(kCachedChannels, rate, clockSourceCode);
+  CacheAndSaveRates(*this, kCachedChannels, clockSourceCode, rate);
+  return CompleteRateChange(*this, kCachedChannels, rate, clockSourceCode);
 }
 
 int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block) {
@@ -180,7 +191,8 @@ int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t 
   if (LoadClkFileWithInputSelect(clockFolder, rate) == 0) return 0;
   std::fill_n(channelLineRate, kCachedChannels, rate);
   WriteRateRegister(block, RegRateCode, RateMbps(rate));
-  CacheAndSaveRates(kCachedChannels, kClockSourceVcoCalibration, rate);  // rate of every channel
+  // The rate of every channel.
+  CacheAndSaveRates(*this, kCachedChannels, kClockSourceVcoCalibration, rate);
   SetTimeSteps(0, kCachedChannels - 1, platform::kPhaseStepsPerUnitInterval);
   return lastStatus;
 }
@@ -242,8 +254,8 @@ int Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
     // The other boards pick a fixed rate by its position: the block carries the code.
     WriteRateRegister(PositionCode(rate), RegRateCode, kRateCodeFromFile);
   }
-  CacheAndSaveRates(channels, clockSourceCode, rate);
-  return CompleteRateChange(channels, rate, clockSourceCode);
+  CacheAndSaveRates(*this, channels, clockSourceCode, rate);
+  return CompleteRateChange(*this, channels, rate, clockSourceCode);
 }
 
 int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d,

@@ -94,38 +94,93 @@ constexpr int kUpdateGroups = 4;
 // ---------------------------------------------------------------------------------------------
 // Divider writes with probes
 
-void Vantor_API::WriteDividerWithProbes(std::uint16_t port, std::int32_t divider,
-                                        int* rewritesLeft) {
+namespace {
+
+// Writes a divider to the port's RegRateCode and probes the port's device, rewriting while the
+// probe fails and rewrites are left.
+void WriteDividerWithProbes(Vantor_API& b, std::uint16_t port, std::int32_t divider,
+                            int* rewritesLeft) {
   const auto word = static_cast<std::uint16_t>(divider);  // its low 16 bits
-  WriteRateRegister(port, RegRateCode, word);
-  while (!CheckDeviceId(port) && *rewritesLeft > 0) {
+  b.WriteRateRegister(port, RegRateCode, word);
+  while (!b.CheckDeviceId(port) && *rewritesLeft > 0) {
     --*rewritesLeft;
-    WriteRateRegister(port, RegRateCode, word);
+    b.WriteRateRegister(port, RegRateCode, word);
   }
 }
+
+// Channels first to last after their dividers: cache (rate, clock source), the firmware's saved
+// rate, time steps (64 per unit interval) and refClockSelect.
+void RecordDividerRates(Vantor_API& b, int first, int last, std::int32_t source) {
+  for (int c = first; c <= last; ++c) {
+    b.CacheLineRate(c, b.channelLineRate[c], static_cast<double>(source));
+    b.SaveLineRatetoFW(static_cast<std::uint16_t>(c), b.channelLineRate[c]);
+  }
+  b.SetTimeSteps(first, last, kPhaseStepsPerUi);
+  std::fill(b.refClockSelect + first, b.refClockSelect + last + 1, source);
+}
+
+}  // namespace
 
 bool Vantor_API::ProgramPortDivider(std::uint16_t port, std::optional<std::int32_t> divider) {
   // A rate with no band and no usable calibration has no divider: the port is left alone.
   if (!divider) return false;
   int rewritesLeft = kMaxRewrites;
-  WriteDividerWithProbes(port, *divider, &rewritesLeft);
+  WriteDividerWithProbes(*this, port, *divider, &rewritesLeft);
   return true;
-}
-
-void Vantor_API::RecordDividerRates(int first, int last, std::int32_t source) {
-  for (int c = first; c <= last; ++c) {
-    CacheLineRate(c, channelLineRate[c], static_cast<double>(source));
-    SaveLineRatetoFW(static_cast<std::uint16_t>(c), channelLineRate[c]);
-  }
-  SetTimeSteps(first, last, kPhaseStepsPerUi);
-  std::fill(refClockSelect + first, refClockSelect + last + 1, source);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Model 5984: one rate on every port
 
+namespace {
+
+// The caller's in-out synthesiser frequencies of the planned clock file, MHz.
+struct PlannedFrequencies {
+  double* finA;
+  double* foutA;
+  double* finB;
+  double* foutB;
+};
+
+// Model 5984's rate, from the loaded clock file (planned == nullptr) or a planned one.
+std::int32_t ConfigureBert6BRate(Vantor_API& b, double rateGbps, std::int32_t source,
+                                 const PlannedFrequencies* planned) {
+  // The source code is the block of the clock-source register.
+  if (!IsHostChannel(source)) return 0;
+  const auto sourceBlock = static_cast<std::uint16_t>(source);
+  b.valueWord = 0;
+  b.AccessBoardRegister(kWrite, sourceBlock, RegClockSourceSelect, &b.valueWord);
+
+  const int programmed =
+      planned == nullptr
+          ? b.LoadClkFileCounted(b.clockFolder, rateGbps)
+          : b.WriteClkFile(b.clockFolder, rateGbps, planned->finA, planned->foutA, planned->finB,
+                           planned->foutB);
+  if (programmed == 0) return 0;
+  std::fill_n(b.channelLineRate, kBert6BChannels, rateGbps);
+  SettleBoard(b, kSettlePauseMs);
+
+  // One calibration read serves every port.
+  const std::int32_t calibrated = b.ReadAvagoDividerCalibration(0, b.channelLineRate[0]);
+  const bool usable =
+      planned == nullptr ? UsableDivider(calibrated) : UsablePlannedDivider(calibrated);
+  bool everyPortProgrammed = true;
+  for (std::uint16_t port : kBert6BPorts) {
+    if (port == kPortOnPort0 && b.channel1OnPort0 != 1) continue;
+    if (port == kOptionalPort3 && b.port3Enabled != 1) continue;
+    const auto divider =
+        usable ? calibrated : BandValue(Bert6BDividers(b.revision6B), b.channelLineRate[port]);
+    everyPortProgrammed = b.ProgramPortDivider(port, divider) && everyPortProgrammed;
+  }
+  // Channels 0-3 all run at channel 0's rate, whichever ports were programmed.
+  RecordDividerRates(b, 0, kBert6BChannels - 1, source);
+  return everyPortProgrammed ? b.lastStatus : 0;
+}
+
+}  // namespace
+
 int Vantor_API::LineRateConfigurationBert6B(double rateGbps, std::int32_t source) {
-  return ConfigureBert6BRate(rateGbps, source, nullptr);
+  return ConfigureBert6BRate(*this, rateGbps, source, nullptr);
 }
 
 int Vantor_API::VRQLineRateConfigurationBert6B(double rateGbps, std::int32_t source,
@@ -133,49 +188,35 @@ int Vantor_API::VRQLineRateConfigurationBert6B(double rateGbps, std::int32_t sou
                                                double* foutB) {
   if (finA == nullptr || foutA == nullptr || finB == nullptr || foutB == nullptr) return 0;
   PlannedFrequencies planned{finA, foutA, finB, foutB};
-  return ConfigureBert6BRate(rateGbps, source, &planned);
-}
-
-int Vantor_API::ConfigureBert6BRate(double rateGbps, std::int32_t source,
-                                    const PlannedFrequencies* planned) {
-  // The source code is the block of the clock-source register.
-  if (!IsHostChannel(source)) return 0;
-  const auto sourceBlock = static_cast<std::uint16_t>(source);
-  valueWord = 0;
-  AccessBoardRegister(kWrite, sourceBlock, RegClockSourceSelect, &valueWord);
-
-  const int programmed =
-      planned == nullptr
-          ? LoadClkFileCounted(clockFolder, rateGbps)
-          : WriteClkFile(clockFolder, rateGbps, planned->finA, planned->foutA, planned->finB,
-                         planned->foutB);
-  if (programmed == 0) return 0;
-  std::fill_n(channelLineRate, kBert6BChannels, rateGbps);
-  SettleBoard(*this, kSettlePauseMs);
-
-  // One calibration read serves every port.
-  const std::int32_t calibrated = ReadAvagoDividerCalibration(0, channelLineRate[0]);
-  const bool usable =
-      planned == nullptr ? UsableDivider(calibrated) : UsablePlannedDivider(calibrated);
-  bool everyPortProgrammed = true;
-  for (std::uint16_t port : kBert6BPorts) {
-    if (port == kPortOnPort0 && channel1OnPort0 != 1) continue;
-    if (port == kOptionalPort3 && port3Enabled != 1) continue;
-    const auto divider =
-        usable ? calibrated : BandValue(Bert6BDividers(revision6B), channelLineRate[port]);
-    everyPortProgrammed = ProgramPortDivider(port, divider) && everyPortProgrammed;
-  }
-  // Channels 0-3 all run at channel 0's rate, whichever ports were programmed.
-  RecordDividerRates(0, kBert6BChannels - 1, source);
-  return everyPortProgrammed ? lastStatus : 0;
+  return ConfigureBert6BRate(*this, rateGbps, source, &planned);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Model 5412 variant B rev 2: a rate per port of a pair, or one planned divider on all ports
 
+namespace {
+
+// Model 5412 variant B rev 2 with the divider of the clock-source planner.
+std::int32_t ConfigureBert12Brv2FromPlanner(Vantor_API& b, double rateGbps, std::uint32_t index) {
+  const auto configuration = b.clockSource.GetConfiguration(rateGbps, index);
+  if (!configuration) return 0;  // no candidate: nothing is written
+  b.valueWord = 0;
+  b.AccessBoardRegister(kWrite, 0, RegClockSourceSelect, &b.valueWord);
+  std::fill_n(b.channelLineRate, kBert12Brv2Ports, rateGbps);
+  b.SetTimeSteps(0, kBert12Brv2Ports - 1, kPhaseStepsPerUi);
+  // The four ports share one budget of two rewrites.
+  int rewritesLeft = kMaxRewrites;
+  for (int port = 0; port < kBert12Brv2Ports; ++port)
+    WriteDividerWithProbes(b, static_cast<std::uint16_t>(port), configuration->divider,
+                           &rewritesLeft);
+  return b.lastStatus;
+}
+
+}  // namespace
+
 int Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA, double rateB,
                                                 std::int32_t source, std::uint32_t index) {
-  if (source == kPlannerSource) return ConfigureBert12Brv2FromPlanner(rateA, index);
+  if (source == kPlannerSource) return ConfigureBert12Brv2FromPlanner(*this, rateA, index);
   if (source != 0 && source != 1) return 0;
   // Two pairs exist: another group is refused before anything is sent.
   if (group < 0 || group >= kBert12Brv2Groups) return 0;
@@ -202,23 +243,8 @@ int Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA
                              : BandValue(kBert12Brv2Dividers, channelLineRate[port]);
     everyPortProgrammed = ProgramPortDivider(port, divider) && everyPortProgrammed;
   }
-  RecordDividerRates(ports.front(), ports.back(), source);
+  RecordDividerRates(*this, ports.front(), ports.back(), source);
   return everyPortProgrammed ? lastStatus : 0;
-}
-
-int Vantor_API::ConfigureBert12Brv2FromPlanner(double rateGbps, std::uint32_t index) {
-  const auto configuration = clockSource.GetConfiguration(rateGbps, index);
-  if (!configuration) return 0;  // no candidate: nothing is written
-  valueWord = 0;
-  AccessBoardRegister(kWrite, 0, RegClockSourceSelect, &valueWord);
-  std::fill_n(channelLineRate, kBert12Brv2Ports, rateGbps);
-  SetTimeSteps(0, kBert12Brv2Ports - 1, kPhaseStepsPerUi);
-  // The four ports share one budget of two rewrites.
-  int rewritesLeft = kMaxRewrites;
-  for (int port = 0; port < kBert12Brv2Ports; ++port)
-    WriteDividerWithProbes(static_cast<std::uint16_t>(port), configuration->divider,
-                           &rewritesLeft);
-  return lastStatus;
 }
 
 // ---------------------------------------------------------------------------------------------
