@@ -5,7 +5,13 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vantor::analysis {
 namespace {
@@ -84,6 +90,50 @@ class AxisCells {
 };
 
 constexpr std::size_t kPointsPerWord = 64;  // bits of the taking-part mask per word
+// Mask words kept on the stack: the largest captured eye (256 x 128 points); a longer list
+// of points takes its mask from the heap.
+constexpr std::size_t kLocalMaskWords = 256 * 128 / kPointsPerWord;
+
+// Cells of the largest grid, and the distance between two rows of the cell grid.
+constexpr int kGridStride = kMaxColumnSteps + 1;
+constexpr int kMaxCells = (kRowSteps + 1) * kGridStride;
+
+// Bit k of word w of `taking` is set when point 64 w + k takes part: a ratio other than 0.0
+// and, with `Filtered`, below `openBelow` or exactly 1.0 (a ratio that is not a number takes
+// part only unfiltered). Found without branches on the ratios: an eye's open points lie
+// scattered, and the branches would mostly miss.
+template <bool Filtered>
+void MarkTakingPoints(const double* ber, std::size_t count, double openBelow,
+                      std::uint64_t* taking) {
+  const std::size_t words = (count + kPointsPerWord - 1) / kPointsPerWord;
+  for (std::size_t word = 0; word < words; ++word) {
+    const std::size_t first = word * kPointsPerWord;
+    const std::size_t last = std::min(first + kPointsPerWord, count);
+    std::uint64_t bits = 0;
+    std::size_t i = first;
+#if defined(__SSE2__)
+    // Two points per step, the same comparisons as below: "not equal" holds for a ratio that
+    // is not a number, "below" and "equal" do not.
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d limit = _mm_set1_pd(openBelow);
+    const __m128d saturated = _mm_set1_pd(1.0);
+    for (; i + 2 <= last; i += 2) {
+      const __m128d b = _mm_loadu_pd(ber + i);
+      __m128d take = _mm_cmpneq_pd(b, zero);
+      if constexpr (Filtered)
+        take = _mm_and_pd(take, _mm_or_pd(_mm_cmplt_pd(b, limit), _mm_cmpeq_pd(b, saturated)));
+      bits |= static_cast<std::uint64_t>(_mm_movemask_pd(take)) << (i - first);
+    }
+#endif
+    for (; i < last; ++i) {
+      const double b = ber[i];
+      bool take = b != 0.0;
+      if constexpr (Filtered) take = take & ((b < openBelow) | (b == 1.0));
+      bits |= static_cast<std::uint64_t>(take) << (i - first);
+    }
+    taking[word] = bits;
+  }
+}
 
 }  // namespace
 
@@ -127,30 +177,29 @@ std::uint32_t EyeRegionMap::FindEyeCenter(int model, const EyePoints& eye, doubl
   const std::size_t count = std::min({eye.x.size(), eye.y.size(), eye.ber.size()});
   const std::size_t rowLength = eye.rowLength > 0 ? static_cast<std::size_t>(eye.rowLength) : 1;
   const std::size_t firstColumn = static_cast<std::size_t>(std::max(eye.firstColumn, 0));
-  const bool filtered = eye.openBelow.has_value();
-  const double openBelow = eye.openBelow.value_or(0.0);
 
-  // Which points take part, one bit each, found without branches on the ratios (an eye's open
-  // points lie scattered, and the branches would mostly miss); then the entries before
-  // firstColumn of each row are taken out.
-  std::vector<std::uint64_t> taking((count + kPointsPerWord - 1) / kPointsPerWord, 0);
-  for (std::size_t word = 0; word < taking.size(); ++word) {
-    const std::size_t first = word * kPointsPerWord;
-    const std::size_t last = std::min(first + kPointsPerWord, count);
-    std::uint64_t bits = 0;
-    for (std::size_t i = first; i < last; ++i) {
-      const double b = eye.ber[i];
-      const bool take = (b != 0.0) & (!filtered | (b < openBelow) | (b == 1.0));
-      bits |= static_cast<std::uint64_t>(take) << (i - first);
-    }
-    taking[word] = bits;
+  // Which points take part, one bit each; then the entries before firstColumn of each row are
+  // taken out.
+  const std::size_t words = (count + kPointsPerWord - 1) / kPointsPerWord;
+  std::uint64_t localMask[kLocalMaskWords];
+  std::vector<std::uint64_t> heapMask;
+  std::uint64_t* taking = localMask;
+  if (words > kLocalMaskWords) {
+    heapMask.resize(words);
+    taking = heapMask.data();
   }
-  for (std::size_t rowStart = 0; rowStart < count; rowStart += rowLength)
-    for (std::size_t i = rowStart; i < std::min(rowStart + firstColumn, count); ++i)
-      taking[i / kPointsPerWord] &= ~(std::uint64_t{1} << (i % kPointsPerWord));
+  if (eye.openBelow.has_value()) {
+    MarkTakingPoints<true>(eye.ber.data(), count, *eye.openBelow, taking);
+  } else {
+    MarkTakingPoints<false>(eye.ber.data(), count, 0.0, taking);
+  }
+  if (firstColumn > 0)
+    for (std::size_t rowStart = 0; rowStart < count; rowStart += rowLength)
+      for (std::size_t i = rowStart; i < std::min(rowStart + firstColumn, count); ++i)
+        taking[i / kPointsPerWord] &= ~(std::uint64_t{1} << (i % kPointsPerWord));
   // Every taking point in order.
   auto forEachPoint = [&](auto&& visit) {
-    for (std::size_t word = 0; word < taking.size(); ++word)
+    for (std::size_t word = 0; word < words; ++word)
       for (std::uint64_t bits = taking[word]; bits != 0; bits &= bits - 1)
         visit(word * kPointsPerWord + static_cast<std::size_t>(std::countr_zero(bits)));
   };
@@ -159,9 +208,11 @@ std::uint32_t EyeRegionMap::FindEyeCenter(int model, const EyePoints& eye, doubl
   double yMax = 0.0;
   double xMin = DBL_MAX;
   double yMin = DBL_MAX;
+  const double* xs = eye.x.data();
+  const double* ys = eye.y.data();
   forEachPoint([&](std::size_t i) {
-    const double x = eye.x[i];
-    const double y = eye.y[i];
+    const double x = xs[i];
+    const double y = ys[i];
     if (x > xMax) xMax = x;
     if (y > yMax) yMax = y;
     if (x < xMin) xMin = x;
@@ -176,15 +227,16 @@ std::uint32_t EyeRegionMap::FindEyeCenter(int model, const EyePoints& eye, doubl
   // The points in order; columns remembered by place, rows by the one y a row keeps.
   AxisCells columns(xMin, xStep, columnCount);
   AxisCells rows(yMin, yStep, rowCount);
+  const double* bers = eye.ber.data();
   forEachPoint([&](std::size_t i) {
-    const int row = rows.Of(eye.y[i], 0);
-    const int column = columns.Of(eye.x[i], i);
+    const int row = rows.Of(ys[i], 0);
+    const int column = columns.Of(xs[i], i);
     if (row < 0 || column < 0) return;  // a coordinate that is not a number has no cell
     EyePoint& cell = cellGrid[row][column];
     cell.cellClass = 1;
-    cell.x = eye.x[i];
-    cell.y = eye.y[i];
-    cell.ber = eye.ber[i];
+    cell.x = xs[i];
+    cell.y = ys[i];
+    cell.ber = bers[i];
     cell.column = column;
     cell.row = row;
   });
@@ -203,72 +255,82 @@ void EyeRegionMap::FloodFill(std::uint32_t label, std::uint32_t column, std::uin
                              std::uint8_t cellClass) {
   if (!InGrid(column, row)) return;
   // The labelling is a depth-first walk; the frames stand for the nested calls, so deep
-  // regions cost heap, not stack.
+  // regions cost no call stack. A cell gets a frame only on its first visit, so the grid's
+  // cells bound the frames.
   struct Frame {
-    int column;
-    int row;
-    int next;  // next entry of kNeighbourOrder to call
+    std::int32_t at;    // the cell's place in the grid
+    std::int32_t next;  // next entry of kNeighbourOrder to call
   };
-  std::vector<Frame> frames;
-  frames.reserve(static_cast<std::size_t>((columnCount + 1) * (rowCount + 1)));
+  Frame frames[kMaxCells];
+  int depth = 0;
+  const int width = columnCount + 1;
+  const int height = rowCount + 1;
+  EyePoint* const grid = &cellGrid[0][0];
+  // The count of queued cells lives in a local while the walk runs (the cell writes would
+  // otherwise send every change of it through memory) and is stored back on every way out.
+  std::int32_t pending = pendingCells;
 
   // One call on a cell: a first visit labels it and queues its unvisited neighbours of the
   // region's class; a cell queued twice is only counted off.
-  auto call = [&](int c, int r) {
-    if (pendingCells == 0) return;
-    --pendingCells;
-    EyePoint& cell = cellGrid[r][c];
+  auto call = [&](int at) {
+    if (pending == 0) return;
+    --pending;
+    EyePoint& cell = grid[at];
     if (cell.visited) return;
     cell.visited = 1;
     cell.label = static_cast<std::int32_t>(label);
+    const int c = at % kGridStride;
+    const int r = at / kGridStride;
     for (const NeighbourStep& step : kNeighbourOrder) {
       const int nc = c + step.column;
       const int nr = r + step.row;
-      if (!InGrid(nc, nr)) continue;
-      const EyePoint& neighbour = cellGrid[nr][nc];
-      if (neighbour.cellClass != cellClass || neighbour.visited) continue;
-      ++pendingCells;
-      cell.queuedMarks[step.mark] = 1;
+      const int next = at + step.row * kGridStride + step.column;
+      const bool queued = nc >= 0 && nc < width && nr >= 0 && nr < height &&
+                          grid[next].cellClass == cellClass && !grid[next].visited;
+      pending += queued ? 1 : 0;
+      cell.queuedMarks[step.mark] |= static_cast<std::uint8_t>(queued);
     }
-    frames.push_back({c, r, 0});
+    frames[depth++] = {at, 0};
   };
 
   int c = static_cast<int>(column);
   int r = static_cast<int>(row);
-  int scanFrom = 0;  // cells before this row-major position are all visited
-  const int cells = (columnCount + 1) * (rowCount + 1);
+  int scanRow = 0;  // cells before (scanRow, scanColumn) in row-major order are all visited
+  int scanColumn = 0;
   for (;;) {
-    call(c, r);
-    while (!frames.empty()) {
-      Frame& frame = frames.back();
+    call(r * kGridStride + c);
+    while (depth > 0) {
+      Frame& frame = frames[depth - 1];
       if (frame.next == kNeighbourCount) {
-        frames.pop_back();
+        --depth;
         continue;
       }
       const NeighbourStep& step = kNeighbourOrder[frame.next++];
-      if (!cellGrid[frame.row][frame.column].queuedMarks[step.mark]) continue;
-      const int nc = frame.column + step.column;  // copied out: call() may move the frames
-      const int nr = frame.row + step.row;
-      call(nc, nr);
+      if (!grid[frame.at].queuedMarks[step.mark]) continue;
+      call(frame.at + step.row * kGridStride + step.column);  // may push past the frame
     }
-    if (pendingCells != 0) return;
+    pendingCells = pending;
+    if (pending != 0) return;
     // The region is complete; the next one starts at the first unvisited cell.
-    while (scanFrom < cells &&
-           cellGrid[scanFrom / (columnCount + 1)][scanFrom % (columnCount + 1)].visited)
-      ++scanFrom;
-    if (scanFrom == cells) return;
-    r = scanFrom / (columnCount + 1);
-    c = scanFrom % (columnCount + 1);
-    pendingCells = 1;
+    while (scanRow < height && grid[scanRow * kGridStride + scanColumn].visited) {
+      if (++scanColumn == width) {
+        scanColumn = 0;
+        ++scanRow;
+      }
+    }
+    if (scanRow == height) return;
+    r = scanRow;
+    c = scanColumn;
+    pending = 1;
     ++label;
-    cellClass = cellGrid[r][c].cellClass;
+    cellClass = grid[r * kGridStride + c].cellClass;
   }
 }
 
 std::int32_t EyeRegionMap::DecadeCount(double v) {
   if (!(v > 0.0)) return -1;  // multiplying never lifts it to 1
   std::int32_t count = 0;
-  while (std::floor(v) < 1.0) {
+  while (v < 1.0) {  // floor(v) < 1 exactly when v < 1
     v *= 10.0;
     ++count;
   }
@@ -277,11 +339,25 @@ std::int32_t EyeRegionMap::DecadeCount(double v) {
 
 std::uint32_t EyeRegionMap::AnalyzeRegions(int /*model*/, double* centre) {
   if (!GridReady()) return kNoEyeCentre;
+  // Cells per label first, so that every list is allocated once.
+  std::int32_t cellsOf[kMaxCells] = {};
   labelCount = 0;
+  bool ownLabels = true;  // every label names a cell of the grid (always, after FloodFill)
   for (int r = 0; r <= rowCount; ++r) {
-    for (int c = 0; c <= columnCount; ++c) labelCount = std::max(labelCount, cellGrid[r][c].label);
+    for (int c = 0; c <= columnCount; ++c) {
+      const std::int32_t label = cellGrid[r][c].label;
+      labelCount = std::max(labelCount, label);
+      if (label >= 0 && label < kMaxCells) {
+        ++cellsOf[label];
+      } else if (label >= 0) {
+        ownLabels = false;
+      }
+    }
   }
   regions.resize(static_cast<std::size_t>(labelCount) + 1);
+  if (ownLabels)
+    for (std::size_t label = 0; label < regions.size(); ++label)
+      regions[label].reserve(regions[label].size() + static_cast<std::size_t>(cellsOf[label]));
   for (int r = 0; r <= rowCount; ++r) {
     for (int c = 0; c <= columnCount; ++c) {
       const EyePoint& cell = cellGrid[r][c];
@@ -302,42 +378,45 @@ std::uint32_t EyeRegionMap::AnalyzeRegions(int /*model*/, double* centre) {
     }
   }
   chosenSize = regions[chosen].size();
+  std::size_t merged = chosenSize;
+  for (std::size_t label = 0; label < regions.size(); ++label) {
+    if (label != chosen && occupied(label) && regions[label].size() >= chosenSize / kMergeDivisor)
+      merged += regions[label].size();
+  }
+  regions[chosen].reserve(merged);
   for (std::size_t label = 0; label < regions.size(); ++label) {
     if (label == chosen || !occupied(label)) continue;
     if (regions[label].size() >= chosenSize / kMergeDivisor)
       regions[chosen].insert(regions[chosen].end(), regions[label].begin(), regions[label].end());
   }
 
-  const std::size_t columns = static_cast<std::size_t>(columnCount) + 1;
-  std::vector<EyeboundPoint> boundGrid(columns * (static_cast<std::size_t>(rowCount) + 1));
+  // The region grid of the centre: per cell, the weight and y of the last entry of the chosen
+  // list that fell on it; only the cells an entry fell on are read.
+  bool inRegion[kMaxCells] = {};
+  double regionWeight[kMaxCells];
+  double regionY[kMaxCells];
   for (const EyePoint& entry : regions[chosen]) {
     if (entry.row < 0 || entry.column < 0 || !InGrid(entry.column, entry.row))
       return kNoEyeCentre;  // a cell without point: nothing is occupied
     const std::int32_t weight = DecadeCount(entry.ber);
     if (weight < 0) return kNoEyeCentre;  // a BER at or below 0 has no weight
-    EyeboundPoint& cell = boundGrid[static_cast<std::size_t>(entry.row) * columns +
-                                    static_cast<std::size_t>(entry.column)];
-    cell.inRegion = 1;
-    cell.region = static_cast<std::uint32_t>(chosen);
-    cell.x = entry.x;
-    cell.y = entry.y;
-    cell.ber = entry.ber;
-    cell.weight = weight;
-    cell.weightedY = weight * entry.y;
+    const int at = entry.row * kGridStride + entry.column;
+    inRegion[at] = true;
+    regionWeight[at] = weight;
+    regionY[at] = entry.y;
   }
 
-  // Each row's weighted mean y; a row whose cells all weigh 0 (BER 1.0 only) has no mean and
-  // stays out.
+  // Each row's weighted mean y, its cells taken by column (every one has a BER above 0); a
+  // row whose cells all weigh 0 (BER 1.0 only) has no mean and stays out.
   double meanSum = 0.0;
   int meanRows = 0;
   for (int r = 0; r <= rowCount; ++r) {
     double weightSum = 0.0;
     double weightedSum = 0.0;
-    for (std::size_t c = 0; c < columns; ++c) {
-      const EyeboundPoint& cell = boundGrid[static_cast<std::size_t>(r) * columns + c];
-      if (cell.ber == 0.0) continue;
-      weightSum += cell.weight;
-      weightedSum += cell.weightedY;
+    for (int at = r * kGridStride; at <= r * kGridStride + columnCount; ++at) {
+      if (!inRegion[at]) continue;
+      weightSum += regionWeight[at];
+      weightedSum += regionWeight[at] * regionY[at];
     }
     if (weightSum == 0.0) continue;
     meanSum += weightedSum / weightSum;
@@ -353,23 +432,26 @@ std::uint32_t EyeRegionMap::ClassifyColumns(int label, std::span<const EyePoint>
   // Per column: the largest row gap between the region's cells; a column whose cells form
   // one unbroken run of two or more is a wall column.
   const int columns = columnCount;
-  std::vector<double> gap(static_cast<std::size_t>(columns), 0.0);
-  std::vector<double> extent(gap.size(), 0.0);
-  std::vector<PointPair> cells;
+  double gap[kMaxColumnSteps] = {};
+  double extent[kMaxColumnSteps] = {};
   int leftmostWall = -1;
   int rightmostWall = -1;
   for (int c = 0; c < columns; ++c) {
-    cells.clear();
+    int first = -1;
+    int previous = -1;
+    int largest = 0;
     for (int r = 0; r < rowCount; ++r) {
-      if (cellGrid[r][c].label == label)
-        cells.push_back({static_cast<double>(c), static_cast<double>(r)});
+      if (cellGrid[r][c].label != label) continue;
+      if (first < 0) {
+        first = r;
+      } else {
+        largest = std::max(largest, r - previous);
+      }
+      previous = r;
     }
-    double largest = 0.0;
-    for (std::size_t i = 1; i < cells.size(); ++i)
-      largest = std::max(largest, cells[i].row - cells[i - 1].row);
-    gap[static_cast<std::size_t>(c)] = largest;
-    if (largest == 1.0) {
-      extent[static_cast<std::size_t>(c)] = cells.back().row - cells.front().row;
+    gap[c] = largest;
+    if (largest == 1) {
+      extent[c] = previous - first;
       if (leftmostWall < 0) leftmostWall = c;
       rightmostWall = c;
     }
@@ -378,18 +460,17 @@ std::uint32_t EyeRegionMap::ClassifyColumns(int label, std::span<const EyePoint>
   // Wall columns counted in from each edge, up to the middle or the first broken column.
   const int half = columns / 2;
   int leftCount = 0;
-  for (int c = 0; c < half && gap[static_cast<std::size_t>(c)] <= 1.0; ++c) {
-    if (gap[static_cast<std::size_t>(c)] == 1.0) ++leftCount;
+  for (int c = 0; c < half && gap[c] <= 1.0; ++c) {
+    if (gap[c] == 1.0) ++leftCount;
   }
   int rightCount = 0;
-  for (int c = columns - 1; c >= half && gap[static_cast<std::size_t>(c)] <= 1.0; --c) {
-    if (gap[static_cast<std::size_t>(c)] == 1.0) ++rightCount;
+  for (int c = columns - 1; c >= half && gap[c] <= 1.0; --c) {
+    if (gap[c] == 1.0) ++rightCount;
   }
   int difference = 0;
   if (leftmostWall >= 0) {
     difference =
-        static_cast<int>(std::trunc(std::fabs(extent[static_cast<std::size_t>(leftmostWall)] -
-                                              extent[static_cast<std::size_t>(rightmostWall)])));
+        static_cast<int>(std::trunc(std::fabs(extent[leftmostWall] - extent[rightmostWall])));
   }
   return StatusFromWalls(leftCount, rightCount, difference);
 }

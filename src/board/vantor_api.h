@@ -612,6 +612,7 @@ class Vantor_API {
   std::string ipAddress;
   calibration::CalibrationTable calibration;
   analysis::EyeMask eyeMask;
+  // Constructed and left untouched: the centring searches in a map of the calling thread.
   analysis::EyeRegionMap eyeRegions;
   clockplan::ClockSource_552_12B clockSource;
 
@@ -667,6 +668,8 @@ class Vantor_API {
   std::uint32_t elapsedScratch;
 
   // Raw eye captures and counts; untouched (and so not resident) until an eye is captured.
+  // eyeCapture keeps its place but stays untouched: the whole-eye captures stage their chunks
+  // in one area per capturing thread (eye_capture.cpp), not per board.
   std::uint16_t eyeCapture[kEyeCaptureWords];
   std::uint16_t pam4EyeRaw[kEyeCaptureChannels][kEyeCaptureWords];
   std::uint16_t pam4EyeChunk[kEyeCaptureWords];

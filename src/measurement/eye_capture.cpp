@@ -1,8 +1,10 @@
 // Eye captures: the whole eye of one channel (NRZ rows, PAM4 columns), the column-wise eye of
 // channels 0-3, the eye file, the PAM4 vertical scale and the attenuator behind it.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sstream>
 
 #include "board/board_access.h"
@@ -41,6 +43,24 @@ std::uint32_t CountAt(const std::uint16_t* words, int entry) {
 }
 
 double* Pam4Grid(double (&grid)[kEyeRows][kEyeColumns]) { return &grid[0][0]; }
+
+// Chunks of the largest whole-eye capture (NRZ: one per row; PAM4: one per column).
+constexpr int kStagedChunks = std::max(kNrzEyeRowChunks, kPam4EyeColumnChunks);
+static_assert(kStagedChunks * kChunkWords <= kEyeCaptureWords);
+
+// The chunks of a whole-eye capture are staged before any is converted, so that a capture that
+// fails part-way leaves the grid and the caller's arrays as they were. A board is driven by one
+// thread at a time and the staging is dead once the capture is converted, so one staging area
+// per capturing thread serves every board: 256 KB once, where one per board made 8 MB resident
+// after an eye on each of 32 boards. Allocated on the thread's first capture and left
+// uninitialised: only the chunks received are read.
+std::uint16_t* CaptureStaging() {
+  thread_local std::unique_ptr<std::uint16_t[]> staging;
+  if (!staging)
+    staging = std::make_unique_for_overwrite<std::uint16_t[]>(
+        static_cast<std::size_t>(kStagedChunks) * kChunkWords);
+  return staging.get();
+}
 
 }  // namespace
 
@@ -82,9 +102,10 @@ bool Vantor_API::CapturePam4Eye(int row, double* x, double* y, double* ber) {
   double level = 0.0;
   Monitor(row, kStatusOutputLevel, &level);
   SetBERCounter(kEyeBerCounterLength);
+  std::uint16_t* staged = CaptureStaging();
   // A failed chunk ends the capture: what arrived is no eye, and the rest would only wait.
   if (!hwLayer.ReadCaptureChunks(static_cast<std::uint8_t>(row), kPam4EyeColumnChunks,
-                                 Bytes(eyeCapture)))
+                                 Bytes(staged)))
     return false;
 
   calibration.mvPerStep[row] = 1.0;
@@ -97,7 +118,7 @@ bool Vantor_API::CapturePam4Eye(int row, double* x, double* y, double* ber) {
     for (int j = 0; j < kPam4EyeCapturedColumns; ++j) {
       const int i = r * kPam4EyeStride + (kPam4EyeStride - 1 - j);
       x[i] = j * timeStep[row];
-      ber[i] = CountAt(eyeCapture, j * kChunkCounts + r) / kEyeColumnBits;
+      ber[i] = CountAt(staged, j * kChunkCounts + r) / kEyeColumnBits;
       y[i] = r * rowScale;
       grid[i] = ber[i];
     }
@@ -133,15 +154,15 @@ bool Vantor_API::CaptureNrzEye(int row, double* x, double* y, double* ber) {
       }
     return false;
   }
-  if (!hwLayer.ReadCaptureChunks(static_cast<std::uint8_t>(row), kNrzEyeRowChunks,
-                                 Bytes(eyeCapture)))
+  std::uint16_t* staged = CaptureStaging();
+  if (!hwLayer.ReadCaptureChunks(static_cast<std::uint8_t>(row), kNrzEyeRowChunks, Bytes(staged)))
     return false;
   for (int r = 0; r < kEyeRowCount; ++r)
     for (int c = 0; c < kEyeColumns; ++c) {
       const int i = r * kEyeColumns + c;
       x[i] = (kEyeColumns - c) * timeStep[row];  // the capture columns run against x
       y[i] = r * scale;
-      ber[i] = grid[i] = WordAt(eyeCapture, r * kChunkWords + c) / kNrzEyeRowBits;
+      ber[i] = grid[i] = WordAt(staged, r * kChunkWords + c) / kNrzEyeRowBits;
     }
   return true;
 }

@@ -2,6 +2,7 @@
 // becomes the sampler's offset; the PAM4 vertical scale it is measured in.
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
@@ -14,6 +15,17 @@ namespace vantor::board {
 namespace {
 
 constexpr std::uint32_t kOffsetCodeMask = 0xFF;
+
+// The map the centring searches in. Its grid and region lists are scratch of one search (the
+// centre is all a board keeps of it) and a board is driven by one thread at a time, so one
+// map per centring thread serves every board: the grid every search writes (95 KB) is then
+// resident once per thread, where a map per board made it 3 MB over 32 boards. Allocated on
+// the thread's first centring.
+analysis::EyeRegionMap& SearchMap() {
+  thread_local std::unique_ptr<analysis::EyeRegionMap> map;
+  if (!map) map = std::make_unique<analysis::EyeRegionMap>();
+  return *map;
+}
 
 }  // namespace
 
@@ -33,8 +45,7 @@ double Vantor_API::CenterSamplerOnEye(int channel, double* x, double* y, double*
                                 kOpenPointBerLimit};
 
   double centre = 0.0;  // stays 0 when no centre is found: the sampler goes to offset 0
-  eyeRegions.FindEyeCenter(boardModel, eye, &centre);
-  eyeRegions.ReleaseRegions();  // the centre is all the board keeps of the search
+  SearchMap().FindEyeCenter(boardModel, eye, &centre);
   // The rate of the port the eye was captured on, as EyeVerticalScale reads its scale there.
   const int port = Route(*this, Operation::kEyeScale, channel).block;
   const double scale =
