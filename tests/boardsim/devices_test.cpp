@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/registers.h"
 #include "raw_board_test.h"
-#include "signal/pattern_registers.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
 #include "support/board_registers.h"
@@ -16,8 +14,9 @@
 namespace vantor::boardsim {
 namespace {
 
-using namespace vantor::board;
-using namespace vantor::signal;
+using namespace regs::dev;
+// Any setup word: the board keeps the shared setup word as written.
+constexpr std::uint16_t kSetupWord = 1u << 3;
 using testsupport::SimulatedBoard;
 
 class DevicesTest : public RawBoardTest {
@@ -103,16 +102,16 @@ TEST_F(DevicesTest, PatternMemoryLatchesARowOnTheStrobeAndDecodesPerLane) {
   const std::uint16_t port = 2;
   for (int lane = 0; lane < kPatternLanes; ++lane) {
     SCOPED_TRACE("lane " + std::to_string(lane));
-    WriteDevice(port, LaneAddress(kLaneRow, lane), 1);
+    WriteDevice(port, kPatternLane[lane].row, 1);
     for (int k = 0; k < kPatternRowWords; ++k)
-      WriteDevice(port, LaneAddress(static_cast<LaneRegister>(kLaneWord0 + k), lane),
+      WriteDevice(port, static_cast<std::uint16_t>(kPatternLane[lane].word0 + k),
                   static_cast<std::uint16_t>(0xE400 + 0x10 * lane + k));
     EXPECT_TRUE(sim.board().Pam4Pattern(port, lane).rows.empty()) << "nothing before the strobe";
-    for (std::uint16_t v : kPatternStrobeSequence) WriteDevice(port, LaneAddress(kLaneStrobe, lane), v);
-    WriteDevice(port, LaneAddress(kLaneLength, lane), static_cast<std::uint16_t>(40 + lane));
-    WriteDevice(port, LaneAddress(kLaneControl, lane), kPatternControlRunBit);
+    for (std::uint16_t v : kPatternStrobeSequence) WriteDevice(port, kPatternLane[lane].strobe, v);
+    WriteDevice(port, kPatternLane[lane].length, static_cast<std::uint16_t>(40 + lane));
+    WriteDevice(port, kPatternLane[lane].control, kPatternControlRunBit);
   }
-  WriteDevice(port, regs::dev::DevPatternSetup, kPatternSetupLoadBit);
+  WriteDevice(port, DevPatternSetup, kSetupWord);
 
   for (int lane = 0; lane < kPatternLanes; ++lane) {
     SCOPED_TRACE("lane " + std::to_string(lane));
@@ -122,7 +121,7 @@ TEST_F(DevicesTest, PatternMemoryLatchesARowOnTheStrobeAndDecodesPerLane) {
     for (int k = 0; k < kPatternRowWords; ++k) EXPECT_EQ(row[k], 0xE400 + 0x10 * lane + k);
     EXPECT_EQ(m.length, 40 + lane);
     EXPECT_TRUE(m.running());
-    EXPECT_EQ(m.setup, kPatternSetupLoadBit);
+    EXPECT_EQ(m.setup, kSetupWord);
     EXPECT_EQ(m.strobes, 3);
     EXPECT_TRUE(m.Symbols(1).empty()) << "row 0 was never latched";
     const std::vector<int> symbols = m.Symbols(2);
