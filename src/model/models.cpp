@@ -1,12 +1,11 @@
-#include "board/models.h"
+#include "model/models.h"
 
 #include <algorithm>
 #include <array>
 
-#include "board/status_cache.h"
-#include "calibration/eeprom_areas.h"
+#include "model/eeprom_map.h"
 
-namespace vantor::board {
+namespace vantor::model {
 namespace {
 
 constexpr auto NRZ = Modulation::kNrz;
@@ -20,9 +19,9 @@ constexpr auto kPort3On2 = PortRule::kPort3OnPort2;
 constexpr auto kPort1On0 = PortRule::kPort1OnPort0;
 constexpr auto kRows = OutputLevelLayout::kRows;
 constexpr auto kSets = OutputLevelLayout::kSets;
-constexpr std::uint32_t kLevelAt0300 = calibration::kOutputLevelBaseDefault;
-constexpr std::uint32_t kLevelAt1000 = calibration::kOutputLevelBaseLow;
-constexpr std::uint32_t kLevelAt5000 = calibration::kOutputLevelBaseHigh;
+constexpr std::uint32_t kLevelAt0300 = kOutputLevelBaseDefault;
+constexpr std::uint32_t kLevelAt1000 = kOutputLevelBaseLow;
+constexpr std::uint32_t kLevelAt5000 = kOutputLevelBaseHigh;
 
 // Columns: model, channel count, map entries set, modulation, line rates, settings-cache base,
 // port rule, output-level layout and its base. Four models set map entries beyond their
@@ -73,4 +72,4 @@ const ModelInfo& ModelFacts(int model) {
 bool IsPam4Model(int model) { return ModelFacts(model).modulation == Modulation::kPam4; }
 bool HasSingleLineRate(int model) { return ModelFacts(model).singleLineRate; }
 
-}  // namespace vantor::board
+}  // namespace vantor::model

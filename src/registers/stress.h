@@ -1,13 +1,13 @@
-// Board registers and EEPROM area of the stress generators: PM (sinusoidal jitter), PM random
-// jitter, AM random amplitude, bounded uncorrelated jitter (BUJ) and the dynamic stressors.
-// Per-channel registers sit on the channel's block; the dynamic stressors on blocks 0-2.
+// Stress generators: PM (sinusoidal jitter), PM random jitter, AM random amplitude, bounded
+// uncorrelated jitter (BUJ) and the dynamic stressors. Per-channel registers sit on the
+// channel's block; the dynamic stressors on blocks 0-2.
 #pragma once
 
 #include <cstdint>
 
-#include "calibration/eeprom_areas.h"
+#include "registers/error_detector.h"  // RegBerControl, the stressors' start word
 
-namespace vantor::calibration {
+namespace vantor::registers {
 
 // --- PM, RJ and AM generators (channel block)
 inline constexpr std::uint16_t RegJitterHwMarker = 0x01D;   // read: marker of the SJ hardware
@@ -30,26 +30,15 @@ inline constexpr std::uint16_t RegBujFrequency = 0x41A;  // frequency word
 inline constexpr std::uint16_t RegBujAmplitude = 0x41B;  // amplitude code
 
 // --- Dynamic stressors: a 12-entry table on each of blocks 0, 1 and 2, parameters on block 0
-// (the second parameter goes to the CDR loop-bandwidth register, signal::RegCdrBandwidth)
+// (the second parameter goes to the CDR loop-bandwidth register, RegCdrBandwidth), started
+// through RegBerControl (error_detector.h) on block 0.
 inline constexpr std::uint16_t RegDynStressIndex = 0x222;  // entry 0-11 written next
 inline constexpr std::uint16_t RegDynStressValue = 0x223;
 inline constexpr std::uint16_t RegDynStressParamA = 0x224;
 inline constexpr std::uint16_t RegDynStressParamC = 0x225;
-inline constexpr std::uint16_t RegBerControl = 0x302;  // start word of the stressors
 inline constexpr int kDynStressBlocks = 3;
 inline constexpr int kDynStressEntries = 12;              // per block
 inline constexpr std::uint16_t kDynStressStartMode1 = 3;  // control word for mode 1
 inline constexpr std::uint16_t kDynStressStartMode0 = 2;  // control word for mode 0
 
-// --- Amplitude codes: the generators take 12-bit codes
-inline constexpr std::int32_t kMaxStressCode = 4095;
-inline constexpr double kMaxStressAmplitude = 4095.0;  // uncalibrated amplitudes are codes
-
-// --- BujCalArea: above 0x10000, so its bytes go through block 1 of the EEPROM byte registers.
-// Five frequency bands of seven doubles per channel (logical channel): the quartic of the code,
-// then two values handed back to the host. Header scalars of channels 6-15 lie inside the first
-// two rows of channel 0's table, as in the SJ and PM RJ areas.
-inline constexpr JitterCalArea BujCalArea{0x10FCE, 0x11000};
-inline constexpr std::uint32_t kBujRows = 5;
-
-}  // namespace vantor::calibration
+}  // namespace vantor::registers

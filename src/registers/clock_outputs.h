@@ -1,14 +1,14 @@
-// Registers of the clock outputs beyond those the line-rate methods name (RegClockSourceSelect,
-// RegClockOutSelect, RegClockSourceMode and RegRateCode live in line_rate_registers.h): the
-// clock-output settings and rate, and the clock-output device registers behind a port (reached
-// through RegDeviceAddress / RegDeviceData of board/registers.h).
+// Clock outputs beyond the line-rate registers (RegClockSourceSelect, RegClockOutSelect,
+// RegClockSourceMode and RegRateCode are in line_rate.h): the clock-output settings and rate,
+// and the clock-output device registers behind a port (reached through RegDeviceAddress /
+// RegDeviceData of session.h).
 #pragma once
 
 #include <cstdint>
 
-namespace vantor::signal {
+namespace vantor::registers {
 
-// --- Board registers (16 bits; the block is stated per method)
+// --- Board registers (the block is stated per method)
 inline constexpr std::uint16_t RegClockOutSettingA = 0x109;   // 3-bit setting code
 inline constexpr std::uint16_t RegClockOutSettingB = 0x10A;   // 3-bit setting code
 inline constexpr std::uint16_t RegClockOutRate = 0x30D;       // clock-output rate of a group
@@ -24,4 +24,4 @@ inline constexpr std::uint16_t kControlRateOverEight5765 = 0x8001;  // line rate
 inline constexpr std::uint16_t kControlSelection3 = 0x8000;         // selection 3 of the 12A form
 inline constexpr std::uint16_t kSetupRateOverEight = 0x12;          // line rate / 8, other models
 
-}  // namespace vantor::signal
+}  // namespace vantor::registers

@@ -1,14 +1,16 @@
-// Registers of the pattern generators: the board registers of the PRBS and user patterns, and
-// the device registers of the PAM4 pattern memory behind a port (reached through the indirect
-// device access, RegDeviceAddress / RegDeviceData of board/registers.h).
+// Pattern generators: the board registers of the PRBS and user patterns, and the device
+// registers of the PAM4 pattern memory behind a port (reached through the indirect device
+// access, RegDeviceAddress / RegDeviceData of session.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace vantor::signal {
+#include "registers/line_rate.h"  // RegEqualizerData, the address of RegTxReset
 
-// --- Pattern generator (16-bit board registers, block = port)
+namespace vantor::registers {
+
+// --- Pattern generator (block = port)
 inline constexpr std::uint16_t RegPrbsPattern = 0x20F;   // generator pattern code
 inline constexpr std::uint16_t RegPrbsOptionA = 0x210;   // first pattern option
 inline constexpr std::uint16_t RegUserPattern0 = 0x211;  // user pattern bits 0-15 (or pieces)
@@ -16,11 +18,11 @@ inline constexpr std::uint16_t RegUserPattern1 = 0x212;  // bits 16-31 (or piece
 inline constexpr std::uint16_t RegUserPattern2 = 0x213;  // bits 32-39 (or pieces)
 inline constexpr std::uint16_t RegPrbsPolarity = 0x218;  // generator invert flag
 inline constexpr std::uint16_t RegPrbsOptionB = 0x219;   // second pattern option
-// Transmitter reset; group g resets the blocks 4g to 4g+3.
-inline constexpr std::uint16_t RegTxReset = 0x220;
+// Transmitter reset; group g resets the blocks 4g to 4g+3. The equaliser data register on the
+// caller's block.
+inline constexpr std::uint16_t RegTxReset = RegEqualizerData;  // 0x220
 inline constexpr int kTxResetGroups = 4;
 inline constexpr int kTxResetBlocksPerGroup = 4;
-
 // --- PAM4 pattern memory (device registers; two lanes per device, lane = channel mod 2)
 // Pages, as the wrapper methods take them: page 8 shifts the port on some models.
 inline constexpr std::uint16_t kDevicePageShifted = 8;
@@ -69,4 +71,4 @@ constexpr std::uint16_t LaneAddress(LaneRegister which, int lane) {
   return kPatternLaneRegisters[which][lane];
 }
 
-}  // namespace vantor::signal
+}  // namespace vantor::registers

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <span>
 
-namespace vantor::board {
+namespace vantor::model {
 
 inline constexpr int kMaxChannels = 16;
 inline constexpr int kDefaultChannelCount = 4;  // models not in the table
@@ -84,4 +84,4 @@ constexpr bool InList(const List& list, int value) {
   return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-}  // namespace vantor::board
+}  // namespace vantor::model

@@ -1,19 +1,17 @@
-// Board registers of the periphery: the VCO and frequency modulation, the FPGA pattern memory,
-// the pluggable-module cages (QSFP, SFP, XFP), the module supplies and the CDR loop bandwidth,
-// and the retimer's device registers behind the indirect port. 16-bit registers; the block
-// each register takes is stated per group.
+// Periphery: the VCO and frequency modulation, the FPGA pattern memory, the pluggable-module
+// cages (QSFP, SFP, XFP), the module supplies and supply noise, the CDR loop bandwidth, and the
+// retimer's device registers behind the indirect port. The block each register takes is stated
+// per group. Several of 0x024-0x03F mean one thing on block 0 and another on a cage's or a
+// supply channel's block; the second meaning is an alias of the first.
 #pragma once
 
 #include <cstdint>
 
-#include "signal/clock_output_registers.h"  // clock-output setting words
-#include "signal/line_rate_registers.h"     // clock source, rate mode and rate code
-#include "transport/packets.h"
+#include "registers/clock_outputs.h"  // clock-output setting words
+#include "registers/line_rate.h"      // clock source, rate mode and rate code
+#include "registers/session.h"        // revision registers some aliases stand on
 
-namespace vantor::signal {
-
-// The check of a host's block and the split of a 32-bit value into two registers are
-// board::IsHostChannel, board::HighWord and board::LowWord (board/board_access.h).
+namespace vantor::registers {
 
 // --- VCO and frequency modulation (block 0)
 inline constexpr std::uint16_t RegVcoFrequencyLow = 0x024;    // VCO frequency word bits 0-15
@@ -38,14 +36,14 @@ inline constexpr std::uint16_t RegPatternData0 = 0x048;  // pattern word bits 0-
 inline constexpr std::uint16_t RegClockOutputDivider = 0x04C;
 inline constexpr int kPatternDataRegisters = 4;         // 64-bit word in four 16-bit pieces
 
-// --- QSFP cages (block = cage)
+// --- QSFP cages (block = cage). The monitors sit on the VCO and revision addresses of block 0.
 inline constexpr std::uint16_t RegQsfpI2cAddress = 0x022;  // module memory address
 inline constexpr std::uint16_t RegQsfpI2cData = 0x023;     // module memory byte
-inline constexpr std::uint16_t RegQsfp3v3Current = 0x024;  // monitors: value / 256
-inline constexpr std::uint16_t RegQsfpTxCurrent = 0x025;
-inline constexpr std::uint16_t RegQsfpRxCurrent = 0x026;
-inline constexpr std::uint16_t RegQsfpVcc = 0x027;
-inline constexpr std::uint16_t RegQsfpVccTx = 0x028;
+inline constexpr std::uint16_t RegQsfp3v3Current = RegVcoFrequencyLow;  // 0x024; monitors: value / 256
+inline constexpr std::uint16_t RegQsfpTxCurrent = RegVcoFrequencyHigh;  // 0x025
+inline constexpr std::uint16_t RegQsfpRxCurrent = RegRevisionId3;       // 0x026
+inline constexpr std::uint16_t RegQsfpVcc = RegVcoInputHigh;            // 0x027
+inline constexpr std::uint16_t RegQsfpVccTx = RegVcoInputLow;           // 0x028
 inline constexpr std::uint16_t RegQsfpVccRx = 0x029;
 inline constexpr std::uint16_t RegQsfpModPrs = 0x02B;      // pins
 inline constexpr std::uint16_t RegQsfpReset = 0x02C;
@@ -53,12 +51,12 @@ inline constexpr std::uint16_t RegQsfpModSel = 0x02D;
 inline constexpr std::uint16_t RegQsfpIntL = 0x02E;
 inline constexpr std::uint16_t RegQsfpLpMode = 0x02F;
 inline constexpr std::uint16_t RegQsfpPower = 0x030;       // cage power switch
-inline constexpr std::uint16_t RegQsfpI2cExternal = 0x03F; // block 0: 1 = bus driven from outside
 // Module memory bytes 22 and 23: temperature, most significant first, 1/256 degree Celsius.
 inline constexpr std::uint16_t kQsfpTemperatureMsb = 22;
 inline constexpr std::uint16_t kQsfpTemperatureLsb = 23;
 
-// --- SFP ports. Model 5984 has its own set on block 0; every other model uses block = port.
+// --- SFP ports. Model 5984 has its own set on block 0 (on the revision and QSFP addresses of
+// the other models); every other model uses block = port. Chosen once by model.
 struct SfpRegisters {
   std::uint16_t slaveAddress;
   std::uint16_t i2cAddress;
@@ -93,17 +91,20 @@ inline constexpr std::uint16_t RegXfpModuleSelect = 0x043;
 inline constexpr std::uint16_t RegXfpPowerDown = 0x044;
 inline constexpr std::uint16_t RegXfpSense18 = 0x045;    // port of the 1.8 V supply sense
 inline constexpr std::uint16_t RegXfpSense50 = 0x046;    // port of the 5.0 V supply sense
+// Block 0, QSFP cages: 1 = the module's bus is driven from outside the board.
+inline constexpr std::uint16_t RegQsfpI2cExternal = RegXfpRxLos;  // 0x03F
 
 // --- Module supplies (block = supply channel; one per four channels) and supply noise (block 0)
 inline constexpr std::uint16_t RegPowerEnable = 0x034;       // written inverted: 0 on, 1 off
 inline constexpr std::uint16_t RegPowerVoltage = 0x035;      // setpoint, 10 mV steps
-inline constexpr std::uint16_t RegPowerCurrent = 0x036;      // value / 256
-inline constexpr std::uint16_t RegPowerVoltageRead = 0x037;  // value / 256
-inline constexpr std::uint16_t RegNoiseAmplitude = 0x039;
+inline constexpr std::uint16_t RegPowerCurrent = 0x036;      // value / 256; RegHvParameterA on 536b
+inline constexpr std::uint16_t RegPowerVoltageRead = 0x037;  // value / 256; RegHvParameterB on 536b
+inline constexpr std::uint16_t RegNoiseAmplitude = RegRevisionBits;  // 0x039; 5984: revision bits
 inline constexpr std::uint16_t RegNoiseFrequencyHigh = 0x03A;  // bits 16-31
 inline constexpr std::uint16_t RegNoiseFrequencyLow = 0x03B;   // bits 0-15
-inline constexpr std::uint16_t RegNoiseFilterCap = 0x03C;      // written inverted: 0 in, 1 out
-inline constexpr std::uint16_t RegPowerEnabled = 0x03E;        // read: 0 = on
+// Written inverted: 0 in, 1 out.
+inline constexpr std::uint16_t RegNoiseFilterCap = RegXfpI2cAddress;  // 0x03C
+inline constexpr std::uint16_t RegPowerEnabled = RegXfpInterrupt;     // 0x03E; read: 0 = on
 inline constexpr int kChannelsPerSupply = 4;
 
 // --- CDR loop bandwidth (block = 4 x group + lane)
@@ -115,4 +116,4 @@ inline constexpr std::uint16_t kCdrBandwidthMax = 31;
 // --- Monitor words: value / 256
 inline constexpr double kMonitorScale = 256.0;
 
-}  // namespace vantor::signal
+}  // namespace vantor::registers

@@ -1,19 +1,20 @@
-// Board registers of the error detector and the captures, and what one count of each capture
-// reply stands for. The simulated board answers from the same numbers, so the two stay a pair.
+// Error detector: pattern lock, error counters and their control word, and the sampler.
 #pragma once
 
 #include <cstdint>
 
-namespace vantor::board {
+#include "registers/output.h"  // RegRxEnable, read before the lock
 
-// --- Pattern lock (block = physical channel)
-inline constexpr std::uint16_t RegRxEnable = 0x21B;     // read before the lock; value unused
+namespace vantor::registers {
+
+// --- Pattern lock (block = physical channel; RegRxEnable is read first, value unused)
 inline constexpr std::uint16_t RegPatternLock = 0x21C;  // nonzero: the pattern is locked
 
 // --- Error counters
 inline constexpr std::uint16_t RegBerCounterLow = 0x300;   // counter length bits 0-15
 inline constexpr std::uint16_t RegBerCounterHigh = 0x301;  // counter length bits 16-31
-inline constexpr std::uint16_t RegBerControl = 0x302;      // start, clear, real-time start/stop
+// Start, clear, real-time start/stop; also the start word of the dynamic stressors (stress.h).
+inline constexpr std::uint16_t RegBerControl = 0x302;
 inline constexpr std::uint16_t RegBerCountA0 = 0x303;      // counter A bits 0-15
 inline constexpr std::uint16_t RegBerCountA1 = 0x304;      // bits 16-31
 inline constexpr std::uint16_t RegBerCountA2 = 0x305;      // bits 32-47
@@ -39,29 +40,4 @@ inline constexpr std::uint16_t RegPam4Snr = 0x30E;         // PAM4 signal-to-noi
 inline constexpr int kSampleOffsetShift = 8;
 inline constexpr std::uint16_t kSamplePhaseMask = 0x7F;
 
-// --- What one count stands for
-// Instant counters and NRZ horizontal and full-sweep bathtubs: 25000 bits per counter-length
-// unit. The NRZ bathtub divides a count by 1 (scale 1) or by 10 x scale besides.
-inline constexpr std::uint32_t kBitsPerCounterUnit = 25000;
-inline constexpr std::uint32_t kNrzScaleFactor = 10;
-// PAM4 bathtubs: 10 bits per counter-length unit.
-inline constexpr std::uint32_t kPam4BitsPerCounterUnit = 10;
-// Models whose instant ratio is counter B over 64 x counter A.
-inline constexpr std::uint32_t kRatioFormBitsPerA = 64;
-// Vertical bathtubs: a fixed number of bits per count.
-inline constexpr std::uint32_t kNrzVerticalBits = 25000;
-inline constexpr std::uint32_t kPam4VerticalBits = 10000;
-
-// --- Capture reply layouts (entries, little-endian)
-inline constexpr int kNrzBathtubEntries = 128;  // u16 count, u16 scale each
-inline constexpr int kPam4BathtubEntries = 64;  // u32 counts
-inline constexpr int kParallelChannels = 4;
-inline constexpr int kParallelChannelBytes = 256;  // channel k at byte 256 k
-inline constexpr std::uint8_t kParallelSelectorAll = 4;
-inline constexpr int kHistogramBins = 160;        // u32 counts
-inline constexpr int kFullSweepEntries = 129;     // u32 counts
-inline constexpr int kVerticalEntries = 256;      // u16 (NRZ) or u32 (PAM4) counts
-inline constexpr int kHistogramBinsPerUnit = 16;  // x = i / 16 - 5
-inline constexpr double kHistogramFirstX = -5.0;
-
-}  // namespace vantor::board
+}  // namespace vantor::registers

@@ -1,20 +1,14 @@
-// Board register of the fast eye and the layouts and scales of the eye captures. The simulated
-// board answers from the same numbers, so the two stay a pair.
+// Layouts and scales of the eye captures and of the fast eye's reading (RegFastEye,
+// registers/eye.h). The simulated board answers from the same numbers, so the two stay a pair.
 #pragma once
 
 #include <cstdint>
 
-#include "board/models.h"
+#include "model/models.h"
 
 namespace vantor::board {
 
-// --- Fast eye (block = channel): a write starts the board's own eye measurement; the value read
-// back holds the opening at its fixed ratio, height in steps in bits 8-15 and width in steps in
-// bits 0-7; 0 when no eye is open.
-inline constexpr std::uint16_t RegFastEye = 0x30C;
-inline constexpr int kFastEyeHeightShift = 8;
-inline constexpr std::uint16_t kFastEyeWidthMask = 0xFF;
-// Width steps per unit interval of the fast eye's reading.
+// --- Fast eye: width steps per unit interval of its reading.
 inline constexpr double kNrzFastEyeStepsPerUi = 129.0;
 inline constexpr double kPam4FastEyeStepsPerUi = 65.0;
 
@@ -50,8 +44,8 @@ inline constexpr std::uint8_t kPam4CentrePhase = 32;
 // --- Models
 // PAM4 models whose eye rows are in steps: their mV per step is the one the last capture
 // derived (and their open points alone are given in mV).
-inline constexpr int kSteppedEyeModels[] = {kModel5882, kModel5984};
+inline constexpr int kSteppedEyeModels[] = {model::kModel5882, model::kModel5984};
 // PAM4 models whose eye height reads at half the vertical scale.
-inline constexpr int kHalfHeightScaleModels[] = {kModel5882};
+inline constexpr int kHalfHeightScaleModels[] = {model::kModel5882};
 
 }  // namespace vantor::board
