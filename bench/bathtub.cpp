@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "board/models.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
+#include "model/models.h"
 #include "support/bench_board.h"
 #include "support/paired_rounds.h"
 #include "vantor_api.h"
@@ -25,7 +25,7 @@ constexpr int kBerCounterLength = 1000;
 constexpr int kCurveEntries = 1024;
 constexpr int kRounds = 2000;
 
-boardsim::SimBoard g_board(board::kModel5283);
+boardsim::SimBoard g_board(model::kModel5283);
 std::unique_ptr<boardsim::SimServer> g_server;
 double g_x[kCurveEntries], g_ber[kCurveEntries];
 
@@ -46,7 +46,7 @@ BENCHMARK(BM_BathtubAndFit)->Iterations(kRounds)->UseManualTime()->Unit(benchmar
 int main(int argc, char** argv) {
   return bench::PairedBenchMain(argc, argv, [] {
     // The cached line rate gives the bathtub its time step.
-    bench::CacheLineRate(g_board, board::kModel5283, kRateGbps);
+    bench::CacheLineRate(g_board, model::kModel5283, kRateGbps);
     g_board.EnableSignalModel();
     g_server = bench::StartBenchBoard(g_board, kBenchAddress, transport::kBoardPort);
     return g_server != nullptr && APIConnect(kBoard, kBenchAddress) == 1 &&

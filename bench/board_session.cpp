@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "board/models.h"
 #include "board/vantor_api.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
+#include "model/models.h"
 #include "support/bench_board.h"
 #include "support/paired_rounds.h"
 #include "support/resident_memory.h"
@@ -24,7 +24,7 @@ using bench::ResidentKiB;
 
 constexpr const char* kBenchAddress = "127.0.9.2";
 constexpr std::uint8_t kBoard = 0;
-constexpr int kModel = board::kModel5283;  // four channels
+constexpr int kModel = model::kModel5283;  // four channels
 constexpr double kCachedRateGbps = 10.3125;
 // Every Connect leaves a socket of each side in TIME_WAIT; thousands of them would slow the
 // choice of a local port down, so the rounds stay few.

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "api/board_table.h"
-#include "board/models.h"
 #include "board/vantor_api.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
+#include "model/models.h"
 #include "support/bench_board.h"
 #include "support/paired_rounds.h"
 #include "support/resident_memory.h"
@@ -39,8 +39,8 @@ constexpr int kSleptRounds = 40;  // 160 to 240 ms of pauses each
 constexpr int kSkippedRounds = 300;
 constexpr long kResidentGoalKiB = 20 * 1024;
 
-boardsim::SimBoard g_nrz(board::kModel5283);
-boardsim::SimBoard g_pam4(board::kModel5846);
+boardsim::SimBoard g_nrz(model::kModel5283);
+boardsim::SimBoard g_pam4(model::kModel5846);
 std::unique_ptr<boardsim::SimServer> g_nrzServer, g_pam4Server;
 std::vector<double> g_x(kEyeEntries), g_y(kEyeEntries), g_ber(kEyeEntries);
 
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   return bench::PairedBenchMain(argc, argv, [&] {
     for (boardsim::SimBoard* sim : {&g_nrz, &g_pam4}) {
       sim->EnableSignalModel();
-      bench::CacheLineRate(*sim, sim == &g_nrz ? board::kModel5283 : board::kModel5846,
+      bench::CacheLineRate(*sim, sim == &g_nrz ? model::kModel5283 : model::kModel5846,
                            kRateGbps);
     }
     g_nrzServer = bench::StartBenchBoard(g_nrz, kNrzAddress, transport::kBoardPort);

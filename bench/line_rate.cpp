@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "board/models.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
+#include "model/models.h"
 #include "support/bench_board.h"
 #include "support/paired_rounds.h"
 #include "vantor_api.h"
@@ -25,7 +25,7 @@ constexpr int kSmallFileLines = 45;  // the clock file of a model without input 
 constexpr int kSleptRounds = 12;  // two seconds of pauses each
 constexpr int kSkippedRounds = 400;
 
-boardsim::SimBoard g_board(board::kModel5283);  // four channels
+boardsim::SimBoard g_board(model::kModel5283);  // four channels
 std::unique_ptr<boardsim::SimServer> g_server;
 std::optional<bench::ClockFolder> g_folder;
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "board/models.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
 #include "clockplan/si5346_api.h"
+#include "model/models.h"
 #include "support/bench_board.h"
 #include "support/paired_rounds.h"
 #include "vantor_api.h"
@@ -20,7 +20,7 @@ using namespace vantor;
 
 constexpr const char* kBenchAddress = "127.0.9.12";
 constexpr std::uint8_t kBoard = 0;
-constexpr int kModel = board::kModel5528;
+constexpr int kModel = model::kModel5528;
 constexpr double kRateGbps = 10.3125;
 constexpr std::int64_t kOffsetHz = 31250;
 constexpr double kPlannedReferenceMHz = 156.25;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "board/models.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
+#include "model/models.h"
 #include "support/bench_board.h"
 #include "support/paired_rounds.h"
 #include "vantor_api.h"
@@ -33,7 +33,7 @@ constexpr int kPostEmphasis = 4;
 constexpr int kSleptRounds = 6;  // almost four seconds of pauses each
 constexpr int kSkippedRounds = 300;
 
-boardsim::SimBoard g_board(board::kModel5283);
+boardsim::SimBoard g_board(model::kModel5283);
 std::unique_ptr<boardsim::SimServer> g_server;
 std::optional<bench::ClockFolder> g_folder;
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "board/models.h"
-#include "board/registers.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
+#include "model/models.h"
+#include "registers/session.h"
 #include "support/bench_board.h"
 #include "support/paired_rounds.h"
 #include "transport/hw_layer.h"
@@ -25,7 +25,7 @@ constexpr std::uint8_t kBoard = 0;
 constexpr int kReadsPerRound = 32;
 constexpr int kRounds = 3000;
 
-boardsim::SimBoard g_board(board::kModel5283);
+boardsim::SimBoard g_board(model::kModel5283);
 std::unique_ptr<boardsim::SimServer> g_server;
 
 void BM_HwLayerRegisterRead(benchmark::State& state) {
@@ -39,7 +39,7 @@ void BM_HwLayerRegisterRead(benchmark::State& state) {
     std::uint16_t value = 0;
     bool ok = true;
     for (int k = 0; k < kReadsPerRound; ++k)
-      ok = hw.AccessRegister(transport::kRead, 0, board::RegBoardId, &value) && ok;
+      ok = hw.AccessRegister(transport::kRead, 0, registers::RegBoardId, &value) && ok;
     benchmark::DoNotOptimize(value);
     return ok;
   };
@@ -53,7 +53,7 @@ void BM_AccessBoardRegisterRead(benchmark::State& state) {
     std::uint16_t value = 0;
     bool ok = true;
     for (int k = 0; k < kReadsPerRound; ++k)
-      ok = APIAccessBoardRegister(kBoard, 0, 0, board::RegBoardId, &value) == 1 && ok;
+      ok = APIAccessBoardRegister(kBoard, 0, 0, registers::RegBoardId, &value) == 1 && ok;
     benchmark::DoNotOptimize(value);
     return ok;
   };

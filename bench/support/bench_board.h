@@ -14,10 +14,10 @@
 
 #include <unistd.h>
 
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 #include "support/paired_rounds.h"
 #include "support/pinning.h"
 #include "transport/packets.h"
@@ -41,9 +41,9 @@ inline std::unique_ptr<boardsim::SimServer> StartBenchBoard(boardsim::SimBoard& 
 inline void CacheLineRate(boardsim::SimBoard& board, int model, double rateGbps) {
   std::uint8_t bytes[sizeof rateGbps];
   std::memcpy(bytes, &rateGbps, sizeof bytes);
-  for (int ch = 0; ch < board::kMaxChannels; ++ch) {
+  for (int ch = 0; ch < model::kMaxChannels; ++ch) {
     const std::uint32_t at =
-        board::StatusSlotAddress(model, static_cast<std::uint32_t>(ch), board::kStatusLineRate);
+        model::StatusSlotAddress(model, static_cast<std::uint32_t>(ch), model::kStatusLineRate);
     for (std::size_t k = 0; k < sizeof bytes; ++k)
       board.SetEepromByte(at + static_cast<std::uint32_t>(k), bytes[k]);
   }

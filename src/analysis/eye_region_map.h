@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "board/models.h"
+#include "model/models.h"
 
 namespace vantor::analysis {
 
@@ -19,7 +19,7 @@ struct EyeGridColumns {
   int columnSteps;
 };
 inline constexpr EyeGridColumns kNarrowEyeGrids[] = {
-    {board::kModel5846, 35},
+    {model::kModel5846, 35},
 };
 inline constexpr int kDefaultColumnSteps = 75;
 inline constexpr int kRowSteps = 25;

@@ -1,12 +1,12 @@
 // Exports of the pluggable modules: QSFP cages, SFP ports (with the older names that fix the
 // port at 0) and the XFP port. Each selects its board and calls one method.
 #include "api/board_table.h"
-#include "signal/periphery_registers.h"
+#include "registers/periphery.h"
 #include "vantor_api.h"
 
 using vantor::api::Forward;
 using vantor::board::Vantor_API;
-using vantor::signal::kSfpDefaultSlaveAddress;
+using vantor::registers::kSfpDefaultSlaveAddress;
 
 namespace {
 constexpr uint16_t kOlderSfpPort = 0;  // the older SFP names reach port 0

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "board/board_access.h"
-#include "board/models.h"
 #include "board/vantor_api.h"
+#include "model/models.h"
 
 namespace vantor::board {
 namespace {
@@ -104,10 +104,10 @@ static_assert(RowsInOperationOrder(), "one row per operation, in the order of Op
 
 // The rules the model of the board has in force.
 bool Has3On2(const Vantor_API& b) {
-  return ModelFacts(b.boardModel).portRule == PortRule::kPort3OnPort2 && b.channel3OnPort2 == 1;
+  return model::ModelFacts(b.boardModel).portRule == model::PortRule::kPort3OnPort2 && b.channel3OnPort2 == 1;
 }
 bool Has1On0(const Vantor_API& b) {
-  return ModelFacts(b.boardModel).portRule == PortRule::kPort1OnPort0 && b.channel1OnPort0 == 1;
+  return model::ModelFacts(b.boardModel).portRule == model::PortRule::kPort1OnPort0 && b.channel1OnPort0 == 1;
 }
 
 constexpr bool Includes(PortRules rules, PortRules rule) {
@@ -164,7 +164,7 @@ ChannelRoute Route(const Vantor_API& b, Operation operation, int channel) {
       break;
     case Addressing::kModuleSet:
       r.port = channel;
-      r.block = b.boardModel == kModel5984 ? kModuleSetBlock : channel;
+      r.block = b.boardModel == model::kModel5984 ? kModuleSetBlock : channel;
       break;
   }
   if (!r.Valid()) return ChannelRoute{};

@@ -3,11 +3,11 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
-#include "board/registers.h"
 #include "board/settle.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/session.h"
 #include "transport/packets.h"
 
 namespace vantor::board {
@@ -22,7 +22,7 @@ constexpr std::uint16_t kByteMask = 0xFF;
 constexpr std::uint32_t kStatusBytePauseMs = 10;
 
 bool IsStatusSlot(std::uint32_t block, std::uint32_t index) {
-  return block < kStatusBlocks && index < kStatusSlotsPerBlock;
+  return block < model::kStatusBlocks && index < model::kStatusSlotsPerBlock;
 }
 
 // The addresses of the host's EEPROM doubles, for writing and reading alike. The block register
@@ -31,16 +31,16 @@ bool IsStatusSlot(std::uint32_t block, std::uint32_t index) {
 // addresses than asked.
 bool IsEepromDoubleAddress(std::uint32_t address) {
   const std::uint32_t last = address + (kDoubleBytes - 1);
-  return last >= address && last < kEepromSize &&
-         address / kEepromBlockSpan == last / kEepromBlockSpan;
+  return last >= address && last < model::kEepromSize &&
+         address / model::kEepromBlockSpan == last / model::kEepromBlockSpan;
 }
 
 // One EEPROM byte through the address and data registers of `block`; no pause.
 bool WriteEepromByte(Vantor_API& b, std::uint16_t block, std::uint16_t address, std::uint8_t byte) {
   b.valueWord = address;
-  const bool addressed = b.hwLayer.AccessRegister(kWrite, block, RegEepromAddress, &b.valueWord);
+  const bool addressed = b.hwLayer.AccessRegister(kWrite, block, registers::RegEepromAddress, &b.valueWord);
   b.eepromWord = byte;
-  const bool stored = b.hwLayer.AccessRegister(kWrite, block, RegEepromData, &b.eepromWord);
+  const bool stored = b.hwLayer.AccessRegister(kWrite, block, registers::RegEepromData, &b.eepromWord);
   return addressed && stored;
 }
 
@@ -53,8 +53,8 @@ int Vantor_API::AccessBoardRegister(std::uint8_t write, std::uint16_t block,
 
 bool Vantor_API::ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte) {
   valueWord = address;
-  const bool addressed = hwLayer.AccessRegister(kWrite, block, RegEepromAddress, &valueWord);
-  const bool loaded = hwLayer.AccessRegister(kRead, block, RegEepromData, &eepromWord);
+  const bool addressed = hwLayer.AccessRegister(kWrite, block, registers::RegEepromAddress, &valueWord);
+  const bool loaded = hwLayer.AccessRegister(kRead, block, registers::RegEepromData, &eepromWord);
   *byte = static_cast<std::uint8_t>(eepromWord & kByteMask);
   return addressed && loaded;
 }
@@ -62,7 +62,7 @@ bool Vantor_API::ReadEepromByte(std::uint16_t block, std::uint16_t address, std:
 std::uint8_t Vantor_API::WriteEEPROMAddress(std::uint32_t address, double value) {
   if (!IsEepromDoubleAddress(address)) return 0;
   std::memcpy(eepromBytes, &value, kDoubleBytes);
-  const auto block = static_cast<std::uint16_t>(address / kEepromBlockSpan);
+  const auto block = static_cast<std::uint16_t>(address / model::kEepromBlockSpan);
   bool ok = true;
   for (int k = 0; k < kDoubleBytes; ++k) {
     const auto at = LowWord(address + k);
@@ -86,7 +86,7 @@ std::uint8_t Vantor_API::WriteStatusToEEProm(std::uint32_t block, std::uint32_t 
                                              double value) {
   // A slot outside the 16 x 96 cache would overwrite the calibration areas beside it.
   if (!IsStatusSlot(block, index)) return 0;
-  const std::uint32_t a = StatusSlotAddress(boardModel, block, index);
+  const std::uint32_t a = model::StatusSlotAddress(boardModel, block, index);
   std::memcpy(eepromBytes, &value, kDoubleBytes);
   bool ok = true;
   for (int k = 0; k < kDoubleBytes; ++k) {
@@ -99,7 +99,7 @@ std::uint8_t Vantor_API::WriteStatusToEEProm(std::uint32_t block, std::uint32_t 
 std::uint8_t Vantor_API::ReadStatusFromEEProm(std::uint32_t block, std::uint32_t index,
                                               double* value) {
   if (!IsStatusSlot(block, index)) return 0;
-  auxWord = static_cast<std::uint16_t>(StatusSlotAddress(boardModel, block, index));
+  auxWord = static_cast<std::uint16_t>(model::StatusSlotAddress(boardModel, block, index));
   bool ok = true;
   for (int k = 0; k < kDoubleBytes; ++k) {
     ok = ReadEepromByte(0, static_cast<std::uint16_t>(auxWord + k), &eepromBytes[k]) && ok;
@@ -115,7 +115,7 @@ int Vantor_API::Monitor(int channel, std::uint8_t index, double* value) {
   // A channel outside the cache has no block (-1), and no slot is read for it.
   channel = Route(*this, Operation::kMonitor, channel).cacheBlock;
   // These models keep one line rate, in block 0.
-  if (index == kStatusLineRate && HasSingleLineRate(boardModel)) channel = 0;
+  if (index == model::kStatusLineRate && model::HasSingleLineRate(boardModel)) channel = 0;
   lastStatus = ReadStatusFromEEProm(static_cast<std::uint32_t>(channel), index, value);
   return lastStatus;
 }

@@ -1,8 +1,8 @@
 // Board identity: model number, serial numbers, firmware revision, channel count and map.
 #include "board/board_access.h"
-#include "board/models.h"
-#include "board/registers.h"
 #include "board/vantor_api.h"
+#include "model/models.h"
+#include "registers/session.h"
 
 namespace vantor::board {
 namespace {
@@ -15,8 +15,8 @@ constexpr double kFirmwareTenths = 10.0;
 // The two short serial words into wordLow and wordHigh, the 32-bit number into value32; true
 // when both reads succeeded. A half that did not arrive makes no serial number: value32 is 0.
 bool ReadShortSerial(Vantor_API& b) {
-  const bool low = b.hwLayer.AccessRegister(kRead, 0, RegSerialWord0, &b.wordLow);
-  const bool high = b.hwLayer.AccessRegister(kRead, 0, RegSerialWord1, &b.wordHigh);
+  const bool low = b.hwLayer.AccessRegister(kRead, 0, registers::RegSerialWord0, &b.wordLow);
+  const bool high = b.hwLayer.AccessRegister(kRead, 0, registers::RegSerialWord1, &b.wordHigh);
   b.value32 = low && high ? JoinedWords(b.wordHigh, b.wordLow) : 0;
   return low && high;
 }
@@ -27,7 +27,7 @@ std::uint32_t Vantor_API::ReadBoardID() {
   regWord = 0;
   // A failed read is no model: the board keeps the model, channel count and map it had, rather
   // than taking the bytes of an earlier reply for a model.
-  if (!hwLayer.AccessRegister(kRead, 0, RegBoardId, &regWord)) return 0;
+  if (!hwLayer.AccessRegister(kRead, 0, registers::RegBoardId, &regWord)) return 0;
   ConfigureChannels(regWord);
   boardModel = regWord;
   return regWord;
@@ -45,10 +45,10 @@ std::uint32_t Vantor_API::ReadSerialNumber(std::uint64_t* serial, std::uint32_t*
   // Success only when every read the serial number was made of succeeded.
   bool ok = true;
   for (int k = 0; k < 4; ++k)
-    ok = hwLayer.AccessRegister(kRead, 0, static_cast<std::uint16_t>(RegSerialWord0 + k),
+    ok = hwLayer.AccessRegister(kRead, 0, static_cast<std::uint16_t>(registers::RegSerialWord0 + k),
                                 &words[k]) &&
          ok;
-  ok = hwLayer.AccessRegister(kRead, 0, RegSerialCheck, &check) && ok;
+  ok = hwLayer.AccessRegister(kRead, 0, registers::RegSerialCheck, &check) && ok;
 
   if (check / kSerialCheckDivisor == words[3]) {
     *isLong = 1;
@@ -72,21 +72,21 @@ std::uint32_t Vantor_API::ReadSerialNumber(std::uint64_t* serial, std::uint32_t*
 std::uint32_t Vantor_API::WriteBoardSN(int serial) {
   const auto bits = static_cast<std::uint32_t>(serial);
   wordLow = LowWord(bits);
-  const bool low = hwLayer.AccessRegister(kWrite, 0, RegSerialWord0, &wordLow);
+  const bool low = hwLayer.AccessRegister(kWrite, 0, registers::RegSerialWord0, &wordLow);
   wordHigh = HighWord(bits);
-  const bool high = hwLayer.AccessRegister(kWrite, 0, RegSerialWord1, &wordHigh);
+  const bool high = hwLayer.AccessRegister(kWrite, 0, registers::RegSerialWord1, &wordHigh);
   // Half a serial number written is no serial number written.
   return low && high ? 1 : 0;
 }
 
 double Vantor_API::ReadFirmwareRevision() {
-  if (!hwLayer.AccessRegister(kRead, 0, RegFirmwareRevision, &regWord)) return 0.0;
+  if (!hwLayer.AccessRegister(kRead, 0, registers::RegFirmwareRevision, &regWord)) return 0.0;
   return regWord / kFirmwareTenths;
 }
 
 int Vantor_API::ConfigureChannels(int model) {
-  channelCount = kDefaultChannelCount;
-  if (const ModelInfo* info = FindModel(model)) {
+  channelCount = model::kDefaultChannelCount;
+  if (const model::ModelInfo* info = model::FindModel(model)) {
     channelCount = info->channelCount;
     for (int k = 0; k < info->mapEntries; ++k) channelMap[k] = k;
   }

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 
 namespace vantor::board {
 namespace {
@@ -22,22 +22,22 @@ struct ReplayGroups {
   int groups;
 };
 constexpr std::array<ReplayGroups, 4> kReplayGroups{{
-    {kModel5378, 4},
-    {kModel5412, 4},
-    {kModel5619, 4},
-    {kModel5846, 4},
+    {model::kModel5378, 4},
+    {model::kModel5412, 4},
+    {model::kModel5619, 4},
+    {model::kModel5846, 4},
 }};
 constexpr int kReplayGroupsOtherModels = 1;  // channel 0 only
 
 // Signal conditioning: models numbered below this one, and those listed, replay their pre- and
 // post-emphasis; every other model replays skew and the PM, SJ, RJ and AM stress instead.
 constexpr int kFirstModelWithoutEmphasis = 5550;
-constexpr std::array kEmphasisModelsAbove{kModel5765};
+constexpr std::array kEmphasisModelsAbove{model::kModel5765};
 
 // The pattern code of the user pattern, as cached.
 constexpr double kUserPatternCode = 5.0;
 // Models whose user pattern is the two-word form; the others take the 40-bit one.
-constexpr std::array kTwoWordUserPatternModels{kModel5846};
+constexpr std::array kTwoWordUserPatternModels{model::kModel5846};
 
 // Block of the settings every channel shares: line rate, clock source and clock output.
 constexpr int kSharedSettingsBlock = 0;
@@ -49,7 +49,7 @@ int ReplayedGroups(int model) {
 }
 
 bool ReplaysEmphasis(int model) {
-  return model < kFirstModelWithoutEmphasis || InList(kEmphasisModelsAbove, model);
+  return model < kFirstModelWithoutEmphasis || model::InList(kEmphasisModelsAbove, model);
 }
 
 // A cached double as a 64-bit pattern, truncated toward zero: NaN and negatives give 0, values
@@ -70,54 +70,54 @@ std::uint32_t Vantor_API::RestoreAllConfig() {
   const auto note = [&reached](auto result) { reached = reached || result != 0; };
   // Each value is read just before its setter runs, so that it sees what the setters before it
   // left in the cache (the line rate's DFE restore rewrites the DFE slot, for one).
-  const auto cached = [&](int block, StatusIndex index) {
+  const auto cached = [&](int block, model::StatusIndex index) {
     double value = 0.0;
     note(Monitor(block, static_cast<std::uint8_t>(index), &value));
     return value;
   };
-  const auto code = [&](int block, StatusIndex index) {
+  const auto code = [&](int block, model::StatusIndex index) {
     return TruncateToCode(cached(block, index));
   };
 
-  const double rate = cached(kSharedSettingsBlock, kStatusLineRate);
-  note(LineRateConfiguration(rate, code(kSharedSettingsBlock, kStatusClockSource)));
+  const double rate = cached(kSharedSettingsBlock, model::kStatusLineRate);
+  note(LineRateConfiguration(rate, code(kSharedSettingsBlock, model::kStatusClockSource)));
 
   // The cache holds 4 x group + divider code.
-  const double clockOut = cached(kSharedSettingsBlock, kStatusClockOut);
-  note(ClockOut(TruncateToCode(clockOut / kClockOutCodesPerGroup),
-                TruncateToCode(clockOut) % kClockOutCodesPerGroup));
+  const double clockOut = cached(kSharedSettingsBlock, model::kStatusClockOut);
+  note(ClockOut(TruncateToCode(clockOut / model::kClockOutCodesPerGroup),
+                TruncateToCode(clockOut) % model::kClockOutCodesPerGroup));
 
   const int groups = ReplayedGroups(boardModel);
   for (int g = 0; g < groups; ++g) {
-    const double pattern = cached(g, kStatusPatternCode);
-    const int optionA = code(g, kStatusPatternOptionA);
-    const int invert = code(g, kStatusPatternInvert);
-    const int optionB = code(g, kStatusPatternOptionB);
+    const double pattern = cached(g, model::kStatusPatternCode);
+    const int optionA = code(g, model::kStatusPatternOptionA);
+    const int invert = code(g, model::kStatusPatternInvert);
+    const int optionB = code(g, model::kStatusPatternOptionB);
     note(SetPRBSPattern(g, TruncateToCode(pattern), optionA, invert, optionB));
 
     if (pattern == kUserPatternCode) {
-      if (InList(kTwoWordUserPatternModels, boardModel)) {
-        const std::uint64_t first = TruncateToPattern(cached(g, kStatusUserPattern12BFirst));
-        const std::uint64_t second = TruncateToPattern(cached(g, kStatusUserPattern));
+      if (model::InList(kTwoWordUserPatternModels, boardModel)) {
+        const std::uint64_t first = TruncateToPattern(cached(g, model::kStatusUserPattern12BFirst));
+        const std::uint64_t second = TruncateToPattern(cached(g, model::kStatusUserPattern));
         note(SetTxUserPattern12B(g, first, second));
       } else {
-        note(SetTxUserPattern(g, TruncateToPattern(cached(g, kStatusUserPattern))));
+        note(SetTxUserPattern(g, TruncateToPattern(cached(g, model::kStatusUserPattern))));
       }
     }
 
-    note(OutputLevel(g, cached(g, kStatusOutputLevel)));
-    note(DFESetValue(g, code(g, kStatusDfeValue)));
+    note(OutputLevel(g, cached(g, model::kStatusOutputLevel)));
+    note(DFESetValue(g, code(g, model::kStatusDfeValue)));
 
     if (ReplaysEmphasis(boardModel)) {
-      note(PreEmphasis(g, code(g, kStatusPreEmphasis)));
-      note(PostEmphasis(g, code(g, kStatusPostEmphasis)));
+      note(PreEmphasis(g, code(g, model::kStatusPreEmphasis)));
+      note(PostEmphasis(g, code(g, model::kStatusPostEmphasis)));
     } else {
       const auto channel = static_cast<std::uint32_t>(g);
-      note(PhaseSkew(g, cached(g, kStatusPhaseSkew)));
-      note(SetPMFrequency(channel, cached(g, kStatusPmFrequency)));
-      note(PMSJAmplitude(channel, cached(g, kStatusPmSjAmplitude)));
-      note(PMRJAmplitude(channel, cached(g, kStatusPmRjAmplitude)));
-      note(AMRJAmplitude(channel, cached(g, kStatusAmRjAmplitude)));
+      note(PhaseSkew(g, cached(g, model::kStatusPhaseSkew)));
+      note(SetPMFrequency(channel, cached(g, model::kStatusPmFrequency)));
+      note(PMSJAmplitude(channel, cached(g, model::kStatusPmSjAmplitude)));
+      note(PMRJAmplitude(channel, cached(g, model::kStatusPmRjAmplitude)));
+      note(AMRJAmplitude(channel, cached(g, model::kStatusAmRjAmplitude)));
     }
   }
   return reached ? 1 : 0;

@@ -2,10 +2,10 @@
 // of the device behind a port.
 #include <array>
 
-#include "board/models.h"
-#include "board/registers.h"
 #include "board/settle.h"
 #include "board/vantor_api.h"
+#include "model/models.h"
+#include "registers/session.h"
 
 namespace vantor::board {
 namespace {
@@ -36,24 +36,24 @@ struct ConnectCheck {
 std::uint32_t Field(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 
 const std::array<ConnectCheck, 6> kConnectChecks{{
-    {kModel5846,
+    {model::kModel5846,
      [](Vantor_API& b) {
        std::uint32_t r = Field(b.revision12B);
        b.Check12B_EQLHVRevision(&r);  // stores revision12B itself
      }},
-    {kModel5797,
+    {model::kModel5797,
      [](Vantor_API& b) {
        std::uint32_t r = Field(b.boardRevision);
        b.Check12A_CleanJitRevision(&r);
        b.boardRevision = static_cast<std::int32_t>(r);
      }},
-    {kModel5882,
+    {model::kModel5882,
      [](Vantor_API& b) {
        std::uint32_t r = Field(b.revision12Brv2);
        b.Check12Brv2_CleanJitRevision(&r);
        b.revision12Brv2 = static_cast<std::int32_t>(r);
      }},
-    {kModel5765,
+    {model::kModel5765,
      [](Vantor_API& b) {
        std::uint32_t r = 0, option = 0, option12 = 0, missing = 0;
        b.CheckVRQ_Revision(&r, &option, &option12, &missing);
@@ -62,7 +62,7 @@ const std::array<ConnectCheck, 6> kConnectChecks{{
        b.vrqOptionFlag = static_cast<std::int32_t>(option12);
        b.vrqMarkerMissing = static_cast<std::int32_t>(missing);
      }},
-    {kModel5984,
+    {model::kModel5984,
      [](Vantor_API& b) {
        std::uint32_t r = 0, port3 = 0, port1On0 = 0, bit7 = 0;
        b.Check6BRevision(&r, &port3, &port1On0, &bit7);
@@ -71,7 +71,7 @@ const std::array<ConnectCheck, 6> kConnectChecks{{
        b.channel1OnPort0 = static_cast<std::int32_t>(port1On0);
        b.revision6BBit7 = static_cast<std::int32_t>(bit7);
      }},
-    {kModel5619,
+    {model::kModel5619,
      [](Vantor_API& b) {
        std::uint32_t variant = 0, option = 0;
        b.Check5412Jit_Revision(&variant, &option);
@@ -89,26 +89,26 @@ void Vantor_API::RunRevisionCheckOfModel() {
 
 bool Vantor_API::Check6BRevision(std::uint32_t* revision, std::uint32_t* port3,
                                  std::uint32_t* port1On0, std::uint32_t* bit7) {
-  const bool ok = ReadRevisionRegister(*this, RegRevisionBits);
-  *revision = valueWord & kRevisionBitsRevisionMask;
-  *port3 = Bit(valueWord, kRevisionBitsPort3);
-  *port1On0 = Bit(valueWord, kRevisionBitsPort1On0);
-  *bit7 = Bit(valueWord, kRevisionBitsBit7);
+  const bool ok = ReadRevisionRegister(*this, registers::RegRevisionBits);
+  *revision = valueWord & registers::kRevisionBitsRevisionMask;
+  *port3 = Bit(valueWord, registers::kRevisionBitsPort3);
+  *port1On0 = Bit(valueWord, registers::kRevisionBitsPort1On0);
+  *bit7 = Bit(valueWord, registers::kRevisionBitsBit7);
   return ok;
 }
 
 bool Vantor_API::CheckEQLRevision(std::uint32_t* value) {
-  const bool ok = ReadRevisionRegister(*this, RegRevisionId1);
+  const bool ok = ReadRevisionRegister(*this, registers::RegRevisionId1);
   *value = valueWord;
   return ok;
 }
 
 bool Vantor_API::Check12B_EQLHVRevision(std::uint32_t* revision) {
-  bool ok = ReadRevisionRegister(*this, RegRevisionId0);
+  bool ok = ReadRevisionRegister(*this, registers::RegRevisionId0);
   std::uint32_t r = 2;
   if (valueWord == 0) {
-    ok |= ReadRevisionRegister(*this, RegRevisionId1);
-    r = valueWord == kNewerRevisionMarker ? 1 : 0;
+    ok |= ReadRevisionRegister(*this, registers::RegRevisionId1);
+    r = valueWord == registers::kNewerRevisionMarker ? 1 : 0;
   }
   *revision = r;
   revision12B = static_cast<std::int32_t>(r);
@@ -116,60 +116,60 @@ bool Vantor_API::Check12B_EQLHVRevision(std::uint32_t* revision) {
 }
 
 bool Vantor_API::Check12A_CleanJitRevision(std::uint32_t* revision) {
-  bool ok = ReadRevisionRegister(*this, RegRevisionId1);
+  bool ok = ReadRevisionRegister(*this, registers::RegRevisionId1);
   std::uint32_t r = 2;
-  if (valueWord != kNewerRevisionMarker) {
-    ok |= ReadRevisionRegister(*this, RegRevisionId2);
-    r = valueWord == kNewerRevisionMarker ? 1 : 0;
+  if (valueWord != registers::kNewerRevisionMarker) {
+    ok |= ReadRevisionRegister(*this, registers::RegRevisionId2);
+    r = valueWord == registers::kNewerRevisionMarker ? 1 : 0;
   }
   *revision = r;
   return ok;
 }
 
 bool Vantor_API::Check12Brv2_CleanJitRevision(std::uint32_t* revision) {
-  bool ok = ReadRevisionRegister(*this, RegRevisionId0);
+  bool ok = ReadRevisionRegister(*this, registers::RegRevisionId0);
   if (valueWord == 0) {
-    ok |= ReadRevisionRegister(*this, RegRevisionId1);
-    *revision = valueWord == kNewerRevisionMarker ? 3 : 2;
+    ok |= ReadRevisionRegister(*this, registers::RegRevisionId1);
+    *revision = valueWord == registers::kNewerRevisionMarker ? 3 : 2;
   } else {
-    ok |= ReadRevisionRegister(*this, RegRevisionId2);
-    *revision = valueWord == kNewerRevisionMarker ? 1 : 0;
+    ok |= ReadRevisionRegister(*this, registers::RegRevisionId2);
+    *revision = valueWord == registers::kNewerRevisionMarker ? 1 : 0;
   }
   return ok;
 }
 
 bool Vantor_API::CheckVRQ_Revision(std::uint32_t* revision, std::uint32_t* option,
                                    std::uint32_t* option12, std::uint32_t* markerMissing) {
-  bool ok = ReadRevisionRegister(*this, RegRevisionId1);
-  std::uint32_t r = valueWord == kNewerRevisionMarker ? 1 : 0;
-  ok |= ReadRevisionRegister(*this, RegRevisionId2);
-  r += valueWord == kNewerRevisionMarker ? 2 : 0;
+  bool ok = ReadRevisionRegister(*this, registers::RegRevisionId1);
+  std::uint32_t r = valueWord == registers::kNewerRevisionMarker ? 1 : 0;
+  ok |= ReadRevisionRegister(*this, registers::RegRevisionId2);
+  r += valueWord == registers::kNewerRevisionMarker ? 2 : 0;
   *revision = r;
 
-  ReadRevisionRegister(*this, RegOptionCode);  // its result does not count
-  *option = (valueWord == kVrqOption12 || valueWord == kVrqOption11) ? 1 : 0;
-  *option12 = valueWord == kVrqOption12 ? 1 : 0;
+  ReadRevisionRegister(*this, registers::RegOptionCode);  // its result does not count
+  *option = (valueWord == registers::kVrqOption12 || valueWord == registers::kVrqOption11) ? 1 : 0;
+  *option12 = valueWord == registers::kVrqOption12 ? 1 : 0;
 
-  ok |= ReadRevisionRegister(*this, RegRevisionId3);
-  *markerMissing = valueWord == kOldHardwareMarker ? 0 : 1;
+  ok |= ReadRevisionRegister(*this, registers::RegRevisionId3);
+  *markerMissing = valueWord == registers::kOldHardwareMarker ? 0 : 1;
   return ok;
 }
 
 bool Vantor_API::Check5412Jit_Revision(std::uint32_t* variant, std::uint32_t* option) {
-  bool ok = ReadRevisionRegister(*this, RegOptionCode);
+  bool ok = ReadRevisionRegister(*this, registers::RegOptionCode);
   *variant = valueWord;
-  ok |= ReadRevisionRegister(*this, RegRevisionId0);
+  ok |= ReadRevisionRegister(*this, registers::RegRevisionId0);
   *option = valueWord;
   return ok;
 }
 
 int Vantor_API::Check5412EVBRev(std::uint32_t* revision) {
-  ReadRevisionRegister(*this, RegRevisionId1);  // a failed read gives marker 0
+  ReadRevisionRegister(*this, registers::RegRevisionId1);  // a failed read gives marker 0
   const std::uint16_t marker = valueWord;
-  if (marker == kEvaluationBoardMarker) {
+  if (marker == registers::kEvaluationBoardMarker) {
     // An evaluation board whose mode did not arrive is no answer: the out-value and evbMode
     // stay as they were.
-    if (!ReadRevisionRegister(*this, RegRevisionId2)) return 0;
+    if (!ReadRevisionRegister(*this, registers::RegRevisionId2)) return 0;
     *revision = valueWord;
     evbMode = valueWord;
   }
@@ -177,19 +177,19 @@ int Vantor_API::Check5412EVBRev(std::uint32_t* revision) {
 }
 
 std::uint32_t Vantor_API::CheckBertJitisATE() {
-  ReadRevisionRegister(*this, RegRevisionId1);
-  return valueWord == kAteJitterBoardMarker ? 1 : 0;
+  ReadRevisionRegister(*this, registers::RegRevisionId1);
+  return valueWord == registers::kAteJitterBoardMarker ? 1 : 0;
 }
 
 bool Vantor_API::CheckDeviceId(std::uint16_t port) {
   regWord = 0;
-  AccessBoardRegister(kWrite, port, RegDeviceAddress, &regWord);
-  AccessBoardRegister(kWrite, port, RegDeviceData, &regWord);
+  AccessBoardRegister(kWrite, port, registers::RegDeviceAddress, &regWord);
+  AccessBoardRegister(kWrite, port, registers::RegDeviceData, &regWord);
   SettleBoard(*this, kDeviceProbePauseMs);
-  AccessBoardRegister(kRead, port, RegDeviceData, &regWord);
-  if (regWord == kDeviceIdentity) return true;
+  AccessBoardRegister(kRead, port, registers::RegDeviceData, &regWord);
+  if (regWord == registers::kDeviceIdentity) return true;
   regWord = 0;
-  AccessBoardRegister(kWrite, port, RegDaughterBoardFlag, &regWord);
+  AccessBoardRegister(kWrite, port, registers::RegDaughterBoardFlag, &regWord);
   return false;
 }
 

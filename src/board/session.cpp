@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <array>
 
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 #include "platform/numbers.h"
 
 namespace vantor::board {
@@ -50,9 +50,9 @@ std::uint32_t Vantor_API::Connect(std::string address) {
   LoadCalibrationValue();  // sees the revision fields of an earlier connection
   RunRevisionCheckOfModel();
 
-  const bool pam4 = IsPam4Model(boardModel);
+  const bool pam4 = model::IsPam4Model(boardModel);
   for (int ch = 0; ch < channelCount; ++ch) {
-    Monitor(ch, kStatusLineRate, &channelLineRate[ch]);
+    Monitor(ch, model::kStatusLineRate, &channelLineRate[ch]);
     // A rate of 0 gives an infinite step, as the division does.
     timeStep[ch] = pam4 ? kPam4TimeStepPs
                         : platform::kPicosecondsPerUnitIntervalGbps /

@@ -6,19 +6,20 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
+#include "calibration/stress_codes.h"
 #include "calibration/stress_common.h"
-#include "calibration/stress_registers.h"
-#include "signal/periphery_registers.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/periphery.h"
+#include "registers/stress.h"
 
 namespace vantor::board {
 namespace {
 
-using calibration::BujCalArea;
-using calibration::kBujRows;
-using calibration::kDoubleBytes;
+using model::BujCalArea;
+using model::kBujRows;
+using model::kDoubleBytes;
 using calibration::kJitterBands;
 using calibration::kJitterRowValues;
 using calibration::TruncateToCode;
@@ -36,7 +37,7 @@ std::uint8_t Vantor_API::EnableBUJ(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kEnableBUJ, static_cast<int>(channel));
   if (!route.Valid()) return 0;
-  return Status(WriteBoardRegister(*this, route.block, cal::RegBujEnable, on == kOn ? 1 : 0));
+  return Status(WriteBoardRegister(*this, route.block, registers::RegBujEnable, on == kOn ? 1 : 0));
 }
 
 std::uint8_t Vantor_API::SetBUJfreq(std::uint32_t channel, std::uint32_t frequencyWord) {
@@ -44,10 +45,10 @@ std::uint8_t Vantor_API::SetBUJfreq(std::uint32_t channel, std::uint32_t frequen
   const ChannelRoute route = Route(*this, Operation::kSetBUJfreq, static_cast<int>(channel));
   if (!route.Valid()) return 0;
   const std::uint16_t word = LowWord(frequencyWord);
-  const bool written = WriteBoardRegister(*this, route.block, cal::RegBujFrequency, word);
+  const bool written = WriteBoardRegister(*this, route.block, registers::RegBujFrequency, word);
   // The frequency is cached at block 0, whatever the channel.
   const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
-  const bool cached = WriteStatusToEEProm(cacheBlock, kStatusBujFrequency, word) != 0;
+  const bool cached = WriteStatusToEEProm(cacheBlock, model::kStatusBujFrequency, word) != 0;
   return Status(written && cached);
 }
 
@@ -70,27 +71,27 @@ std::uint8_t Vantor_API::SetBUJamplitude(std::uint32_t channel, std::int32_t amp
     if (band >= static_cast<std::uint32_t>(kJitterBands)) return 0;
     const std::int32_t code = calibration.BUJAmplitudeCode(static_cast<std::uint32_t>(block), band,
                                                            static_cast<double>(amplitude));
-    WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusBujAmplitude, code);
-    return Status(WriteBoardRegister(*this, block, cal::RegBujAmplitude, LimitedCode(code)));
+    WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusBujAmplitude, code);
+    return Status(WriteBoardRegister(*this, block, registers::RegBujAmplitude, LimitedCode(code)));
   }
-  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusBujAmplitude, amplitude);
-  return Status(WriteBoardRegister(*this, block, cal::RegBujAmplitude, LowWord(amplitude)));
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusBujAmplitude, amplitude);
+  return Status(WriteBoardRegister(*this, block, registers::RegBujAmplitude, LowWord(amplitude)));
 }
 
 std::int32_t Vantor_API::OptimizedBUJ(std::uint32_t channel, double* bandValues) {
   if (!IsHostChannel(channel)) return 0;
-  if (!hwLayer.ReadBlock(0, BujCalArea.Header(channel), blockBuffer)) return 0;
+  if (!hwLayer.ReadBlock(0, model::BujCalArea.Header(channel), blockBuffer)) return 0;
   const double stored = DoubleAt(blockBuffer, 0);
 
   // Two register transactions per byte, 560 in all.
   transferOk = 1;
-  double rows[kBujRows][kJitterRowValues];
-  for (std::uint32_t row = 0; row < kBujRows; ++row) {
-    auto address = LowWord(BujCalArea.Value(channel, row, 0));
+  double rows[model::kBujRows][kJitterRowValues];
+  for (std::uint32_t row = 0; row < model::kBujRows; ++row) {
+    auto address = LowWord(model::BujCalArea.Value(channel, row, 0));
     for (int column = 0; column < kJitterRowValues; ++column) {
-      for (std::uint32_t k = 0; k < kDoubleBytes; ++k, ++address)
+      for (std::uint32_t k = 0; k < model::kDoubleBytes; ++k, ++address)
         if (!ReadEepromByte(kHighEepromBlock, address, &eepromBytes[k])) transferOk = 0;
-      std::memcpy(&rows[row][column], eepromBytes, kDoubleBytes);
+      std::memcpy(&rows[row][column], eepromBytes, model::kDoubleBytes);
     }
   }
   // Nothing is taken unless every byte arrived: an older reply's bytes are no calibration.
@@ -107,32 +108,32 @@ std::uint32_t Vantor_API::UnOptimizedBUJ(std::uint32_t channel) {
 
 std::uint32_t Vantor_API::SaveBUJCalibrationValues(std::uint32_t channel, double header,
                                                    const double* table) {
-  return SaveJitterTable(*this, BujCalArea, kBujRows, channel, header, table);
+  return SaveJitterTable(*this, model::BujCalArea, model::kBujRows, channel, header, table);
 }
 
 std::uint32_t Vantor_API::LoadDynamicStressers(const std::int32_t* values) {
   bool ok = true;
-  for (int block = 0; block < cal::kDynStressBlocks; ++block)
-    for (int i = 0; i < cal::kDynStressEntries; ++i) {
+  for (int block = 0; block < registers::kDynStressBlocks; ++block)
+    for (int i = 0; i < registers::kDynStressEntries; ++i) {
       ok =
-          WriteBoardRegister(*this, block, cal::RegDynStressIndex, static_cast<std::uint16_t>(i)) &&
+          WriteBoardRegister(*this, block, registers::RegDynStressIndex, static_cast<std::uint16_t>(i)) &&
           ok;
-      const std::int32_t value = values[cal::kDynStressEntries * block + i];
-      ok = WriteBoardRegister(*this, block, cal::RegDynStressValue, LowWord(value)) && ok;
+      const std::int32_t value = values[registers::kDynStressEntries * block + i];
+      ok = WriteBoardRegister(*this, block, registers::RegDynStressValue, LowWord(value)) && ok;
     }
   return ok ? 1 : 0;
 }
 
 std::uint8_t Vantor_API::EnableDynamicStressers(std::uint16_t paramA, std::uint16_t paramB,
                                                 std::uint16_t paramC, std::uint32_t mode) {
-  WriteBoardRegister(*this, 0, cal::RegDynStressParamA, paramA);
-  WriteBoardRegister(*this, 0, signal::RegCdrBandwidth, paramB);
-  WriteBoardRegister(*this, 0, cal::RegDynStressParamC, paramC);
+  WriteBoardRegister(*this, 0, registers::RegDynStressParamA, paramA);
+  WriteBoardRegister(*this, 0, registers::RegCdrBandwidth, paramB);
+  WriteBoardRegister(*this, 0, registers::RegDynStressParamC, paramC);
   // Only modes 0 and 1 start the stressors.
   if (mode == 1)
-    return Status(WriteBoardRegister(*this, 0, cal::RegBerControl, cal::kDynStressStartMode1));
+    return Status(WriteBoardRegister(*this, 0, registers::RegBerControl, registers::kDynStressStartMode1));
   if (mode == 0)
-    return Status(WriteBoardRegister(*this, 0, cal::RegBerControl, cal::kDynStressStartMode0));
+    return Status(WriteBoardRegister(*this, 0, registers::RegBerControl, registers::kDynStressStartMode0));
   return 0;
 }
 

@@ -7,17 +7,17 @@
 #include <cmath>
 #include <limits>
 
-#include "board/models.h"
 #include "calibration/calibration_table.h"
 #include "calibration/output_level_forms.h"
+#include "model/models.h"
 #include "platform/numbers.h"
 
 namespace vantor::calibration {
 namespace {
 
-using board::kModel5846;
-using board::kModel5882;
-using board::kModel5984;
+using model::kModel5846;
+using model::kModel5882;
+using model::kModel5984;
 
 // --- Output level
 // A row whose element 2 lies above this holds five breakpoints (mV) instead of a quartic:
@@ -50,7 +50,7 @@ constexpr double kEqlMvPerCubicUnit = 2.0;  // the cubics work in half millivolt
 constexpr double kEqlMaxStep = 63.0;
 
 // --- Step to mV
-constexpr std::array kFixedStepModels{kModel5882, kModel5984};  // keep a stored mV per step
+constexpr std::array kFixedStepModels{model::kModel5882, model::kModel5984};  // keep a stored mV per step
 
 // c[0] x^(n-1) + c[1] x^(n-2) + ... + c[n-1], summed from the highest power.
 double HighestFirst(const double* c, int terms, double x) {
@@ -99,7 +99,7 @@ std::int32_t LevelCode(const CalibrationTable& table, const Rows& rows, int setI
     return SetCode(table.outputLevelRowsByRange[channel], setIndex,
                    UsesCubicOutputLevelSets(model, hardwareVariant), x);
   const double* r = rows[channel];
-  if (model == kModel5882 || model == kModel5984)
+  if (model == model::kModel5882 || model == model::kModel5984)
     return TruncateToCode(HighestFirst(
         r, UsesQuadraticOutputRows(model, revision12Brv2) ? kQuadraticTerms : kQuarticTerms, x));
   // Written as "not above" so that a NaN marker (an erased row) takes the quartic, whose NaN
@@ -223,7 +223,7 @@ double CalibrationTable::EvaluateQuarticB(std::uint32_t row, double x) const {
 double CalibrationTable::MillivoltsPerStep(std::int32_t model, std::uint32_t channel,
                                            double /*outputLevelMv*/,
                                            double lineRateGbps) const {
-  if (board::InList(kFixedStepModels, model))
+  if (model::InList(kFixedStepModels, model))
     return channel < kTableChannels ? mvPerStep[channel] : 0.0;
   double sum = 0.0;
   for (int k = 0; k < kStepMvTerms; ++k)
@@ -240,7 +240,7 @@ double CalibrationTable::ConvertSkew(std::int32_t model, std::uint8_t variant,
   const bool below = lineRateGbps < kSkewRateSplitGbps;
   const bool fromSplit = lineRateGbps >= kSkewRateSplitGbps;
   if (!below && !fromSplit) return 0.0;  // a NaN rate
-  int row = model != kModel5846 ? kSkewGroupOtherModels
+  int row = model != model::kModel5846 ? kSkewGroupOtherModels
             : variant == 0      ? kSkewGroup5846Variant0
                                 : kSkewGroup5846Variant1;
   if (direction != 0) row += kSkewTimeToCodeRows;

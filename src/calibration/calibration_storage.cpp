@@ -13,28 +13,19 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
 #include "board/vantor_api.h"
-#include "calibration/eeprom_areas.h"
 #include "calibration/output_level_forms.h"
-#include "calibration/registers.h"
 #include "calibration/stress_common.h"
-
-namespace vantor::calibration {
-
-OutputLevelCalArea OutputLevelCalArea::Of(std::int32_t model) {
-  const board::ModelInfo& facts = board::ModelFacts(model);
-  return {HasOutputLevelSets(model) ? Layout::Sets : Layout::Rows, facts.outputLevelBase};
-}
-
-}  // namespace vantor::calibration
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/session.h"
 
 namespace vantor::board {
 namespace {
 
-using calibration::JitterCalArea;
-using calibration::kDoubleBytes;
-using calibration::OutputLevelCalArea;
+using model::JitterCalArea;
+using model::kDoubleBytes;
+using model::OutputLevelCalArea;
 
 using transport::kRead;
 constexpr int kTableRows = calibration::kTableChannels;
@@ -69,7 +60,7 @@ RowSpan ChannelRows(const Vantor_API& b) {
 // The hardware variant decides the form of the per-driver sets, into valueWord. When the read
 // fails the form is unknown, and the callers leave the sets alone.
 bool ReadHardwareVariant(Vantor_API& b) {
-  return b.hwLayer.AccessRegister(kRead, 0, calibration::RegHardwareVariant, &b.valueWord);
+  return b.hwLayer.AccessRegister(kRead, 0, registers::RegHardwareVariant, &b.valueWord);
 }
 
 bool UsesCubicSets(const Vantor_API& b) {
@@ -79,9 +70,9 @@ bool UsesCubicSets(const Vantor_API& b) {
 // A logical channel the connected model maps: the entries its channel map sets (a model the
 // library does not know keeps as many as its channel count).
 bool IsMappedChannel(const Vantor_API& b, std::uint32_t channel) {
-  const ModelInfo* info = FindModel(b.boardModel);
+  const model::ModelInfo* info = model::FindModel(b.boardModel);
   const int entries = info != nullptr ? info->mapEntries : ChannelsOf(b);
-  return channel < static_cast<std::uint32_t>(std::clamp(entries, 0, kMaxChannels));
+  return channel < static_cast<std::uint32_t>(std::clamp(entries, 0, model::kMaxChannels));
 }
 
 void NeutralRow(double (&rows)[kTableRows][kQuarticTerms], int r, int linearTerm) {
@@ -114,22 +105,22 @@ void TakeDoubles(const std::uint8_t* from, double* to, int count) {
 
 }  // namespace
 
-std::uint32_t SaveJitterTable(Vantor_API& b, const JitterCalArea& area, std::uint32_t rows,
+std::uint32_t SaveJitterTable(Vantor_API& b, const model::JitterCalArea& area, std::uint32_t rows,
                               std::uint32_t channel, double header, const double* table) {
   // A channel past the sixteen would write over other areas of the EEPROM.
   if (!IsHostChannel(channel)) return 0;
   bool ok = b.WriteEEPROMAddress(area.Header(channel), header) != 0;
   for (std::uint32_t row = 0; row < rows; ++row)
-    for (std::uint32_t column = 0; column < JitterCalArea::kColumns; ++column)
+    for (std::uint32_t column = 0; column < model::JitterCalArea::kColumns; ++column)
       ok = b.WriteEEPROMAddress(area.Value(channel, row, column),
-                                table[row * JitterCalArea::kColumns + column]) != 0 &&
+                                table[row * model::JitterCalArea::kColumns + column]) != 0 &&
            ok;
   return ok ? 1 : 0;
 }
 
 std::uint32_t Vantor_API::LoadDefaultCalibration() {
   using calibration::UsesQuadraticOutputRows;
-  if (boardModel == kModel5882) {
+  if (boardModel == model::kModel5882) {
     // The identity in the form the evaluator uses for this revision, so that every revision
     // gets code = amplitude (a quartic identity would read as a quadratic giving 0).
     NeutralRows(calibration, kNeutralRows5882,
@@ -138,7 +129,7 @@ std::uint32_t Vantor_API::LoadDefaultCalibration() {
                     : calibration::kRowQuarticLinearTerm);
     return 1;
   }
-  if (boardModel == kModel5984) {
+  if (boardModel == model::kModel5984) {
     NeutralRows(calibration, kNeutralRows5984, calibration::kRowQuadraticLinearTerm);
     return 1;
   }
@@ -154,13 +145,13 @@ std::uint32_t Vantor_API::LoadDefaultCalibration() {
 
 std::uint32_t Vantor_API::SaveSJCalibrationValues(std::uint32_t channel, double header,
                                                   const double* table) {
-  return SaveJitterTable(*this, calibration::SjCalArea, JitterCalArea::kRows, channel, header,
+  return SaveJitterTable(*this, model::SjCalArea, model::JitterCalArea::kRows, channel, header,
                          table);
 }
 
 std::uint32_t Vantor_API::SavePMRJCalibrationValues(std::uint32_t channel, double header,
                                                     const double* table) {
-  return SaveJitterTable(*this, calibration::PmRjCalArea, JitterCalArea::kRows, channel, header,
+  return SaveJitterTable(*this, model::PmRjCalArea, model::JitterCalArea::kRows, channel, header,
                          table);
 }
 
@@ -173,12 +164,12 @@ std::int32_t Vantor_API::SaveCalibrationValues(std::uint32_t channel, std::uint3
       Route(*this, Operation::kSaveCalibrationValues, static_cast<int>(channel));
   if (!route.Valid()) return 0;
   const std::int32_t block = route.block;
-  const auto area = OutputLevelCalArea::Of(boardModel);
+  const auto area = model::OutputLevelCalArea::Of(boardModel);
   const auto record = static_cast<std::uint32_t>(block);
 
   std::uint32_t first = 0;
   int count = 0;
-  if (area.layout == OutputLevelCalArea::Layout::Rows) {
+  if (area.layout == model::OutputLevelCalArea::Layout::Rows) {
     if (kind != kLowerRateRowKind && kind != kHigherRateRowKind) return 0;
     first = area.RowAddress(record, kind == kHigherRateRowKind);
     count = kQuarticTerms;
@@ -194,15 +185,15 @@ std::int32_t Vantor_API::SaveCalibrationValues(std::uint32_t channel, std::uint3
   bool ok = true;
   for (int i = 0; i < count; ++i) {
     lastStatus =
-        WriteEEPROMAddress(first + kDoubleBytes * static_cast<std::uint32_t>(i), values[i]);
+        WriteEEPROMAddress(first + model::kDoubleBytes * static_cast<std::uint32_t>(i), values[i]);
     ok = lastStatus != 0 && ok;
   }
   return ok ? 1 : 0;
 }
 
 std::uint32_t Vantor_API::LoadCalibrationValue() {
-  const auto area = OutputLevelCalArea::Of(boardModel);
-  if (area.layout == OutputLevelCalArea::Layout::Rows) {
+  const auto area = model::OutputLevelCalArea::Of(boardModel);
+  if (area.layout == model::OutputLevelCalArea::Layout::Rows) {
     const RowSpan rows = ChannelRows(*this);
     // A board never connected has no channels: no row read is no load.
     bool ok = rows.first < rows.end;
@@ -214,7 +205,7 @@ std::uint32_t Vantor_API::LoadCalibrationValue() {
         continue;
       }
       TakeDoubles(blockBuffer, calibration.outputLevelRows[r], kQuarticTerms);
-      TakeDoubles(blockBuffer + kDoubleBytes * kQuarticTerms, calibration.outputLevelRowsHigh[r],
+      TakeDoubles(blockBuffer + model::kDoubleBytes * kQuarticTerms, calibration.outputLevelRowsHigh[r],
                   kQuarticTerms);
     }
     return ok ? 1 : 0;
@@ -238,8 +229,8 @@ std::uint32_t Vantor_API::LoadCalibrationValue() {
 }
 
 std::uint32_t Vantor_API::ReadCalibrationValues(double* out) {
-  const auto area = OutputLevelCalArea::Of(boardModel);
-  if (area.layout == OutputLevelCalArea::Layout::Rows) {
+  const auto area = model::OutputLevelCalArea::Of(boardModel);
+  if (area.layout == model::OutputLevelCalArea::Layout::Rows) {
     const std::uint32_t loaded = LoadCalibrationValue();
     const RowSpan rows = ChannelRows(*this);
     for (int r = rows.first; r < rows.end; ++r) {

@@ -16,19 +16,19 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
-#include "board/registers.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
-#include "calibration/eeprom_areas.h"
+#include "calibration/stress_codes.h"
 #include "calibration/stress_common.h"
-#include "calibration/stress_registers.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/session.h"
+#include "registers/stress.h"
 
 namespace vantor::board {
 namespace {
 
 using calibration::CalibrationTable;
-using calibration::JitterCalArea;
+using model::JitterCalArea;
 using calibration::kJitterBands;
 using calibration::kJitterRowValues;
 using calibration::TruncateToCode;
@@ -94,7 +94,7 @@ constexpr double kFixedSjSlope = 0.836428571428555;
 constexpr double kFixedSjOffset = -588.238095238055;
 
 bool IsJitterVariant12(const Vantor_API& b) {
-  return b.boardModel == kModel5619 && b.jitVariant == kFmVariantCode;
+  return b.boardModel == model::kModel5619 && b.jitVariant == registers::kFmVariantCode;
 }
 
 template <std::size_t N>
@@ -118,7 +118,7 @@ bool IsCodeAmplitude(double amplitude) {
 
 // A cached setting, or `fallback` when the cache could not be read (the bytes of a failed read
 // are not the setting).
-double CachedSetting(Vantor_API& b, int block, StatusIndex index, double fallback) {
+double CachedSetting(Vantor_API& b, int block, model::StatusIndex index, double fallback) {
   double value = fallback;
   if (b.Monitor(block, static_cast<std::uint8_t>(index), &value) == 0) return fallback;
   return value;
@@ -129,7 +129,7 @@ struct JitterAmplitude {
   std::uint8_t (Vantor_API::*optimized)[kChannels];
   double (CalibrationTable::*header)[cal::kTableChannels];
   std::int32_t (CalibrationTable::*code)(std::uint32_t, std::uint32_t, double) const;
-  StatusIndex status;
+  model::StatusIndex status;
   std::uint16_t amplitudeRegister;
   bool bandsOnVariant12;  // the FM-variant hardware has its own bands; else always band 0
   bool enableOnZero;      // path B also writes RegStressEnable (1 for amplitude 0)
@@ -139,23 +139,23 @@ struct JitterAmplitude {
 constexpr JitterAmplitude kSjAmplitude{.optimized = &Vantor_API::sjOptimized,
                                        .header = &CalibrationTable::pmsjHeader,
                                        .code = &CalibrationTable::PMSJAmplitudeCode,
-                                       .status = kStatusPmSjAmplitude,
-                                       .amplitudeRegister = cal::RegPmSjAmplitude,
+                                       .status = model::kStatusPmSjAmplitude,
+                                       .amplitudeRegister = registers::RegPmSjAmplitude,
                                        .bandsOnVariant12 = true,
                                        .enableOnZero = true,
                                        .fixedTable = true};
 constexpr JitterAmplitude kRjAmplitude{.optimized = &Vantor_API::pmrjOptimized,
                                        .header = &CalibrationTable::pmrjHeader,
                                        .code = &CalibrationTable::PMRJAmplitudeCode,
-                                       .status = kStatusPmRjAmplitude,
-                                       .amplitudeRegister = cal::RegPmRjAmplitude,
+                                       .status = model::kStatusPmRjAmplitude,
+                                       .amplitudeRegister = registers::RegPmRjAmplitude,
                                        .bandsOnVariant12 = false,
                                        .enableOnZero = false,
                                        .fixedTable = false};
 
 std::uint32_t BandOfChannel(Vantor_API& b, const JitterAmplitude& kind, int block) {
   if (IsJitterVariant12(b) && !kind.bandsOnVariant12) return kDefaultBand;
-  const double f = CachedSetting(b, block, kStatusPmFrequency, 0.0);
+  const double f = CachedSetting(b, block, model::kStatusPmFrequency, 0.0);
   return IsJitterVariant12(b) ? BandOf(kSjBandsVariant12, f) : BandOf(kSjBands, f);
 }
 
@@ -187,7 +187,7 @@ std::uint8_t SetJitterAmplitude(Vantor_API& b, const JitterAmplitude& kind, std:
     if (!IsCodeAmplitude(amplitude)) return 0;
     b.WriteStatusToEEProm(static_cast<std::uint32_t>(block), kind.status, amplitude);
     if (kind.enableOnZero)
-      WriteBoardRegister(b, registerBlock, cal::RegStressEnable, amplitude == 0.0 ? 1 : 0);
+      WriteBoardRegister(b, registerBlock, registers::RegStressEnable, amplitude == 0.0 ? 1 : 0);
     return Status(
         WriteBoardRegister(b, registerBlock, kind.amplitudeRegister, TruncatedWord(amplitude)));
   }
@@ -197,9 +197,9 @@ std::uint8_t SetJitterAmplitude(Vantor_API& b, const JitterAmplitude& kind, std:
   double value = amplitude;
   if (kind.fixedTable) {
     const bool marked = b.hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(registerBlock),
-                                                 cal::RegJitterHwMarker, &b.valueWord);
+                                                 registers::RegJitterHwMarker, &b.valueWord);
     // A marker that could not be read is no marker: the reply bytes are an older reply's.
-    if (marked && IsJitterVariant12(b) && b.valueWord == cal::kFixedSjTableMarker)
+    if (marked && IsJitterVariant12(b) && b.valueWord == registers::kFixedSjTableMarker)
       value = FixedSjCode(amplitude);
   }
   return Status(WriteBoardRegister(b, registerBlock, kind.amplitudeRegister, TruncatedWord(value)));
@@ -207,15 +207,15 @@ std::uint8_t SetJitterAmplitude(Vantor_API& b, const JitterAmplitude& kind, std:
 
 // What distinguishes the SJ table from the PM RJ table.
 struct JitterTable {
-  const JitterCalArea& area;
+  const model::JitterCalArea& area;
   std::uint8_t (Vantor_API::*optimized)[kChannels];
   double (CalibrationTable::*header)[cal::kTableChannels];
   double (CalibrationTable::*coefficients)[cal::kTableChannels][kJitterBands][kJitterRowValues];
 };
 
-constexpr JitterTable kSjTable{cal::SjCalArea, &Vantor_API::sjOptimized,
+constexpr JitterTable kSjTable{model::SjCalArea, &Vantor_API::sjOptimized,
                                &CalibrationTable::pmsjHeader, &CalibrationTable::pmsjCoefficients};
-constexpr JitterTable kRjTable{cal::PmRjCalArea, &Vantor_API::pmrjOptimized,
+constexpr JitterTable kRjTable{model::PmRjCalArea, &Vantor_API::pmrjOptimized,
                                &CalibrationTable::pmrjHeader, &CalibrationTable::pmrjCoefficients};
 
 std::int32_t LoadJitterTable(Vantor_API& b, const JitterTable& t, std::uint32_t channel,
@@ -224,8 +224,8 @@ std::int32_t LoadJitterTable(Vantor_API& b, const JitterTable& t, std::uint32_t 
   // One block holds the header scalars of all sixteen channels.
   if (!b.hwLayer.ReadBlock(0, t.area.Header(0), b.blockBuffer)) return 0;
   const double stored = DoubleAt(b.blockBuffer, channel);
-  double rows[JitterCalArea::kRows][kJitterRowValues];
-  for (std::uint32_t row = 0; row < JitterCalArea::kRows; ++row) {
+  double rows[model::JitterCalArea::kRows][kJitterRowValues];
+  for (std::uint32_t row = 0; row < model::JitterCalArea::kRows; ++row) {
     // Nothing is taken unless every row arrived: an older reply's bytes are no calibration.
     if (!b.hwLayer.ReadBlock(0, t.area.Value(channel, row, 0), b.rowBuffer)) return 0;
     for (int column = 0; column < kJitterRowValues; ++column)
@@ -255,17 +255,17 @@ std::uint8_t Vantor_API::PMEnable(std::uint32_t channel, std::int32_t on) {
   if (on == kOn) {
     // The cached SJ amplitude is applied as a code as it stands (no calibration, no limit):
     // negative gives 0, the low 16 bits are written.
-    const double cached = CachedSetting(*this, route.cacheBlock, kStatusPmSjAmplitude, 0.0);
+    const double cached = CachedSetting(*this, route.cacheBlock, model::kStatusPmSjAmplitude, 0.0);
     code = TruncatedWord(std::max(cached, 0.0));
   }
-  return Status(WriteBoardRegister(*this, block, cal::RegPmSjAmplitude, code));
+  return Status(WriteBoardRegister(*this, block, registers::RegPmSjAmplitude, code));
 }
 
 std::uint8_t Vantor_API::EnableSJRJBUJ(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kEnableSJRJBUJ, static_cast<int>(channel));
   if (!route.Valid()) return 0;
-  return Status(WriteBoardRegister(*this, route.block, cal::RegStressEnable, on == kOn ? 1 : 0));
+  return Status(WriteBoardRegister(*this, route.block, registers::RegStressEnable, on == kOn ? 1 : 0));
 }
 
 std::uint8_t Vantor_API::PMRJEnable(std::uint32_t channel, std::int32_t on) {
@@ -273,8 +273,8 @@ std::uint8_t Vantor_API::PMRJEnable(std::uint32_t channel, std::int32_t on) {
   const ChannelRoute route = Route(*this, Operation::kPMRJEnable, static_cast<int>(channel));
   if (!route.Valid()) return 0;
   // Switching the RJ on or off resets its cached amplitude.
-  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusPmRjAmplitude, 0.0);
-  return Status(WriteBoardRegister(*this, route.block, cal::RegPmRjEnable, on == kOn ? 1 : 0));
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusPmRjAmplitude, 0.0);
+  return Status(WriteBoardRegister(*this, route.block, registers::RegPmRjEnable, on == kOn ? 1 : 0));
 }
 
 std::uint8_t Vantor_API::AMEnable(std::uint32_t channel, std::int32_t on) {
@@ -282,7 +282,7 @@ std::uint8_t Vantor_API::AMEnable(std::uint32_t channel, std::int32_t on) {
   // The port rule goes on the channel number, then the channel map.
   const ChannelRoute route = Route(*this, Operation::kAMEnable, static_cast<int>(channel));
   if (!route.Valid()) return 0;
-  return Status(WriteBoardRegister(*this, route.block, cal::RegAmEnable, on == kOn ? 1 : 0));
+  return Status(WriteBoardRegister(*this, route.block, registers::RegAmEnable, on == kOn ? 1 : 0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -295,19 +295,19 @@ std::uint8_t Vantor_API::SetPMFrequency(std::uint32_t channel, double frequencyM
   if (!(frequencyMhz >= 0.0 && frequencyMhz <= maxMhz)) return 0;
   const ChannelRoute route = Route(*this, Operation::kSetPMFrequency, static_cast<int>(channel));
   if (!route.Valid()) return 0;
-  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusPmFrequency,
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusPmFrequency,
                       frequencyMhz);
   const int registerBlock = route.block;
   // At most 500 MHz: 5e8 Hz fits the 32 bits of the two registers.
   const auto hz = static_cast<std::uint32_t>(TruncateToCode(frequencyMhz * kHzPerMhz));
   wordMid = HighWord(hz);
   lastStatus |= hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(registerBlock),
-                                       cal::RegPmFrequencyHigh, &wordMid)
+                                       registers::RegPmFrequencyHigh, &wordMid)
                     ? 1
                     : 0;
   wordLow = LowWord(hz);
   return Status(hwLayer.AccessRegister(kWrite, static_cast<std::uint16_t>(registerBlock),
-                                       cal::RegPmFrequencyLow, &wordLow));
+                                       registers::RegPmFrequencyLow, &wordLow));
 }
 
 std::uint8_t Vantor_API::PMSJAmplitude(std::uint32_t channel, double amplitude) {
@@ -323,11 +323,11 @@ std::uint8_t Vantor_API::AMRJAmplitude(std::uint32_t channel, double amplitude) 
   if (!IsCodeAmplitude(amplitude)) return 0;
   const ChannelRoute route = Route(*this, Operation::kAMRJAmplitude, static_cast<int>(channel));
   if (!route.Valid()) return 0;
-  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusAmRjAmplitude,
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusAmRjAmplitude,
                       amplitude);
   // The generator takes code 1 for no amplitude.
   const std::uint16_t code = amplitude == 0.0 ? 1 : TruncatedWord(amplitude);
-  return Status(WriteBoardRegister(*this, route.block, cal::RegAmRjAmplitude, code));
+  return Status(WriteBoardRegister(*this, route.block, registers::RegAmRjAmplitude, code));
 }
 
 // ---------------------------------------------------------------------------------------------

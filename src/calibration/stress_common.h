@@ -9,8 +9,9 @@
 #include "board/board_access.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
-#include "calibration/eeprom_areas.h"
-#include "calibration/stress_registers.h"
+#include "calibration/stress_codes.h"
+#include "model/eeprom_map.h"
+#include "registers/stress.h"
 #include "transport/packets.h"
 
 namespace vantor::calibration::stress {
@@ -32,7 +33,7 @@ inline constexpr int kHostValuesPerBand = 2;
 
 inline double DoubleAt(const std::uint8_t* bytes, std::uint32_t index) {
   double value;
-  std::memcpy(&value, bytes + kDoubleBytes * index, sizeof value);
+  std::memcpy(&value, bytes + model::kDoubleBytes * index, sizeof value);
   return value;
 }
 
@@ -68,7 +69,7 @@ namespace vantor::board {
 // Stores a jitter code table of `rows` bands (SJ and PM RJ ten, BUJ five) with its header in
 // the board EEPROM, one double at a time; 1 only when every write succeeded, 0 for a channel
 // of 16 or more.
-std::uint32_t SaveJitterTable(Vantor_API& b, const calibration::JitterCalArea& area,
+std::uint32_t SaveJitterTable(Vantor_API& b, const model::JitterCalArea& area,
                               std::uint32_t rows, std::uint32_t channel, double header,
                               const double* table);
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "board/models.h"
+#include "model/models.h"
 #include "platform/numbers.h"
 
 namespace vantor::clockplan {
@@ -16,7 +16,7 @@ namespace {
 // --- Plan constants (MHz unless stated)
 constexpr int kMultisynthMHz = 14200;      // N = 14200 / Fdco
 constexpr int kReferenceMHz = 50;          // mode 0: DSPLL A's fixed input
-constexpr int kModelWithOwnInputA = board::kModel5917;  // mode 0 keeps finA as given
+constexpr int kModelWithOwnInputA = model::kModel5917;  // mode 0 keeps finA as given
 constexpr int kFdcoMinMHz = 710;
 constexpr int kFdcoMaxMHz = 1420;
 // Phase-detector window: at most 2 MHz (fin / 2 <= P), at least 8 kHz (fin * 1000 / 8 >= P).

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "board/models.h"
 #include "clockplan/registers.h"
+#include "model/models.h"
 
 namespace vantor::clockplan {
 
@@ -579,7 +579,7 @@ constexpr auto kFixedImages = [] {
 }();
 
 std::uint8_t OofReferenceFor(int boardId) {
-  return board::HasSingleLineRate(boardId) ? kOofOnIn0 : kOofOnXaXb;
+  return model::HasSingleLineRate(boardId) ? kOofOnIn0 : kOofOnXaXb;
 }
 
 std::uint64_t ValueOf(Field field, int boardId, const ImageFields& fields) {

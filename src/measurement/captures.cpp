@@ -5,10 +5,11 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
-#include "measurement/registers.h"
+#include "measurement/capture_layouts.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/error_detector.h"
 
 namespace vantor::board {
 namespace {
@@ -56,13 +57,13 @@ double Pam4Ber(std::uint32_t count, std::int32_t length) {
 int Vantor_API::BathTubHorizontalOffset(int channel, std::uint8_t phase) {
   if (!IsHostChannel(channel)) return 0;
   const int block = Route(*this, Operation::kBathTubHorizontalOffset, channel).block;
-  return WriteBoardRegister(*this, block, RegSamplePhase, phase) ? 1 : 0;
+  return WriteBoardRegister(*this, block, registers::RegSamplePhase, phase) ? 1 : 0;
 }
 
 int Vantor_API::BathTubVerticalOffset(int channel, std::uint8_t code) {
   if (!IsHostChannel(channel)) return 0;
   const int block = Route(*this, Operation::kBathTubVerticalOffset, channel).block;
-  return WriteBoardRegister(*this, block, RegVerticalOffset, code) ? 1 : 0;
+  return WriteBoardRegister(*this, block, registers::RegVerticalOffset, code) ? 1 : 0;
 }
 
 int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
@@ -70,17 +71,17 @@ int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
   // The level, the rate and the scale are those of the port the offset goes to.
   const int port = Route(*this, Operation::kBathTubVerticalOffset_mv, channel).block;
   double step = calibration.eyeVerticalScale;
-  if (IsPam4Model(boardModel)) {
+  if (model::IsPam4Model(boardModel)) {
     double level = 0.0;
     // Without the level there is no step to count the millivolts in.
-    if (Monitor(port, kStatusOutputLevel, &level) == 0) return 0;
+    if (Monitor(port, model::kStatusOutputLevel, &level) == 0) return 0;
     step = calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(port), level,
                                          channelLineRate[port]);
   }
   constexpr std::int32_t kOffsetMask = 0xFF;  // the offset register takes eight bits
   const auto offset =
       static_cast<std::uint16_t>(calibration::TruncateToCode(millivolts / step) & kOffsetMask);
-  return WriteBoardRegister(*this, port, RegVerticalOffset, offset) ? 1 : 0;
+  return WriteBoardRegister(*this, port, registers::RegVerticalOffset, offset) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -96,7 +97,7 @@ int Vantor_API::GetBathTub(int channel, double* x, double* ber) {
   Reply reply;
   if (!hwLayer.ReadCapture(static_cast<std::uint8_t>(physical), reply)) return 0;
 
-  const bool pam4 = IsPam4Model(boardModel);
+  const bool pam4 = model::IsPam4Model(boardModel);
   const int cleanPoints = pam4 ? kPam4CleanPoints : kNrzCleanPoints;
   const int returned = pam4 ? kPam4BathtubEntries : kNrzReturnedPoints;
   const double step = timeStep[row];
@@ -198,9 +199,9 @@ int Vantor_API::GetVBathTub(int channel, std::uint8_t parameter, double* x, doub
   SetBERCounter(berCounterLength);
   if (PRBSVerfication(row) == 0) return 0;
 
-  const bool pam4 = IsPam4Model(boardModel);
+  const bool pam4 = model::IsPam4Model(boardModel);
   double level = 0.0;
-  const bool levelRead = Monitor(row, kStatusOutputLevel, &level) != 0;
+  const bool levelRead = Monitor(row, model::kStatusOutputLevel, &level) != 0;
   // The PAM4 offsets are measured in the level: without it there is no curve to give.
   if (pam4 && !levelRead) return 0;
   const double a = calibration.attenuation[row] == 0.0 ? 1.0 : calibration.attenuation[row];
@@ -213,7 +214,7 @@ int Vantor_API::GetVBathTub(int channel, std::uint8_t parameter, double* x, doub
   if (pam4) {
     SetBERCounter(kVerticalPam4CounterLength);  // the length of later captures
     double rowLevel = 0.0;
-    if (Monitor(row, kStatusOutputLevel, &rowLevel) == 0) return 0;
+    if (Monitor(row, model::kStatusOutputLevel, &rowLevel) == 0) return 0;
     // Without an eye's step span (no eye captured yet) there is no finite value to keep.
     if (span != 0) calibration.mvPerStep[row] = level / a / span;
     level = rowLevel;
@@ -259,7 +260,7 @@ int Vantor_API::GetPam4SignalToNoiseRatio(std::uint16_t channel, double* snr) {
   if (!IsHostChannel(channel)) return 0;
   const auto block = static_cast<std::uint16_t>(
       Route(*this, Operation::kGetPam4SignalToNoiseRatio, channel).block);
-  const bool ok = hwLayer.AccessRegister(kRead, block, RegPam4Snr, &regWord);
+  const bool ok = hwLayer.AccessRegister(kRead, block, registers::RegPam4Snr, &regWord);
   *snr = regWord / kSnrTenths;
   return ok ? 1 : 0;
 }

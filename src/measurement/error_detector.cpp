@@ -6,11 +6,12 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
-#include "measurement/registers.h"
+#include "measurement/capture_layouts.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/error_detector.h"
 
 namespace vantor::board {
 namespace {
@@ -29,10 +30,10 @@ struct InstantRow {
   InstantForm form;
 };
 constexpr InstantRow kInstantForms[] = {
-    {kModel5217, InstantForm::kBOver64A},
-    {kModel5306, InstantForm::kBOver64A},
-    {kModel5467, InstantForm::kBOver64A},
-    {kModel5953, InstantForm::kBOver64A},
+    {model::kModel5217, InstantForm::kBOver64A},
+    {model::kModel5306, InstantForm::kBOver64A},
+    {model::kModel5467, InstantForm::kBOver64A},
+    {model::kModel5953, InstantForm::kBOver64A},
 };
 
 InstantForm InstantFormOf(int model) {
@@ -42,14 +43,14 @@ InstantForm InstantFormOf(int model) {
 }
 
 // Models that start and stop real-time counting of all channels with one write.
-constexpr int kSingleWriteRealTimeModels[] = {kModel5917, kModel5528, kModel5654};
+constexpr int kSingleWriteRealTimeModels[] = {model::kModel5917, model::kModel5528, model::kModel5654};
 
 // Columns: model, FEC groups. Models not listed have 4.
 struct FecRow {
   int model;
   int groups;
 };
-constexpr FecRow kFecGroups[] = {{kModel5217, 1}, {kModel5306, 2}, {kModel5953, 2}};
+constexpr FecRow kFecGroups[] = {{model::kModel5217, 1}, {model::kModel5306, 2}, {model::kModel5953, 2}};
 constexpr int kDefaultFecGroups = 4;
 constexpr int kFecBlocksPerGroup = 4;
 constexpr int kFecCountABlock = 2;  // counter A of a group: block 4 g + 2
@@ -64,16 +65,16 @@ int FecGroupsOf(int model) {
 // The selector of a channel number: 4 + n up to n = 16 (20: all), 20 above 20, 17 to 20 as is.
 std::uint16_t ChannelSelector(int n) {
   constexpr int kLastOffsetChannel = 16;
-  if (n <= kLastOffsetChannel) return static_cast<std::uint16_t>(n + kSelectorFirstChannel);
-  if (n > kSelectorAllChannels) return kSelectorAllChannels;
+  if (n <= kLastOffsetChannel) return static_cast<std::uint16_t>(n + registers::kSelectorFirstChannel);
+  if (n > registers::kSelectorAllChannels) return registers::kSelectorAllChannels;
   return static_cast<std::uint16_t>(n);
 }
 
 // The real-time code of an on argument: 2 stops, 1 starts (after a clear), others as given, at
 // their full width (where the code goes into the block field, 65538 is no stop code 2).
 int RealTimeCode(int on) {
-  if (on == 0) return kRealTimeStop;
-  if (on == 1) return kRealTimeStart;
+  if (on == 0) return registers::kRealTimeStop;
+  if (on == 1) return registers::kRealTimeStart;
   return on;
 }
 
@@ -109,9 +110,9 @@ int Vantor_API::PRBSVerfication(int channel) {
   }
   regWord = 1;
   lastStatus =
-      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), RegRxEnable, &regWord);
+      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), registers::RegRxEnable, &regWord);
   lastStatus =
-      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), RegPatternLock, &regWord);
+      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), registers::RegPatternLock, &regWord);
   return lastStatus != 0 ? regWord : 0;
 }
 
@@ -122,11 +123,11 @@ bool Vantor_API::SetBERCounter(int n) {
   berCounterLength = n;
   const auto bits = static_cast<std::uint32_t>(n);
   bool ok = false;
-  for (std::uint16_t block : kBerCounterBlocks) {
+  for (std::uint16_t block : registers::kBerCounterBlocks) {
     wordHigh = HighWord(bits);
-    hwLayer.AccessRegister(kWrite, block, RegBerCounterHigh, &wordHigh);
+    hwLayer.AccessRegister(kWrite, block, registers::RegBerCounterHigh, &wordHigh);
     wordLow = LowWord(bits);
-    ok = hwLayer.AccessRegister(kWrite, block, RegBerCounterLow, &wordLow);
+    ok = hwLayer.AccessRegister(kWrite, block, registers::RegBerCounterLow, &wordLow);
   }
   return ok;
 }
@@ -136,11 +137,11 @@ int Vantor_API::ChangeBERPhase(int channel, std::uint8_t phase, std::uint8_t off
   const ChannelRoute route = Route(*this, Operation::kChangeBERPhase, channel);
   const auto block = static_cast<std::uint16_t>(route.block);
   const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
-  WriteStatusToEEProm(cacheBlock, kStatusBerPhase, phase);
-  WriteStatusToEEProm(cacheBlock, kStatusBerOffset, offset);
+  WriteStatusToEEProm(cacheBlock, model::kStatusBerPhase, phase);
+  WriteStatusToEEProm(cacheBlock, model::kStatusBerOffset, offset);
   const auto sample =
-      static_cast<std::uint16_t>((offset << kSampleOffsetShift) | (phase & kSamplePhaseMask));
-  return WriteBoardRegister(*this, block, RegSamplePhase, sample) ? 1 : 0;
+      static_cast<std::uint16_t>((offset << registers::kSampleOffsetShift) | (phase & registers::kSamplePhaseMask));
+  return WriteBoardRegister(*this, block, registers::RegSamplePhase, sample) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -150,9 +151,9 @@ namespace {
 
 // Error count A of a block: three registers, bits 0-47.
 bool ReadCounterA(Vantor_API& b, std::uint16_t block, std::uint64_t* value) {
-  const bool ok0 = b.hwLayer.AccessRegister(kRead, block, RegBerCountA0, &b.wordLow);
-  const bool ok1 = b.hwLayer.AccessRegister(kRead, block, RegBerCountA1, &b.wordMid);
-  const bool ok2 = b.hwLayer.AccessRegister(kRead, block, RegBerCountA2, &b.wordHigh);
+  const bool ok0 = b.hwLayer.AccessRegister(kRead, block, registers::RegBerCountA0, &b.wordLow);
+  const bool ok1 = b.hwLayer.AccessRegister(kRead, block, registers::RegBerCountA1, &b.wordMid);
+  const bool ok2 = b.hwLayer.AccessRegister(kRead, block, registers::RegBerCountA2, &b.wordHigh);
   // Widened before shifting: the top word holds bits 32-47.
   b.errorCountScratch = (static_cast<std::uint64_t>(b.wordHigh) << 32) |
                         (static_cast<std::uint64_t>(b.wordMid) << 16) | b.wordLow;
@@ -162,8 +163,8 @@ bool ReadCounterA(Vantor_API& b, std::uint16_t block, std::uint64_t* value) {
 
 // Count B of a block: two registers, bits 0-31.
 bool ReadCounterB(Vantor_API& b, std::uint16_t block, std::uint32_t* value) {
-  const bool ok0 = b.hwLayer.AccessRegister(kRead, block, RegBerCountB0, &b.wordLow);
-  const bool ok1 = b.hwLayer.AccessRegister(kRead, block, RegBerCountB1, &b.wordHigh);
+  const bool ok0 = b.hwLayer.AccessRegister(kRead, block, registers::RegBerCountB0, &b.wordLow);
+  const bool ok1 = b.hwLayer.AccessRegister(kRead, block, registers::RegBerCountB1, &b.wordHigh);
   b.elapsedScratch = JoinedWords(b.wordHigh, b.wordLow);
   *value = b.elapsedScratch;
   return ok0 && ok1;
@@ -176,7 +177,7 @@ int Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
   AllSucceeded status;
   const bool ratioForm = InstantFormOf(boardModel) == InstantForm::kBOver64A;
   if (!ratioForm) {
-    status.Add(WriteBoardRegister(*this, 0, RegBerControl, kBerControlInstantStart));
+    status.Add(WriteBoardRegister(*this, 0, registers::RegBerControl, registers::kBerControlInstantStart));
   }
   // The board counts the length as an unsigned 32-bit number; the bit count needs 64 bits.
   const double bits =
@@ -187,7 +188,7 @@ int Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
     std::uint64_t a = 0;
     double ratio = 0;
     if (ratioForm) {
-      WriteBoardRegister(*this, block, RegBerControl, kBerControlInstantStart);
+      WriteBoardRegister(*this, block, registers::RegBerControl, registers::kBerControlInstantStart);
       std::uint32_t b = 0;
       status.Add(ReadCounterA(*this, block, &a));
       status.Add(ReadCounterB(*this, block, &b));
@@ -206,26 +207,26 @@ int Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
 int Vantor_API::DoInstantBER(double* ber) { return DoInstantBERDetailed(ber, nullptr); }
 
 std::uint8_t Vantor_API::BERClearErrorCounters(int n) {
-  return WriteBoardRegister(*this, kBerControlClearBlock, RegBerControl, ChannelSelector(n))
+  return WriteBoardRegister(*this, registers::kBerControlClearBlock, registers::RegBerControl, ChannelSelector(n))
              ? 1
              : 0;
 }
 
 std::uint8_t Vantor_API::RealTimeBEREnable(int on) {
   const int code = RealTimeCode(on);
-  const bool singleWrite = InList(kSingleWriteRealTimeModels, boardModel);
+  const bool singleWrite = model::InList(kSingleWriteRealTimeModels, boardModel);
   // There the code is the block field of the one write: nothing is sent for a code past it.
   if (singleWrite && !IsHostChannel(code)) return 0;
   AllSucceeded status;
   if (on == 1) {
     status.Add(
-        WriteBoardRegister(*this, kBerControlClearBlock, RegBerControl, kSelectorAllChannels));
+        WriteBoardRegister(*this, registers::kBerControlClearBlock, registers::RegBerControl, registers::kSelectorAllChannels));
   }
   if (singleWrite) {
-    status.Add(WriteBoardRegister(*this, code, RegBerControl, kSelectorAllChannels));
+    status.Add(WriteBoardRegister(*this, code, registers::RegBerControl, registers::kSelectorAllChannels));
   } else {
-    for (int i = 0; i < channelCount && i < kChannels; i += kRealTimeGroupChannels) {
-      status.Add(WriteBoardRegister(*this, i, RegBerControl, LowWord(code)));
+    for (int i = 0; i < channelCount && i < kChannels; i += registers::kRealTimeGroupChannels) {
+      status.Add(WriteBoardRegister(*this, i, registers::RegBerControl, LowWord(code)));
     }
   }
   return status.Result() ? 1 : 0;
@@ -238,9 +239,9 @@ std::uint8_t Vantor_API::RealTimeBEREnableByChannel(std::uint16_t n, std::uint16
 std::uint8_t Vantor_API::RealTimeBEREnableByQSFP(std::uint16_t selector, std::uint16_t on) {
   AllSucceeded status;
   if (on == 1) {
-    status.Add(WriteBoardRegister(*this, kBerControlClearBlock, RegBerControl, selector));
+    status.Add(WriteBoardRegister(*this, registers::kBerControlClearBlock, registers::RegBerControl, selector));
   }
-  status.Add(WriteBoardRegister(*this, RealTimeCode(on), RegBerControl, selector));
+  status.Add(WriteBoardRegister(*this, RealTimeCode(on), registers::RegBerControl, selector));
   return status.Result() ? 1 : 0;
 }
 

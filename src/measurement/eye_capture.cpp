@@ -9,11 +9,13 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
-#include "measurement/eye_registers.h"
-#include "measurement/registers.h"
+#include "measurement/capture_layouts.h"
+#include "measurement/eye_layouts.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/error_detector.h"
+#include "registers/eye.h"
 
 namespace vantor::board {
 namespace {
@@ -69,7 +71,7 @@ std::uint16_t* CaptureStaging() {
 
 double Vantor_API::Pam4RowScale(int row, bool* cacheRead) {
   double level = 0.0;
-  const bool read = Monitor(row, kStatusOutputLevel, &level) != 0;
+  const bool read = Monitor(row, model::kStatusOutputLevel, &level) != 0;
   if (cacheRead != nullptr) *cacheRead = read;
   return calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(row), level,
                                        channelLineRate[row]);
@@ -100,7 +102,7 @@ void Vantor_API::DerivePam4StepScale(int row, const double* grid, double levelMv
 
 bool Vantor_API::CapturePam4Eye(int row, double* x, double* y, double* ber) {
   double level = 0.0;
-  Monitor(row, kStatusOutputLevel, &level);
+  Monitor(row, model::kStatusOutputLevel, &level);
   SetBERCounter(kEyeBerCounterLength);
   std::uint16_t* staged = CaptureStaging();
   // A failed chunk ends the capture: what arrived is no eye, and the rest would only wait.
@@ -126,7 +128,7 @@ bool Vantor_API::CapturePam4Eye(int row, double* x, double* y, double* ber) {
 
   if (calibration.rxConnected[row] == 0) level *= 2;
   DerivePam4StepScale(row, grid, level);
-  if (InList(kSteppedEyeModels, boardModel))
+  if (model::InList(kSteppedEyeModels, boardModel))
     for (int r = 0; r < kEyeRowCount; ++r)
       for (int c = 1; c < kPam4EyeStride; ++c) {
         const int i = r * kPam4EyeStride + c;
@@ -136,9 +138,9 @@ bool Vantor_API::CapturePam4Eye(int row, double* x, double* y, double* ber) {
 }
 
 bool Vantor_API::CaptureNrzEye(int row, double* x, double* y, double* ber) {
-  WriteBoardRegister(*this, row, RegFastEye, 0);
+  WriteBoardRegister(*this, row, registers::RegFastEye, 0);
   // No reading, no eye: a board that does not answer is not asked for 256 chunks.
-  if (!hwLayer.AccessRegister(transport::kRead, static_cast<std::uint16_t>(row), RegFastEye,
+  if (!hwLayer.AccessRegister(transport::kRead, static_cast<std::uint16_t>(row), registers::RegFastEye,
                               &valueWord))
     return false;
 
@@ -172,7 +174,7 @@ void Vantor_API::GetEye(int channel, double* x, double* y, double* ber) {
   const int row = Route(*this, Operation::kGetEye, channel).block;
   if (row < 0) return;
   const bool captured =
-      IsPam4Model(boardModel) ? CapturePam4Eye(row, x, y, ber) : CaptureNrzEye(row, x, y, ber);
+      model::IsPam4Model(boardModel) ? CapturePam4Eye(row, x, y, ber) : CaptureNrzEye(row, x, y, ber);
   if (!captured) return;
   if (saveEyeFiles) SaveEyeFile(row);
   eyeValid[row] = 1;
@@ -186,7 +188,7 @@ void Vantor_API::SaveEyeFile(int row) {
   std::FILE* file = std::fopen(name.str().c_str(), "w");
   if (file == nullptr) return;
   // One ratio per grid entry in grid order; PAM4 rows of 64 with their first entry 0.
-  const int entries = IsPam4Model(boardModel) ? kPam4EyeEntries : kNrzEyeEntries;
+  const int entries = model::IsPam4Model(boardModel) ? kPam4EyeEntries : kNrzEyeEntries;
   const double* grid = &eyeGrid[row][0][0];
   for (int i = 0; i < entries; ++i)
     if (std::fprintf(file, "%.6f\n", grid[i]) < 0) break;
@@ -223,7 +225,7 @@ int Vantor_API::StoreEyeBlockNrz(int channel, int block, const std::uint16_t* so
 
 int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double* y, double* ber) {
   if (enabled == nullptr || x == nullptr || y == nullptr || ber == nullptr) return 0;
-  const bool pam4 = IsPam4Model(boardModel);
+  const bool pam4 = model::IsPam4Model(boardModel);
   const int columns = pam4 ? kPam4ParallelColumns : kNrzParallelColumns;
   if (column < 0 || column >= columns) return 0;
   const bool counterSet = column != 0 || SetBERCounter(kEyeBerCounterLength);
@@ -261,7 +263,7 @@ int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double
   }
   if (lastColumn)
     for (int k = 0; k < kEyeCaptureChannels; ++k)
-      if (enabled[k] == 1 && Monitor(k, kStatusOutputLevel, &level[k]) == 0) return 0;
+      if (enabled[k] == 1 && Monitor(k, model::kStatusOutputLevel, &level[k]) == 0) return 0;
 
   const int perChannel = pam4 ? kPam4EyeCounts : kNrzEyeCounts;
   const int stride = pam4 ? kPam4EyeStride : kEyeColumns;
@@ -304,7 +306,7 @@ int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double
 // Scale setters and getters
 
 void Vantor_API::GetEyeScale(int channel, double* scale) {
-  if (scale == nullptr || !IsHostChannel(channel) || !IsPam4Model(boardModel)) return;
+  if (scale == nullptr || !IsHostChannel(channel) || !model::IsPam4Model(boardModel)) return;
   *scale = calibration.mvPerStep[Route(*this, Operation::kEyeScale, channel).block];
 }
 

@@ -6,10 +6,11 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
-#include "measurement/eye_registers.h"
+#include "measurement/eye_layouts.h"
+#include "model/models.h"
+#include "registers/eye.h"
 
 namespace vantor::board {
 namespace {
@@ -31,7 +32,7 @@ analysis::EyeRegionMap& SearchMap() {
 
 double Vantor_API::CenterSamplerOnEye(int channel, double* x, double* y, double* ber) {
   if (!IsHostChannel(channel) || x == nullptr || y == nullptr || ber == nullptr) return 0.0;
-  const bool pam4 = IsPam4Model(boardModel);
+  const bool pam4 = model::IsPam4Model(boardModel);
   // The search reads the capture's arrays in place. PAM4: the 63 captured entries of each row
   // of 64 (the first entry of a row is not the eye's); NRZ: rows of 128 whole. Only the open
   // points and the saturated ones take part; the rest count as no point.
@@ -60,7 +61,7 @@ double Vantor_API::CenterSamplerOnEye(int channel, double* x, double* y, double*
 }
 
 double Vantor_API::EyeVerticalScale(int channel, double lineRate) {
-  if (InList(kSteppedEyeModels, boardModel)) {
+  if (model::InList(kSteppedEyeModels, boardModel)) {
     if (!IsHostChannel(channel)) return 0.0;
     return calibration.mvPerStep[Route(*this, Operation::kEyeScale, channel).block];
   }

@@ -2,12 +2,13 @@
 // test over the points near the eye's boundary.
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
-#include "measurement/eye_registers.h"
+#include "measurement/eye_layouts.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 #include "platform/numbers.h"
+#include "registers/eye.h"
 
 namespace vantor::board {
 namespace {
@@ -55,7 +56,7 @@ int Vantor_API::GetEyeMeasurements(int channel, double threshold, double* first,
     *first = *second = *third = *fourth = kNoEye;
     return 0;
   }
-  const bool pam4 = IsPam4Model(boardModel);
+  const bool pam4 = model::IsPam4Model(boardModel);
   const double rate = channelLineRate[row] / kMillisPerUnit;
 
   if (!pam4) {
@@ -118,7 +119,7 @@ int Vantor_API::GetEyeMeasurements(int channel, double threshold, double* first,
   bool cacheRead = false;
   double heightScale = Pam4RowScale(row, &cacheRead);
   if (!cacheRead) return 0;
-  if (InList(kHalfHeightScaleModels, boardModel)) heightScale /= 2;
+  if (model::InList(kHalfHeightScaleModels, boardModel)) heightScale /= 2;
   const double positions = kPam4EdgeColumns + 1;
   *first = (kPam4EdgeColumns - cL) / positions / rate;
   *second = (kPam4EdgeColumns - cF) / positions / rate;
@@ -133,21 +134,21 @@ int Vantor_API::GetEyeMeasurements(int channel, double threshold, double* first,
 int Vantor_API::FastDiamond(int channel, double* width, double* height) {
   if (width == nullptr || height == nullptr || !IsHostChannel(channel)) return 0;
   const int row = Route(*this, Operation::kFastDiamond, channel).block;
-  const bool started = WriteBoardRegister(*this, row, RegFastEye, 0);
+  const bool started = WriteBoardRegister(*this, row, registers::RegFastEye, 0);
   // A reading that did not arrive is no measurement: the outputs keep what they held.
-  if (!hwLayer.AccessRegister(transport::kRead, static_cast<std::uint16_t>(row), RegFastEye,
+  if (!hwLayer.AccessRegister(transport::kRead, static_cast<std::uint16_t>(row), registers::RegFastEye,
                               &valueWord) ||
       !started)
     return 0;
-  const double heightSteps = valueWord >> kFastEyeHeightShift;
-  const double widthSteps = valueWord & kFastEyeWidthMask;
+  const double heightSteps = valueWord >> registers::kFastEyeHeightShift;
+  const double widthSteps = valueWord & registers::kFastEyeWidthMask;
   const double rate = channelLineRate[row] / kMillisPerUnit;
-  if (IsPam4Model(boardModel)) {
+  if (model::IsPam4Model(boardModel)) {
     // The height is measured in the cached level: without it there is no height to give.
     bool cacheRead = false;
     double heightScale = Pam4RowScale(row, &cacheRead);
     if (!cacheRead) return 0;
-    if (InList(kHalfHeightScaleModels, boardModel)) heightScale /= 2;
+    if (model::InList(kHalfHeightScaleModels, boardModel)) heightScale /= 2;
     *height = heightSteps * heightScale;
     *width = widthSteps / kPam4FastEyeStepsPerUi / rate;
   } else {
@@ -171,7 +172,7 @@ int Vantor_API::CalculateMaskMeasurements(int channel, double p1, double p2, dou
                                           double p10, double p11, double p12, double p13) {
   const int row = Route(*this, Operation::kStoredEye, channel).block;
   if (row < 0) return 0;
-  const bool pam4 = IsPam4Model(boardModel);
+  const bool pam4 = model::IsPam4Model(boardModel);
   const int columns = pam4 ? kPam4EyeStride : kEyeColumns;
   const double rowScale = pam4 ? Pam4RowScale(row) : calibration.eyeVerticalScale;
   const double* grid = &eyeGrid[row][0][0];

@@ -5,9 +5,9 @@
 
 #include "analysis/dual_dirac.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 #include "platform/numbers.h"
 
 namespace vantor::board {
@@ -79,10 +79,10 @@ bool FindOpening(Vantor_API& b, const double* curve, int n, double ber, double* 
 // `cacheRead` tells whether that read arrived.
 double VerticalStepMv(Vantor_API& b, int row, bool* cacheRead) {
   if (cacheRead != nullptr) *cacheRead = true;
-  if (!IsPam4Model(b.boardModel)) return b.calibration.eyeVerticalScale;
+  if (!model::IsPam4Model(b.boardModel)) return b.calibration.eyeVerticalScale;
   double level = 0.0;
   // The level of the channel the stored curve belongs to, as its rate and calibration.
-  const bool read = b.Monitor(row, kStatusOutputLevel, &level) != 0;
+  const bool read = b.Monitor(row, model::kStatusOutputLevel, &level) != 0;
   if (cacheRead != nullptr) *cacheRead = read;
   return b.calibration.MillivoltsPerStep(b.boardModel, static_cast<std::uint32_t>(row), level,
                                          b.channelLineRate[row]);
@@ -96,7 +96,7 @@ double VerticalStepMv(Vantor_API& b, int row, bool* cacheRead) {
 std::uint8_t Vantor_API::CalculateBathtubDualDirac(int channel, double* x, double* ber) {
   const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
-  const bool pam4 = IsPam4Model(boardModel);
+  const bool pam4 = model::IsPam4Model(boardModel);
   const int usablePoints = pam4 ? kPam4UsablePoints : kNrzUsablePoints;
   if (IsBathtubUsable(false, row, usablePoints) == 0) {
     CopyMeasuredPoints(bathtubX[row], bathtubBer[row], usablePoints, x, ber);
@@ -143,7 +143,7 @@ int Vantor_API::CalculateJitter(int channel, double ber, double* tj) {
     *tj = horizontalFit[row].JitterAtBer(ber);
     return 1;
   }
-  const int steps = IsPam4Model(boardModel) ? kPam4Steps : kNrzSteps;
+  const int steps = model::IsPam4Model(boardModel) ? kPam4Steps : kNrzSteps;
   double opening = 0;
   if (!FindOpening(*this, bathtubBer[row], steps, ber, &opening)) {
     *tj = kNotFound;
@@ -162,7 +162,7 @@ int Vantor_API::CalculateDeep_EyeWidth(int channel, double ber, double* width) {
     *width = ui - horizontalFit[row].JitterAtBer(ber);
     return 1;
   }
-  const int steps = IsPam4Model(boardModel) ? kPam4Steps : kNrzSteps;
+  const int steps = model::IsPam4Model(boardModel) ? kPam4Steps : kNrzSteps;
   double opening = 0;
   if (!FindOpening(*this, bathtubBer[row], steps, ber, &opening)) {
     *width = kNotFound;
@@ -218,7 +218,7 @@ int Vantor_API::ChangeBERPhaseAndOffset_pS_mV(int channel, int ps, int mV) {
   const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   const double rate = channelLineRate[row];
-  const bool pam4 = IsPam4Model(boardModel);
+  const bool pam4 = model::IsPam4Model(boardModel);
   const int stepsPerUi = pam4 ? kPam4PhaseStepsPerUi : kNrzPhaseStepsPerUi;
   const std::int32_t phase =
       calibration::TruncateToCode(ps * rate * stepsPerUi / kPicosecondsPerUnitIntervalGbps);

@@ -8,12 +8,12 @@
 #include <array>
 #include <cstdio>
 
-#include "board/models.h"
 #include "board/settle.h"
 #include "board/vantor_api.h"
 #include "clockplan/si5346_api.h"
+#include "model/models.h"
+#include "registers/line_rate.h"
 #include "signal/clock_files.h"
-#include "signal/line_rate_registers.h"
 #include "signal/rate_bands.h"
 
 namespace vantor::signal {
@@ -38,7 +38,7 @@ constexpr mode_t kFolderMode = 0777;
 constexpr char kClockFileHeader[] = "BertOnly";
 constexpr char kTemporarySuffix[] = ".tmp";
 // Clock files are planned as the 5217's: DSPLL A from the 50 MHz reference.
-constexpr int kClockFilePlanModel = kModel5217;
+constexpr int kClockFilePlanModel = model::kModel5217;
 constexpr double kMHzPerGbps = 1000.0;
 
 // Synthesiser output = rate / divisor, the divisor by rate band (the port dividers of the same
@@ -96,7 +96,7 @@ int Vantor_API::WriteClkFile(std::string folder, double rateGbps, double* finA, 
 
   StreamSynthRegisters(kClockFileSynthBlock, clockSynth.registerAddresses,
                        clockSynth.registerValues);
-  SettleBoard(*this, signal::kSynthSettlePauseMs);
+  SettleBoard(*this, registers::kSynthSettlePauseMs);
   return 1;
 }
 

@@ -9,11 +9,11 @@
 #include <limits>
 
 #include "board/board_access.h"
-#include "board/models.h"
 #include "board/settle.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
-#include "signal/line_rate_registers.h"
+#include "model/models.h"
+#include "registers/line_rate.h"
 
 namespace vantor::signal {
 namespace {
@@ -262,12 +262,12 @@ constexpr InputSelectRule kInputSelectRules[] = {
     {kInputSelectOther, 3, 2, 0},
 };
 
-bool UsesCleanJitterInputs(int model) { return model == kModel5797 || model == kModel5823; }
+bool UsesCleanJitterInputs(int model) { return model == model::kModel5797 || model == model::kModel5823; }
 
 // Streams a register set read from a clock file, pauses 20 ms and returns 1.
 int ProgramClockFile(Vantor_API& b, std::uint16_t block, const signal::ClockFileContent& content) {
   b.StreamSynthRegisters(block, content.addresses, content.values);
-  SettleBoard(b, kSynthSettlePauseMs);
+  SettleBoard(b, registers::kSynthSettlePauseMs);
   return 1;
 }
 
@@ -288,8 +288,8 @@ void Vantor_API::StreamSynthRegisters(std::uint16_t block,
   const std::size_t n = std::min(addresses.size(), values.size());
   for (std::size_t i = 0; i < n; ++i) {
     regWord = addresses[i];
-    hwLayer.AccessRegister(kWrite, block, RegClockSynthAddress, &regWord);
-    WriteBoardRegister(*this, block, RegClockSynthData, values[i]);
+    hwLayer.AccessRegister(kWrite, block, registers::RegClockSynthAddress, &regWord);
+    WriteBoardRegister(*this, block, registers::RegClockSynthData, values[i]);
   }
 }
 
@@ -299,7 +299,7 @@ int Vantor_API::LoadClkFileDualRate(std::string folder, double rateA, double rat
 }
 
 int Vantor_API::LoadClkFileWithInputSelect(std::string folder, double rate) {
-  const bool model5765 = boardModel == kModel5765;
+  const bool model5765 = boardModel == model::kModel5765;
   const auto content =
       ReadClockFile(ClockFileName(folder, rate), FirstLine::kInputSelect,
                     model5765 ? kInputSelectDataLines5765 : kInputSelectDataLines);
@@ -309,17 +309,17 @@ int Vantor_API::LoadClkFileWithInputSelect(std::string folder, double rate) {
   const InputSelectRule* rule = &kInputSelectRules[std::size(kInputSelectRules) - 1];
   for (const InputSelectRule& r : kInputSelectRules)
     if (r.firstLine == select) rule = &r;
-  WriteBoardRegister(*this, rule->block, RegClockOutSelect,
+  WriteBoardRegister(*this, rule->block, registers::RegClockOutSelect,
                      UsesCleanJitterInputs(boardModel) ? rule->valueOnCleanJitterModels
                                                        : rule->valueOnOtherModels);
 
   if (model5765) {
     // The input selection takes effect on a rising edge of the latch bit; the other bits stay.
-    hwLayer.AccessRegister(kRead, 0, RegBoardControl, &regWord);
-    WriteBoardRegister(*this, 0, RegBoardControl,
-                       static_cast<std::uint16_t>(regWord & ~kBoardControlInputLatch));
-    WriteBoardRegister(*this, 0, RegBoardControl,
-                       static_cast<std::uint16_t>(regWord | kBoardControlInputLatch));
+    hwLayer.AccessRegister(kRead, 0, registers::RegBoardControl, &regWord);
+    WriteBoardRegister(*this, 0, registers::RegBoardControl,
+                       static_cast<std::uint16_t>(regWord & ~registers::kBoardControlInputLatch));
+    WriteBoardRegister(*this, 0, registers::RegBoardControl,
+                       static_cast<std::uint16_t>(regWord | registers::kBoardControlInputLatch));
   }
   return ProgramClockFile(*this, kSynthBlock, *content);
 }

@@ -6,13 +6,12 @@
 #include <optional>
 
 #include "board/board_access.h"
-#include "board/models.h"
-#include "board/registers.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
-#include "signal/clock_output_registers.h"
-#include "signal/divider_registers.h"
-#include "signal/line_rate_registers.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/clock_outputs.h"
+#include "registers/line_rate.h"
+#include "registers/session.h"
 #include "signal/rate_bands.h"
 #include "transport/packets.h"
 
@@ -26,9 +25,9 @@ using transport::kWrite;
 
 // --- ClockOut: the cached code is divider + 4 x group; the output is off below divider 1 and
 // its register sits in block 0 on these models, in block 1 on every other.
-constexpr int kCodePerGroup = kClockOutCodesPerGroup;
+constexpr int kCodePerGroup = model::kClockOutCodesPerGroup;
 constexpr int kClockOutCachedBlocks = 4;
-constexpr std::array kOffInBlock0Models{kModel5765, kModel5217, kModel5306, kModel5467};
+constexpr std::array kOffInBlock0Models{model::kModel5765, model::kModel5217, model::kModel5306, model::kModel5467};
 constexpr std::uint16_t kOffBlockOthers = 1;
 constexpr std::uint16_t kClockOff = 0;
 
@@ -113,7 +112,7 @@ class Accesses {
     return Note(b_.hwLayer.AccessRegister(kRead, block, address, &b_.regWord) ? 1 : 0);
   }
   void Cache(std::uint32_t block, double value) {
-    Note(b_.WriteStatusToEEProm(block, kStatusClockOut, value));
+    Note(b_.WriteStatusToEEProm(block, model::kStatusClockOut, value));
   }
   int Note(int status) {
     any_ = any_ || status != 0;
@@ -138,11 +137,11 @@ std::int32_t Vantor_API::ClockOut(int group, int divider) {
                                                static_cast<std::uint32_t>(kCodePerGroup * group));
   for (std::uint32_t block = 0; block < kClockOutCachedBlocks; ++block) io.Cache(block, code);
   if (divider < 1) {
-    io.Write(InList(kOffInBlock0Models, boardModel) ? 0 : kOffBlockOthers, RegClockOutSelect,
+    io.Write(model::InList(kOffInBlock0Models, boardModel) ? 0 : kOffBlockOthers, registers::RegClockOutSelect,
              kClockOff);
   } else {
-    io.Write(static_cast<std::uint16_t>(group), RegClockOutRate,
-             divider == 1 ? kClockOutRateOver8 : kClockOutRateOver16);
+    io.Write(static_cast<std::uint16_t>(group), registers::RegClockOutRate,
+             divider == 1 ? registers::kClockOutRateOver8 : registers::kClockOutRateOver16);
   }
   return io.OneUnlessGone();
 }
@@ -150,7 +149,7 @@ std::int32_t Vantor_API::ClockOut(int group, int divider) {
 std::int32_t Vantor_API::ClockOut6b(int /*first: no effect*/, int selection) {
   Accesses io(*this);
   io.Cache(0, selection);
-  lastStatus = io.Write(0, RegClockOutSelect, selection == 0 ? kSelect6bDirect : kSelect6bPattern);
+  lastStatus = io.Write(0, registers::RegClockOutSelect, selection == 0 ? kSelect6bDirect : kSelect6bPattern);
   if (const auto pattern = PatternOf(kPatterns6b, selection))
     SetTxUserPattern12B(kPatternChannel6b, pattern->firstWord, pattern->secondWord);
   return lastStatus;
@@ -161,7 +160,7 @@ std::int32_t Vantor_API::ClockOut12B(int selection) {
   if (!IsSelection(selection)) return 0;
   Accesses io(*this);
   io.Cache(0, selection);
-  return io.Write(0, RegClockOutSelect, kCodes12B[static_cast<std::size_t>(selection)]);
+  return io.Write(0, registers::RegClockOutSelect, kCodes12B[static_cast<std::size_t>(selection)]);
 }
 
 std::int32_t Vantor_API::ClockOut5882(int selection, int mode) {
@@ -170,8 +169,8 @@ std::int32_t Vantor_API::ClockOut5882(int selection, int mode) {
   Accesses io(*this);
   io.Cache(0, selection);
   const auto s = static_cast<std::size_t>(selection);
-  if (mode == 0) return io.Write(0, RegClockOutSelect, kCodes12B[s]);
-  io.Write(0, RegClockOutSelect, kCodes5882Pattern[s]);
+  if (mode == 0) return io.Write(0, registers::RegClockOutSelect, kCodes12B[s]);
+  io.Write(0, registers::RegClockOutSelect, kCodes5882Pattern[s]);
   // 0 when the rate has no divider, or when nothing reached the board.
   return ConfigureClockOut(selection, mode) != 0 ? 1 : 0;
 }
@@ -179,16 +178,16 @@ std::int32_t Vantor_API::ClockOut5882(int selection, int mode) {
 std::int32_t Vantor_API::ClockOut12A(int selection, int a, int b) {
   Accesses io(*this);
   io.Cache(0, PackedCode(selection, a, b));
-  io.Write(0, RegClockOutSelect, LowWord(selection));
+  io.Write(0, registers::RegClockOutSelect, LowWord(selection));
   if (selection == kSelection12ASettings) {
-    io.Write(0, RegClockOutSettingA, LowWord(a));
-    io.Write(kSettingBBlock12A, RegClockOutSettingB, LowWord(b));
+    io.Write(0, registers::RegClockOutSettingA, LowWord(a));
+    io.Write(kSettingBBlock12A, registers::RegClockOutSettingB, LowWord(b));
   } else if (selection == kSelection12ADevice) {
     const std::uint16_t k = boardRevision == 1 ? kDeviceBlockRevision1 : 0;
-    io.Write(k, RegClockOutSelect, kSelectDeviceOutput);
-    io.Write(k, RegDeviceAddress, DevClockOutControl);
-    io.Read(k, RegDeviceData);  // the device wants the register read first; the value is unused
-    io.Write(k, RegDeviceData, kControlSelection3);
+    io.Write(k, registers::RegClockOutSelect, kSelectDeviceOutput);
+    io.Write(k, registers::RegDeviceAddress, registers::DevClockOutControl);
+    io.Read(k, registers::RegDeviceData);  // the device wants the register read first; the value is unused
+    io.Write(k, registers::RegDeviceData, registers::kControlSelection3);
   }
   return io.OneUnlessGone();
 }
@@ -198,16 +197,16 @@ std::int32_t Vantor_API::ClockOut5491(int selection, int settingBlock, int a, in
   if (!IsHostChannel(settingBlock) || !IsHostChannel(a)) return 0;
   Accesses io(*this);
   io.Cache(0, PackedCode(selection, a, b));
-  io.Write(static_cast<std::uint16_t>(a), RegClockOutSettingA, 0);
-  io.Write(static_cast<std::uint16_t>(settingBlock), RegClockOutSettingB, LowWord(b));
-  if (selection == 0) return io.Write(0, RegClockOutSelect, kSelectDeviceOutput);
-  if (selection == 1) return io.Write(kSelect5491Block1, RegClockOutSelect, kSelectDeviceOutput);
+  io.Write(static_cast<std::uint16_t>(a), registers::RegClockOutSettingA, 0);
+  io.Write(static_cast<std::uint16_t>(settingBlock), registers::RegClockOutSettingB, LowWord(b));
+  if (selection == 0) return io.Write(0, registers::RegClockOutSelect, kSelectDeviceOutput);
+  if (selection == 1) return io.Write(kSelect5491Block1, registers::RegClockOutSelect, kSelectDeviceOutput);
   return io.OneUnlessGone();
 }
 
 std::int32_t Vantor_API::ClockOut5917(int selection) {
   Accesses io(*this);
-  return io.Write(0, RegClockOutSelect,
+  return io.Write(0, registers::RegClockOutSelect,
                   static_cast<std::uint16_t>(static_cast<std::uint32_t>(selection) +
                                              kSelectionOffset5917));
 }
@@ -216,9 +215,9 @@ std::int32_t Vantor_API::ClockOut5528(int selection, int modeBlock, int mode) {
   if (!IsHostChannel(modeBlock)) return 0;
   Accesses io(*this);
   io.Cache(0, PackedCode(selection, modeBlock, mode));
-  io.Write(static_cast<std::uint16_t>(modeBlock), RegClockSourceMode, LowWord(mode));
-  if (boardModel == kModel5528 && IsSelection(selection))
-    return io.Write(static_cast<std::uint16_t>(selection), RegClockOutSelect,
+  io.Write(static_cast<std::uint16_t>(modeBlock), registers::RegClockSourceMode, LowWord(mode));
+  if (boardModel == model::kModel5528 && IsSelection(selection))
+    return io.Write(static_cast<std::uint16_t>(selection), registers::RegClockOutSelect,
                     kCodes5528[static_cast<std::size_t>(selection)]);
   return io.OneUnlessGone();
 }
@@ -227,19 +226,19 @@ std::int32_t Vantor_API::ClockOutVRQrevB(int sourceBlock, int outBlock, int code
   if (!IsHostChannel(sourceBlock) || !IsHostChannel(outBlock)) return 0;
   Accesses io(*this);
   io.Cache(0, PackedCodeVrq(code, outBlock, sourceBlock));
-  io.Write(static_cast<std::uint16_t>(sourceBlock), RegClockSourceSelect, 0);
-  return io.Write(static_cast<std::uint16_t>(outBlock), RegClockOutSelect, LowWord(code));
+  io.Write(static_cast<std::uint16_t>(sourceBlock), registers::RegClockSourceSelect, 0);
+  return io.Write(static_cast<std::uint16_t>(outBlock), registers::RegClockOutSelect, LowWord(code));
 }
 
 std::int32_t Vantor_API::TXClockOut_RateOverEight() {
   Accesses io(*this);
-  if (boardModel == kModel5765) {
-    io.Write(0, RegDeviceAddress, DevClockOutControl);
-    io.Write(0, RegDeviceData, kControlRateOverEight5765);
+  if (boardModel == model::kModel5765) {
+    io.Write(0, registers::RegDeviceAddress, registers::DevClockOutControl);
+    io.Write(0, registers::RegDeviceData, registers::kControlRateOverEight5765);
   } else {
-    io.Write(0, RegClockOutSelect, kSelectRateOverEight);
-    io.Write(0, RegDeviceAddress, DevClockOutSetup);
-    io.Write(0, RegDeviceData, kSetupRateOverEight);
+    io.Write(0, registers::RegClockOutSelect, kSelectRateOverEight);
+    io.Write(0, registers::RegDeviceAddress, registers::DevClockOutSetup);
+    io.Write(0, registers::RegDeviceData, registers::kSetupRateOverEight);
   }
   return io.OneUnlessGone();
 }
@@ -251,7 +250,7 @@ std::int32_t Vantor_API::ConfigureClockOut(int selection, int mode) {
   const std::int32_t calibrated =
       ReadAvagoDividerCalibration(static_cast<std::uint16_t>(selection), rate);
   // A stored divider of 0 or less, or above the largest the register takes, is unusable.
-  const bool usable = calibrated > 0 && calibrated <= kMaxCalibratedDivider;
+  const bool usable = calibrated > 0 && calibrated <= registers::kMaxCalibratedDivider;
   const std::optional<std::int32_t> divider =
       usable ? std::optional<std::int32_t>(calibrated) : BandValue(kClockOutDividers, rate);
 

@@ -10,17 +10,16 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
-#include "board/registers.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
-#include "signal/output_registers.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/output.h"
+#include "registers/session.h"
 #include "transport/packets.h"
 
 namespace vantor::board {
 namespace {
 
-using namespace vantor::signal;
 using transport::kRead;
 using transport::kWrite;
 
@@ -37,12 +36,12 @@ struct LoopbackLanes {
   std::span<const std::uint16_t> registers;
 };
 constexpr std::array<LoopbackLanes, 6> kLoopbackLanes{{
-    {kModel5412, kLanes16To19},
-    {kModel5619, kLanes16To19},
-    {kModel5283, kLane18},
-    {kModel5573, kLane18},
-    {kModel5731, kLane18},
-    {kModel5765, kLane18},
+    {model::kModel5412, kLanes16To19},
+    {model::kModel5619, kLanes16To19},
+    {model::kModel5283, kLane18},
+    {model::kModel5573, kLane18},
+    {model::kModel5731, kLane18},
+    {model::kModel5765, kLane18},
 }};
 // The internal loopback setting is cached on the first four blocks.
 constexpr std::uint32_t kLoopbackCacheBlocks = 4;
@@ -53,9 +52,9 @@ constexpr std::uint16_t kDeepLoopbackAddressBlock = 0;
 constexpr std::uint16_t kDeepLoopbackDataBlock = 1;
 constexpr std::uint16_t kDeepLoopbackRegister = 0;
 
-int SetEmphasis(Vantor_API& b, Operation operation, int channel, int value, StatusIndex status,
+int SetEmphasis(Vantor_API& b, Operation operation, int channel, int value, model::StatusIndex status,
                 std::uint16_t address) {
-  if (!IsHostChannel(channel) || value < 0 || value > kMaxEmphasis) return 0;
+  if (!IsHostChannel(channel) || value < 0 || value > registers::kMaxEmphasis) return 0;
   const ChannelRoute route = Route(b, operation, channel);
   if (!route.Valid()) return 0;
   b.WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), status, value);
@@ -64,7 +63,7 @@ int SetEmphasis(Vantor_API& b, Operation operation, int channel, int value, Stat
 
 // An enable is cached and written at the block of its route.
 int SetEnable(Vantor_API& b, Operation operation, int channel, std::uint8_t enable,
-              StatusIndex status, std::uint16_t address) {
+              model::StatusIndex status, std::uint16_t address) {
   const ChannelRoute route = Route(b, operation, channel);
   if (!route.Valid()) return 0;
   const std::uint16_t value = enable == 1 ? 1 : 0;
@@ -79,13 +78,13 @@ bool ChangeDeviceBits(Vantor_API& b, int port, std::uint16_t reg, std::uint16_t 
                       std::uint16_t clear) {
   const auto block = static_cast<std::uint16_t>(port);
   b.regWord = reg;
-  bool any = b.hwLayer.AccessRegister(kWrite, block, RegDeviceAddress, &b.regWord);
-  const bool read = b.hwLayer.AccessRegister(kRead, block, RegDeviceData, &b.auxWord);
+  bool any = b.hwLayer.AccessRegister(kWrite, block, registers::RegDeviceAddress, &b.regWord);
+  const bool read = b.hwLayer.AccessRegister(kRead, block, registers::RegDeviceData, &b.auxWord);
   if (!read) return any;
   b.regWord = reg;
-  b.hwLayer.AccessRegister(kWrite, block, RegDeviceAddress, &b.regWord);
+  b.hwLayer.AccessRegister(kWrite, block, registers::RegDeviceAddress, &b.regWord);
   const auto changed = static_cast<std::uint16_t>((b.auxWord | set) & ~clear);
-  WriteBoardRegister(b, block, RegDeviceData, changed);
+  WriteBoardRegister(b, block, registers::RegDeviceData, changed);
   return true;  // the read succeeded
 }
 
@@ -97,24 +96,24 @@ std::span<const std::uint16_t> LoopbackLanesOf(int model) {
 
 int SetDeepLoopback(Vantor_API& b, bool on) {
   b.regWord = kDeepLoopbackRegister;
-  b.hwLayer.AccessRegister(kWrite, kDeepLoopbackAddressBlock, RegDeviceAddress, &b.regWord);
+  b.hwLayer.AccessRegister(kWrite, kDeepLoopbackAddressBlock, registers::RegDeviceAddress, &b.regWord);
   // A value that could not be read is not written back (see ChangeDeviceBits).
-  if (!b.hwLayer.AccessRegister(kRead, kDeepLoopbackDataBlock, RegDeviceData, &b.auxWord)) return 0;
-  const auto value = on ? static_cast<std::uint16_t>(b.auxWord | kDeepLoopbackEnable)
-                        : static_cast<std::uint16_t>(b.auxWord & ~kDeepLoopbackEnable);
-  return Status(WriteBoardRegister(b, kDeepLoopbackDataBlock, RegDeviceData, value));
+  if (!b.hwLayer.AccessRegister(kRead, kDeepLoopbackDataBlock, registers::RegDeviceData, &b.auxWord)) return 0;
+  const auto value = on ? static_cast<std::uint16_t>(b.auxWord | registers::kDeepLoopbackEnable)
+                        : static_cast<std::uint16_t>(b.auxWord & ~registers::kDeepLoopbackEnable);
+  return Status(WriteBoardRegister(b, kDeepLoopbackDataBlock, registers::RegDeviceData, value));
 }
 
 }  // namespace
 
 int Vantor_API::PreEmphasis(int channel, int value) {
-  return SetEmphasis(*this, Operation::kPreEmphasis, channel, value, kStatusPreEmphasis,
-                     RegPreEmphasis);
+  return SetEmphasis(*this, Operation::kPreEmphasis, channel, value, model::kStatusPreEmphasis,
+                     registers::RegPreEmphasis);
 }
 
 int Vantor_API::PostEmphasis(int channel, int value) {
-  return SetEmphasis(*this, Operation::kPostEmphasis, channel, value, kStatusPostEmphasis,
-                     RegPostEmphasis);
+  return SetEmphasis(*this, Operation::kPostEmphasis, channel, value, model::kStatusPostEmphasis,
+                     registers::RegPostEmphasis);
 }
 
 int Vantor_API::PhaseSkew(int channel, double picoseconds) {
@@ -123,35 +122,35 @@ int Vantor_API::PhaseSkew(int channel, double picoseconds) {
   if (!route.Valid()) return 0;
   // The cache keeps the picoseconds as asked; the register takes whole ps in 16 bits.
   const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
-  WriteStatusToEEProm(cacheBlock, kStatusPhaseSkew, picoseconds);
-  return Status(WriteBoardRegister(*this, route.block, RegPhaseSkew, TruncatedWord(picoseconds)));
+  WriteStatusToEEProm(cacheBlock, model::kStatusPhaseSkew, picoseconds);
+  return Status(WriteBoardRegister(*this, route.block, registers::RegPhaseSkew, TruncatedWord(picoseconds)));
 }
 
 double Vantor_API::GetSkewOptimizedValue(int /*channel*/) {
-  return boardModel == kModel5619 && jitVariant == kFmVariantCode ? kSkewOptimizedVariant12
+  return boardModel == model::kModel5619 && jitVariant == registers::kFmVariantCode ? kSkewOptimizedVariant12
                                                                   : kSkewOptimized;
 }
 
 int Vantor_API::RXEnable(int channel, std::uint8_t enable) {
   if (!IsHostChannel(channel)) return 0;
-  return SetEnable(*this, Operation::kRXEnable, channel, enable, kStatusRxEnable, RegRxEnable);
+  return SetEnable(*this, Operation::kRXEnable, channel, enable, model::kStatusRxEnable, registers::RegRxEnable);
 }
 
 int Vantor_API::TXEnable(int channel, std::uint8_t enable) {
   if (!IsHostChannel(channel)) return 0;
-  return SetEnable(*this, Operation::kTXEnable, channel, enable, kStatusTxEnable, RegTxEnable);
+  return SetEnable(*this, Operation::kTXEnable, channel, enable, model::kStatusTxEnable, registers::RegTxEnable);
 }
 
 std::uint8_t Vantor_API::EnableInternalLoopbcak(int enable) {
   const bool on = enable == 1;
-  bool any = ChangeDeviceBits(*this, kLoopbackControlPort, DevLoopbackControl,
-                              on ? kLoopbackControlEnable : 0, on ? 0 : kLoopbackControlEnable);
+  bool any = ChangeDeviceBits(*this, registers::kLoopbackControlPort, registers::DevLoopbackControl,
+                              on ? registers::kLoopbackControlEnable : 0, on ? 0 : registers::kLoopbackControlEnable);
   for (std::uint16_t reg : LoopbackLanesOf(boardModel))
-    any = ChangeDeviceBits(*this, kLoopbackLanePort, reg, on ? 0 : kLoopbackLaneDisable,
-                           on ? kLoopbackLaneDisable : 0) ||
+    any = ChangeDeviceBits(*this, registers::kLoopbackLanePort, reg, on ? 0 : registers::kLoopbackLaneDisable,
+                           on ? registers::kLoopbackLaneDisable : 0) ||
           any;
   for (std::uint32_t block = 0; block < kLoopbackCacheBlocks; ++block)
-    WriteStatusToEEProm(block, kStatusInternalLoopback, enable);
+    WriteStatusToEEProm(block, model::kStatusInternalLoopback, enable);
   return any ? 1 : 0;
 }
 

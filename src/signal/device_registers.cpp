@@ -7,17 +7,16 @@
 #include <vector>
 
 #include "board/board_access.h"
-#include "board/models.h"
-#include "board/registers.h"
 #include "board/vantor_api.h"
-#include "signal/pattern_registers.h"
-#include "signal/periphery_registers.h"
+#include "model/models.h"
+#include "registers/patterns.h"
+#include "registers/periphery.h"
+#include "registers/session.h"
 #include "transport/packets.h"
 
 namespace vantor::board {
 namespace {
 
-using namespace vantor::signal;
 
 using transport::kRead;
 using transport::kWrite;
@@ -29,15 +28,15 @@ struct PageShift {
 };
 // Columns: model, ports added on page 8. Every other model keeps the port.
 constexpr std::array<PageShift, 4> kPageShifts{{
-    {kModel5306, 2},
-    {kModel5953, 2},
-    {kModel5217, 1},
-    {kModel5467, 4},
+    {model::kModel5306, 2},
+    {model::kModel5953, 2},
+    {model::kModel5217, 1},
+    {model::kModel5467, 4},
 }};
 
 // The register block of a device access, or -1 when it lies outside blocks 0 to 15.
 int DeviceBlock(const Vantor_API& b, int port, int page) {
-  if (page == kDevicePageShifted)
+  if (page == registers::kDevicePageShifted)
     for (const auto& s : kPageShifts)
       if (s.model == b.boardModel) port += s.portOffset;
   return IsHostChannel(port) ? port : -1;
@@ -76,7 +75,7 @@ const TextFormat& FormatOf(int format) {
 }
 
 // The memory holds one row more than the pattern needs, so the repeated text fills the last.
-constexpr int kRowsLimit = kPatternMemoryRows + 1;
+constexpr int kRowsLimit = registers::kPatternMemoryRows + 1;
 
 // One device-register access on a block within 0-15: the register number, then the data
 // written from or read into `value`. Whether the number and the data each arrived.
@@ -89,8 +88,8 @@ DeviceAccess AccessDevice(Vantor_API& b, std::uint8_t write, int block, std::uin
                           std::uint16_t* value) {
   const auto on = static_cast<std::uint16_t>(block);
   b.auxWord = address;
-  const bool addressed = b.AccessBoardRegister(kWrite, on, RegDeviceAddress, &b.auxWord) != 0;
-  const bool moved = b.AccessBoardRegister(write, on, RegDeviceData, value) != 0;
+  const bool addressed = b.AccessBoardRegister(kWrite, on, registers::RegDeviceAddress, &b.auxWord) != 0;
+  const bool moved = b.AccessBoardRegister(write, on, registers::RegDeviceData, value) != 0;
   return {addressed, moved};
 }
 
@@ -189,10 +188,10 @@ std::uint8_t Vantor_API::SetPAM4UserDefinedPattern(int channel, std::string text
   // Two lanes per device: the channel picks the port and the lane. A channel the port rules
   // would move outside blocks 0 to 15 is refused before anything is sent.
   if (!IsHostChannel(channel)) return 0;
-  const auto port = static_cast<std::uint16_t>(channel / kPatternLanes);
-  const int lane = channel % kPatternLanes;
-  if (DeviceBlock(*this, port, kDevicePageShifted) < 0 ||
-      DeviceBlock(*this, port, kPatternPageControl) < 0)
+  const auto port = static_cast<std::uint16_t>(channel / registers::kPatternLanes);
+  const int lane = channel % registers::kPatternLanes;
+  if (DeviceBlock(*this, port, registers::kDevicePageShifted) < 0 ||
+      DeviceBlock(*this, port, registers::kPatternPageControl) < 0)
     return 0;
 
   // The text is checked whole, every word of every row parsed, before the running pattern is
@@ -200,41 +199,41 @@ std::uint8_t Vantor_API::SetPAM4UserDefinedPattern(int channel, std::string text
   if (text.empty()) return 0;
   const TextFormat& f = FormatOf(format);
   const std::uint64_t bits = static_cast<std::uint64_t>(text.size()) * f.bitsPerCharacter;
-  if (bits < static_cast<std::uint64_t>(kPatternRowBits)) return 0;
-  const std::uint64_t rows = (bits + kPatternRowBits - 1) / kPatternRowBits + 1;
+  if (bits < static_cast<std::uint64_t>(registers::kPatternRowBits)) return 0;
+  const std::uint64_t rows = (bits + registers::kPatternRowBits - 1) / registers::kPatternRowBits + 1;
   if (rows >= static_cast<std::uint64_t>(kRowsLimit)) return 0;
 
   // The pattern repeats to fill the last rows.
   const std::string once = text;
   do {
     text += once;
-  } while (text.size() < rows * kPatternRowBits);
+  } while (text.size() < rows * registers::kPatternRowBits);
 
-  using Row = std::array<std::uint16_t, kPatternRowWords>;
+  using Row = std::array<std::uint16_t, registers::kPatternRowWords>;
   std::vector<Row> words(static_cast<std::size_t>(rows));
   const std::size_t charactersPerRow =
-      static_cast<std::size_t>(f.charactersPerWord) * kPatternRowWords;
+      static_cast<std::size_t>(f.charactersPerWord) * registers::kPatternRowWords;
   for (std::size_t r = 0; r < words.size(); ++r)
-    for (int k = 0; k < kPatternRowWords; ++k) {
+    for (int k = 0; k < registers::kPatternRowWords; ++k) {
       const char* at = text.c_str() + charactersPerRow * r + f.charactersPerWord * k;
       if (!(this->*f.parse)(at, &words[r][k])) return 0;
     }
 
   PatternDevice device(*this, port);
-  device.Change(kDevicePageShifted, DevPatternSetup, kPatternSetupLoadBit, 0);
-  device.Change(kPatternPageControl, LaneAddress(kLaneControl, lane), kPatternControlRunBit, 0);
+  device.Change(registers::kDevicePageShifted, registers::DevPatternSetup, registers::kPatternSetupLoadBit, 0);
+  device.Change(registers::kPatternPageControl, registers::LaneAddress(registers::kLaneControl, lane), registers::kPatternControlRunBit, 0);
   for (int r = static_cast<int>(rows) - 1; r >= 0; --r) {
-    device.Write(kPatternPageRows, LaneAddress(kLaneRow, lane), static_cast<std::uint16_t>(r));
-    for (int k = 0; k < kPatternRowWords; ++k)
-      device.Write(kPatternPageRows, LaneAddress(static_cast<LaneRegister>(kLaneWord0 + k), lane),
+    device.Write(registers::kPatternPageRows, registers::LaneAddress(registers::kLaneRow, lane), static_cast<std::uint16_t>(r));
+    for (int k = 0; k < registers::kPatternRowWords; ++k)
+      device.Write(registers::kPatternPageRows, registers::LaneAddress(static_cast<registers::LaneRegister>(registers::kLaneWord0 + k), lane),
                    words[static_cast<std::size_t>(r)][k]);
-    for (std::uint16_t strobe : kPatternStrobeSequence)
-      device.Write(kPatternPageRows, LaneAddress(kLaneStrobe, lane), strobe);
+    for (std::uint16_t strobe : registers::kPatternStrobeSequence)
+      device.Write(registers::kPatternPageRows, registers::LaneAddress(registers::kLaneStrobe, lane), strobe);
   }
   // Length in PAM4 symbols of the text as given.
-  device.Write(kPatternPageControl, LaneAddress(kLaneLength, lane),
+  device.Write(registers::kPatternPageControl, registers::LaneAddress(registers::kLaneLength, lane),
                static_cast<std::uint16_t>(bits / kPam4SymbolBits));
-  device.Change(kPatternPageControl, LaneAddress(kLaneControl, lane), 0, kPatternControlRunBit);
+  device.Change(registers::kPatternPageControl, registers::LaneAddress(registers::kLaneControl, lane), 0, registers::kPatternControlRunBit);
   // A pattern is loaded only when the board took every access of the load: a half-loaded
   // memory, or a run bit that was not set, is no pattern.
   return device.complete() ? 1 : 0;

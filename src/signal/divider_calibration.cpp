@@ -4,20 +4,20 @@
 #include <cstring>
 
 #include "board/board_access.h"
-#include "board/models.h"
-#include "board/registers.h"
 #include "board/settle.h"
 #include "board/vantor_api.h"
-#include "calibration/avago_rate_cal_area.h"
 #include "calibration/calibration_table.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/line_rate.h"
+#include "registers/session.h"
 #include "signal/clock_files.h"
-#include "signal/divider_registers.h"
 #include "platform/numbers.h"
 
 namespace vantor::board {
 namespace {
 
-using calibration::AvagoRateCalArea;
+using model::AvagoRateCalArea;
 using calibration::TruncateToCode;
 using transport::kRead;
 using transport::kWrite;
@@ -36,15 +36,15 @@ bool HasLongSerial(Vantor_API& b) {
 }  // namespace
 
 std::int32_t Vantor_API::ReadAvagoDividerCalibration(std::uint16_t port, double rateGbps) {
-  if (boardModel == kModel5882 && AvagoRateCalArea::RateOffset(rateGbps)) {
+  if (boardModel == model::kModel5882 && model::AvagoRateCalArea::RateOffset(rateGbps)) {
     std::int32_t stored = 0;
     // A read-back that failed hands back 0, never the bytes of earlier replies.
     return ReadAvagoCalibrationSpecificRates(port, rateGbps, &stored) ? stored : 0;
   }
   valueWord = TruncatedWord(rateGbps * platform::kMegabitsPerGigabit);
-  const int written = AccessBoardRegister(kWrite, port, signal::RegDividerCalRate, &valueWord);
+  const int written = AccessBoardRegister(kWrite, port, registers::RegDividerCalRate, &valueWord);
   lastStatus = written;
-  lastStatus = AccessBoardRegister(kRead, port, signal::RegDividerCalResult, &valueWord);
+  lastStatus = AccessBoardRegister(kRead, port, registers::RegDividerCalResult, &valueWord);
   // The word of a failed exchange belongs to no rate: 0 lets the caller's band default apply.
   if (written == 0 || lastStatus == 0) return 0;
   return valueWord;
@@ -54,27 +54,27 @@ std::int32_t Vantor_API::SaveAvagoCalibrationSpecificRates(std::uint16_t port, d
                                                           std::int32_t value) {
   // Only ports 0-3 have slots (any other port would overwrite port 0's), and only the two
   // calibrated rates: anything else is refused before the board is asked anything.
-  const auto offset = AvagoRateCalArea::RateOffset(rateGbps);
-  if (port >= AvagoRateCalArea::kPorts || !offset) return 0;
+  const auto offset = model::AvagoRateCalArea::RateOffset(rateGbps);
+  if (port >= model::AvagoRateCalArea::kPorts || !offset) return 0;
   const bool longSerial = HasLongSerial(*this);
   const double stored = static_cast<double>(value);
   bool ok = true;
   // A short-serial board reads port 0 from the short-form slot, so that copy counts as well.
   if (port == 0 && !longSerial)
-    ok = WriteEEPROMAddress(AvagoRateCalArea::kShortSerialPort0Base + *offset, stored) != 0;
-  ok = WriteEEPROMAddress(AvagoRateCalArea::Base(port) + *offset, stored) != 0 && ok;
+    ok = WriteEEPROMAddress(model::AvagoRateCalArea::kShortSerialPort0Base + *offset, stored) != 0;
+  ok = WriteEEPROMAddress(model::AvagoRateCalArea::Base(port) + *offset, stored) != 0 && ok;
   return ok ? 1 : 0;
 }
 
 std::uint8_t Vantor_API::ReadAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
                                                            std::int32_t* value) {
-  const auto offset = AvagoRateCalArea::RateOffset(rateGbps);
+  const auto offset = model::AvagoRateCalArea::RateOffset(rateGbps);
   if (!offset) return 0;  // no slot: nothing to read
   const bool longSerial = HasLongSerial(*this);
-  auxWord = static_cast<std::uint16_t>(AvagoRateCalArea::ReadBase(port, longSerial) + *offset);
+  auxWord = static_cast<std::uint16_t>(model::AvagoRateCalArea::ReadBase(port, longSerial) + *offset);
   transferOk = 1;
-  std::uint8_t bytes[AvagoRateCalArea::kSlotBytes];
-  for (std::uint32_t k = 0; k < AvagoRateCalArea::kSlotBytes; ++k) {
+  std::uint8_t bytes[model::AvagoRateCalArea::kSlotBytes];
+  for (std::uint32_t k = 0; k < model::AvagoRateCalArea::kSlotBytes; ++k) {
     if (!ReadEepromByte(0, static_cast<std::uint16_t>(auxWord + k), &bytes[k])) transferOk = 0;
     SettleBoard(*this, kReadBackBytePauseMs);
   }

@@ -2,16 +2,15 @@
 // which any equaliser register is written or read.
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
-#include "signal/line_rate_registers.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/line_rate.h"
 #include "transport/packets.h"
 
 namespace vantor::board {
 namespace {
 
-using namespace vantor::signal;
 
 using transport::kRead;
 using transport::kWrite;
@@ -27,20 +26,20 @@ int Vantor_API::DFEEnable(int channel, int enable) {
   if (!route.Valid()) return 0;
   // The cache is kept by the port before the port rules.
   const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
-  if (enable == 0) WriteStatusToEEProm(cacheBlock, kStatusDfeValue, kDfeOffCacheValue);
+  if (enable == 0) WriteStatusToEEProm(cacheBlock, model::kStatusDfeValue, kDfeOffCacheValue);
   const auto block = static_cast<std::uint16_t>(route.block);
-  WriteBoardRegister(*this, block, RegDfeEnable, 1);
-  return WriteBoardRegister(*this, block, RegDfeEnable, static_cast<std::uint16_t>(enable)) ? 1 : 0;
+  WriteBoardRegister(*this, block, registers::RegDfeEnable, 1);
+  return WriteBoardRegister(*this, block, registers::RegDfeEnable, static_cast<std::uint16_t>(enable)) ? 1 : 0;
 }
 
 int Vantor_API::DFESetValue(int channel, int value) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kDFESetValue, channel);
   if (!route.Valid()) return 0;
-  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusDfeValue, value);
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusDfeValue, value);
   // Only model 5984's rule applies here: a 5765 board keeps its port 3 for the DFE value.
   const auto block = static_cast<std::uint16_t>(route.block);
-  return WriteBoardRegister(*this, block, RegDfeValue, static_cast<std::uint16_t>(value)) ? 1 : 0;
+  return WriteBoardRegister(*this, block, registers::RegDfeValue, static_cast<std::uint16_t>(value)) ? 1 : 0;
 }
 
 std::uint8_t Vantor_API::WriteEqualizerRegister(std::uint16_t block, std::uint16_t address,
@@ -48,8 +47,8 @@ std::uint8_t Vantor_API::WriteEqualizerRegister(std::uint16_t block, std::uint16
   if (!IsHostChannel(block)) return 0;
   bool ok = false;
   auxWord = address;
-  ok = hwLayer.AccessRegister(kWrite, block, RegEqualizerAddress, &auxWord) || ok;
-  ok = WriteBoardRegister(*this, block, RegEqualizerData, value) || ok;
+  ok = hwLayer.AccessRegister(kWrite, block, registers::RegEqualizerAddress, &auxWord) || ok;
+  ok = WriteBoardRegister(*this, block, registers::RegEqualizerData, value) || ok;
   return ok ? 1 : 0;
 }
 
@@ -57,8 +56,8 @@ std::uint8_t Vantor_API::ReadEqualizerRegister(std::uint16_t block, std::uint16_
                                                std::uint16_t* value) {
   if (!IsHostChannel(block) || value == nullptr) return 0;
   auxWord = address;
-  const bool addressed = hwLayer.AccessRegister(kWrite, block, RegEqualizerAddress, &auxWord);
-  const bool read = hwLayer.AccessRegister(kRead, block, RegEqualizerData, value);
+  const bool addressed = hwLayer.AccessRegister(kWrite, block, registers::RegEqualizerAddress, &auxWord);
+  const bool read = hwLayer.AccessRegister(kRead, block, registers::RegEqualizerData, value);
   // A value handed back counts only when the register was addressed and read.
   return addressed && read ? 1 : 0;
 }

@@ -7,13 +7,13 @@
 #include <iterator>
 
 #include "board/board_access.h"
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 #include "platform/numbers.h"
+#include "registers/line_rate.h"
 #include "signal/clock_files.h"
-#include "signal/line_rate_registers.h"
 #include "transport/packets.h"
 
 namespace vantor::board {
@@ -39,8 +39,8 @@ constexpr double kClockSourceVcoCalibration = 0.0;
 constexpr int kClockSourceVco = 2;                 // model 5619 FM variant: no clock file
 
 // Models whose rate code is the rate in Mb/s and whose clock file selects its input.
-constexpr std::array kRateInMbpsModels{kModel5765, kModel5797, kModel5823};
-bool WritesRateInMbps(int model) { return InList(kRateInMbpsModels, model); }
+constexpr std::array kRateInMbpsModels{model::kModel5765, model::kModel5797, model::kModel5823};
+bool WritesRateInMbps(int model) { return model::InList(kRateInMbpsModels, model); }
 
 // The ten rates of model 5412 (Gb/s), compared exactly. Columns: evaluation-mode list (which
 // rates the evaluation board accepts), position list (the rate code of the other boards is the
@@ -92,8 +92,8 @@ bool Vantor_API::WriteRateRegister(std::uint16_t block, std::uint16_t address, s
 
 void Vantor_API::CacheLineRate(int channel, double rate, double clockSourceCode) {
   const auto block = static_cast<std::uint32_t>(channel);
-  WriteStatusToEEProm(block, kStatusLineRate, rate);
-  WriteStatusToEEProm(block, kStatusClockSource, clockSourceCode);
+  WriteStatusToEEProm(block, model::kStatusLineRate, rate);
+  WriteStatusToEEProm(block, model::kStatusClockSource, clockSourceCode);
 }
 
 void Vantor_API::SetTimeSteps(int first, int last, double stepsPerUnitInterval) {
@@ -108,7 +108,7 @@ namespace {
 void RestoreDfeFromCache(Vantor_API& b, int channels, double rate) {
   // The rate-change result is kept: the cache reads below must not replace it.
   const std::int32_t rateStatus = b.lastStatus;
-  const std::uint8_t index = rate < kDfeHighRateFromGbps ? kStatusDfeLowRate : kStatusDfeHighRate;
+  const std::uint8_t index = rate < kDfeHighRateFromGbps ? model::kStatusDfeLowRate : model::kStatusDfeHighRate;
   for (int c = 0; c < channels; ++c) {
     double v = 0.0;
     b.Monitor(c, index, &v);
@@ -147,8 +147,8 @@ bool Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
   if (!IsHostChannel(channel)) return false;
   constexpr std::uint32_t kByte = 0xFF;
   const auto n = static_cast<std::uint32_t>(calibration::TruncateToCode(rate));  // whole Gb/s
-  WriteBoardRegister(*this, channel, RegSavedRateLow, static_cast<std::uint16_t>(n & kByte));
-  return WriteBoardRegister(*this, channel, RegSavedRateHigh,
+  WriteBoardRegister(*this, channel, registers::RegSavedRateLow, static_cast<std::uint16_t>(n & kByte));
+  return WriteBoardRegister(*this, channel, registers::RegSavedRateHigh,
                             static_cast<std::uint16_t>((n >> 8) & kByte));
 }
 
@@ -157,28 +157,28 @@ bool Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
 
 int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
   if (!IsHostChannel(clockSourceCode)) return 0;
-  if (boardModel == kModel5619 && jitOption == 1 && clockSourceCode == kClockSourceVco) {
+  if (boardModel == model::kModel5619 && jitOption == 1 && clockSourceCode == kClockSourceVco) {
     // The FM variant's VCO is the clock: no clock file and no clock-source selection.
-    WriteBoardRegister(*this, 0, RegClockSourceMode, 1);
+    WriteBoardRegister(*this, 0, registers::RegClockSourceMode, 1);
   } else {
     regWord = 0;
-    AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
+    AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), registers::RegClockSourceSelect,
                         &regWord);
     regWord = 0;
-    AccessBoardRegister(kWrite, 0, RegClockSourceMode, &regWord);
+    AccessBoardRegister(kWrite, 0, registers::RegClockSourceMode, &regWord);
     const int loaded = WritesRateInMbps(boardModel) ? LoadClkFileWithInputSelect(clockFolder, rate)
                                                     : LoadSmallClkFile(clockFolder, rate);
     if (loaded == 0) return 0;
   }
   std::fill_n(channelLineRate, std::clamp(channelCount, 0, kChannels), rate);
 
-  highRateFlag = HighRange(channelLineRate[0], kHighRangeFromGbps);
-  WriteRateRegister(0, RegRateMode, static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange));
+  highRateFlag = HighRange(channelLineRate[0], registers::kHighRangeFromGbps);
+  WriteRateRegister(0, registers::RegRateMode, static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange));
   if (WritesRateInMbps(boardModel)) {
-    WriteRateRegister(0, RegRateCode, RateMbps(rate));
-    if (boardModel == kModel5797) WriteRateRegister(1, RegRateCode, RateMbps(rate));
+    WriteRateRegister(0, registers::RegRateCode, RateMbps(rate));
+    if (boardModel == model::kModel5797) WriteRateRegister(1, registers::RegRateCode, RateMbps(rate));
   } else {
-    WriteRateRegister(0, RegRateCode, kRateCodeFromFile);
+    WriteRateRegister(0, registers::RegRateCode, kRateCodeFromFile);
   }
 
   // Eight channels whatever the model: those from channelCount up cache their old rate.
@@ -190,7 +190,7 @@ int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t 
   if (!IsHostChannel(block)) return 0;
   if (LoadClkFileWithInputSelect(clockFolder, rate) == 0) return 0;
   std::fill_n(channelLineRate, kCachedChannels, rate);
-  WriteRateRegister(block, RegRateCode, RateMbps(rate));
+  WriteRateRegister(block, registers::RegRateCode, RateMbps(rate));
   // The rate of every channel.
   CacheAndSaveRates(*this, kCachedChannels, kClockSourceVcoCalibration, rate);
   SetTimeSteps(0, kCachedChannels - 1, platform::kPhaseStepsPerUnitInterval);
@@ -202,8 +202,8 @@ int Vantor_API::LineRateConfiguration_5491(double rateA, double rateB) {
   if (LoadClkFileDualRate(clockFolder, rateA, rateB) == 0) return 0;
   std::fill_n(channelLineRate, kFirstOfB, rateA);
   std::fill(channelLineRate + kFirstOfB, channelLineRate + kCachedChannels, rateB);
-  WriteRateRegister(0, RegRateCode, RateMbps(rateA));
-  WriteRateRegister(kFirstOfB, RegRateCode, RateMbps(rateB));
+  WriteRateRegister(0, registers::RegRateCode, RateMbps(rateA));
+  WriteRateRegister(kFirstOfB, registers::RegRateCode, RateMbps(rateB));
   CacheLineRate(0, channelLineRate[0], kClockSourceFixed);  // channel 0 only
   SetTimeSteps(0, kCachedChannels - 1, platform::kPhaseStepsPerUnitInterval);
   std::fill_n(refClockSelect, kCachedChannels, 1);
@@ -214,10 +214,10 @@ int Vantor_API::LineRateConfiguration_5917(double rate) {
   const int channels = std::clamp(channelCount, 0, kChannels);
   if (LoadClkFileCounted2(clockFolder, rate) == 0) return 0;
   std::fill_n(channelLineRate, channels, rate);
-  highRateFlag = HighRange(channelLineRate[0], kHighRangeFromGbps);
-  WriteRateRegister(0, RegRateMode,
-                    static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange + kRateModeCountedFile));
-  WriteRateRegister(0, RegRateCode, kRateCodeFromFile);
+  highRateFlag = HighRange(channelLineRate[0], registers::kHighRangeFromGbps);
+  WriteRateRegister(0, registers::RegRateMode,
+                    static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange + kRateModeCountedFile));
+  WriteRateRegister(0, registers::RegRateCode, kRateCodeFromFile);
   CacheLineRate(0, channelLineRate[0], kClockSourceFixed);  // channel 0 only
   SetTimeSteps(0, channels - 1, platform::kPhaseStepsPerUnitInterval);
   std::fill_n(refClockSelect, channels, 1);
@@ -230,29 +230,29 @@ int Vantor_API::LineRateConfiguration_5917(double rate) {
 int Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
   if (!IsHostChannel(clockSourceCode)) return 0;
   regWord = 0;
-  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
+  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), registers::RegClockSourceSelect,
                       &regWord);
   regWord = 0;
-  AccessBoardRegister(kWrite, 0, RegClockSourceMode, &regWord);
+  AccessBoardRegister(kWrite, 0, registers::RegClockSourceMode, &regWord);
 
   // The evaluation board runs the rate of its file once the file is programmed; the other
   // boards pick theirs by position, without a file.
-  const bool evaluation = boardModel == kModel5412 && evbMode == 1;
+  const bool evaluation = boardModel == model::kModel5412 && evbMode == 1;
   if (evaluation && LoadSmallClkFile(clockFolder, rate) == 0) return 0;
   std::fill_n(channelLineRate, kChannelsOf5412, rate);
   int channels = kChannelsOf5412;
   if (evaluation) {
-    highRateFlag = HighRange(channelLineRate[0], kHighRangeFromGbps);
-    WriteRateRegister(0, RegRateMode,
-                      static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange + kRateModeEvaluation));
+    highRateFlag = HighRange(channelLineRate[0], registers::kHighRangeFromGbps);
+    WriteRateRegister(0, registers::RegRateMode,
+                      static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange + kRateModeEvaluation));
     // The evaluation board runs only its listed rates; the file is programmed by now.
     if (!InEvaluationList(rate)) return 0;
-    WriteRateRegister(0, RegRateCode, kRateCodeFromFile);
+    WriteRateRegister(0, registers::RegRateCode, kRateCodeFromFile);
     // Eight channels: those from 4 up cache their old rate.
     channels = kCachedChannels;
   } else {
     // The other boards pick a fixed rate by its position: the block carries the code.
-    WriteRateRegister(PositionCode(rate), RegRateCode, kRateCodeFromFile);
+    WriteRateRegister(PositionCode(rate), registers::RegRateCode, kRateCodeFromFile);
   }
   CacheAndSaveRates(*this, channels, clockSourceCode, rate);
   return CompleteRateChange(*this, channels, rate, clockSourceCode);
@@ -263,15 +263,15 @@ int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d
   if (!IsHostChannel(clockSourceCode)) return 0;
   const int channels = std::clamp(channelCount, 0, kChannels);
   regWord = 0;
-  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
+  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), registers::RegClockSourceSelect,
                       &regWord);
-  const bool model5953 = boardModel == kModel5953;
+  const bool model5953 = boardModel == model::kModel5953;
   if (model5953) {
     for (std::uint16_t block : {0, 1}) {
-      WriteBoardRegister(*this, block, RegClockSourceMode, clockSourceCode == 1 ? 1 : 0);
+      WriteBoardRegister(*this, block, registers::RegClockSourceMode, clockSourceCode == 1 ? 1 : 0);
     }
   }
-  WriteBoardRegister(*this, 0, RegClockOutSelect, clockSourceCode != 1 ? 1 : (model5953 ? 2 : 0));
+  WriteBoardRegister(*this, 0, registers::RegClockOutSelect, clockSourceCode != 1 ? 1 : (model5953 ? 2 : 0));
 
   // Each option is meant to be 0 or 1; any other value is OR-ed in shifted all the same.
   const auto bit = [](int option, int position) { return static_cast<std::uint32_t>(option) << position; };
@@ -280,20 +280,20 @@ int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d
                              bit(b, kOptionBitB) | (midRange << kOptionBitMidRange) |
                              bit(d, kOptionBitD) | bit(f, kOptionBitF) | bit(g, kOptionBitG);
   oddChannelInvert = d;
-  WriteRateRegister(0, RegRateMode, static_cast<std::uint16_t>(word));
+  WriteRateRegister(0, registers::RegRateMode, static_cast<std::uint16_t>(word));
   if (LoadClkFileCounted2(clockFolder, rate) == 0) return 0;
   std::fill_n(channelLineRate, channels, rate);
-  WriteRateRegister(0, RegRateCode, kRateCodeFromFile);
+  WriteRateRegister(0, registers::RegRateCode, kRateCodeFromFile);
 
   for (int ch = 0; ch < channels; ++ch) {
     const auto block = static_cast<std::uint32_t>(ch);
     CacheLineRate(ch, channelLineRate[ch], clockSourceCode);
-    WriteStatusToEEProm(block, kStatusRateArgument3, c);
-    WriteStatusToEEProm(block, kStatusRateArgument2, b);
-    WriteStatusToEEProm(block, kStatusRateArgument4, d);
-    WriteStatusToEEProm(block, kStatusRateArgument1, a);
-    WriteStatusToEEProm(block, kStatusRateArgument7, f);
-    WriteStatusToEEProm(block, kStatusRateArgument8, g);
+    WriteStatusToEEProm(block, model::kStatusRateArgument3, c);
+    WriteStatusToEEProm(block, model::kStatusRateArgument2, b);
+    WriteStatusToEEProm(block, model::kStatusRateArgument4, d);
+    WriteStatusToEEProm(block, model::kStatusRateArgument1, a);
+    WriteStatusToEEProm(block, model::kStatusRateArgument7, f);
+    WriteStatusToEEProm(block, model::kStatusRateArgument8, g);
     SaveLineRatetoFW(static_cast<std::uint16_t>(ch), channelLineRate[ch]);
   }
   std::fill_n(rateOption, channels, a);
@@ -309,7 +309,7 @@ int Vantor_API::LineRateConfigurationBert12B(int group, double rateA, double rat
   if (group != 0 && group != 1) return 0;
   constexpr int kGroupChannels = 4;  // groups 0 and 1 cover channels 0-3
   regWord = 0;
-  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), RegClockSourceSelect,
+  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), registers::RegClockSourceSelect,
                       &regWord);
   if (LoadSmallClkFileDualRate(clockFolder, static_cast<std::uint16_t>(group), rateA, rateB) == 0)
     return 0;
@@ -320,8 +320,8 @@ int Vantor_API::LineRateConfigurationBert12B(int group, double rateA, double rat
   for (int ch : {p, q}) {
     const auto block = static_cast<std::uint16_t>(ch);
     highRateFlag = HighRange(channelLineRate[ch], kHighRangePairsFromGbps);
-    WriteRateRegister(block, RegRateMode, static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange));
-    WriteRateRegister(block, RegRateCode, codes[ch - p]);
+    WriteRateRegister(block, registers::RegRateMode, static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange));
+    WriteRateRegister(block, registers::RegRateCode, codes[ch - p]);
   }
   for (int ch : {p, q}) {
     CacheLineRate(ch, channelLineRate[ch], clockSourceCode);

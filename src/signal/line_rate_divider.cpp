@@ -9,12 +9,11 @@
 
 #include "board/board_access.h"
 #include "board/settle.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "clockplan/clock_source_552_12b.h"
+#include "model/eeprom_map.h"
+#include "registers/line_rate.h"
 #include "signal/clock_files.h"
-#include "signal/divider_registers.h"
-#include "signal/line_rate_registers.h"
 #include "signal/rate_bands.h"
 #include "platform/numbers.h"
 
@@ -22,15 +21,15 @@ namespace vantor::board {
 namespace {
 
 using signal::BandValue;
-using signal::kMaxCalibratedDivider;
+using registers::kMaxCalibratedDivider;
 using signal::RateBand;
-using signal::RegClockSourceSelect;
-using signal::RegDividerCalResult;
-using signal::RegRateApply;
-using signal::RegRateApplyHold;
-using signal::RegRateAux1;
-using signal::RegRateAux2;
-using signal::RegRateCode;
+using registers::RegClockSourceSelect;
+using registers::RegDividerCalResult;
+using registers::RegRateApply;
+using registers::RegRateApplyHold;
+using registers::RegRateAux1;
+using registers::RegRateAux2;
+using registers::RegRateCode;
 using transport::kRead;
 using transport::kWrite;
 
@@ -69,8 +68,8 @@ std::span<const RateBand> Bert6BDividers(std::int32_t revision6B) {
 
 // Validity of a calibrated divider: the 6B and 12Brv2 rates take 1 to 165; the planned 6B rate
 // takes anything but 0 up to 165, so a negative value stored on model 5882 passes unchanged.
-bool UsableDivider(std::int32_t d) { return d >= 1 && d <= kMaxCalibratedDivider; }
-bool UsablePlannedDivider(std::int32_t d) { return d != 0 && d <= kMaxCalibratedDivider; }
+bool UsableDivider(std::int32_t d) { return d >= 1 && d <= registers::kMaxCalibratedDivider; }
+bool UsablePlannedDivider(std::int32_t d) { return d != 0 && d <= registers::kMaxCalibratedDivider; }
 
 // The ports of model 5984 in programming order; ports 1 and 3 only where the board has them.
 constexpr std::array<std::uint16_t, 4> kBert6BPorts{0, 1, 2, 3};
@@ -101,10 +100,10 @@ namespace {
 void WriteDividerWithProbes(Vantor_API& b, std::uint16_t port, std::int32_t divider,
                             int* rewritesLeft) {
   const auto word = static_cast<std::uint16_t>(divider);  // its low 16 bits
-  b.WriteRateRegister(port, RegRateCode, word);
+  b.WriteRateRegister(port, registers::RegRateCode, word);
   while (!b.CheckDeviceId(port) && *rewritesLeft > 0) {
     --*rewritesLeft;
-    b.WriteRateRegister(port, RegRateCode, word);
+    b.WriteRateRegister(port, registers::RegRateCode, word);
   }
 }
 
@@ -149,7 +148,7 @@ std::int32_t ConfigureBert6BRate(Vantor_API& b, double rateGbps, std::int32_t so
   if (!IsHostChannel(source)) return 0;
   const auto sourceBlock = static_cast<std::uint16_t>(source);
   b.valueWord = 0;
-  b.AccessBoardRegister(kWrite, sourceBlock, RegClockSourceSelect, &b.valueWord);
+  b.AccessBoardRegister(kWrite, sourceBlock, registers::RegClockSourceSelect, &b.valueWord);
 
   const int programmed =
       planned == nullptr
@@ -201,7 +200,7 @@ std::int32_t ConfigureBert12Brv2FromPlanner(Vantor_API& b, double rateGbps, std:
   const auto configuration = b.clockSource.GetConfiguration(rateGbps, index);
   if (!configuration) return 0;  // no candidate: nothing is written
   b.valueWord = 0;
-  b.AccessBoardRegister(kWrite, 0, RegClockSourceSelect, &b.valueWord);
+  b.AccessBoardRegister(kWrite, 0, registers::RegClockSourceSelect, &b.valueWord);
   std::fill_n(b.channelLineRate, kBert12Brv2Ports, rateGbps);
   b.SetTimeSteps(0, kBert12Brv2Ports - 1, kPhaseStepsPerUi);
   // The four ports share one budget of two rewrites.
@@ -222,7 +221,7 @@ int Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA
   if (group < 0 || group >= kBert12Brv2Groups) return 0;
 
   valueWord = 0;
-  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(source), RegClockSourceSelect,
+  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(source), registers::RegClockSourceSelect,
                       &valueWord);
   if (LoadClkFileDualRateOnBlock(clockFolder, static_cast<std::uint16_t>(group), rateA, rateB) ==
       0)
@@ -258,20 +257,20 @@ void Vantor_API::ReapplyBlockGroupRate(double rateGbps, std::int32_t group) {
   for (int k = 0; k < kPortsPerUpdateGroup; ++k) {
     const auto port = static_cast<std::uint16_t>(first + k);
     HoldRateUpdate(port);
-    AccessBoardRegister(kRead, port, RegRateAux1, &aux1[k]);
-    AccessBoardRegister(kRead, port, RegRateAux2, &aux2[k]);
-    AccessBoardRegister(kRead, port, RegDividerCalResult, &dividerWord[k]);
+    AccessBoardRegister(kRead, port, registers::RegRateAux1, &aux1[k]);
+    AccessBoardRegister(kRead, port, registers::RegRateAux2, &aux2[k]);
+    AccessBoardRegister(kRead, port, registers::RegDividerCalResult, &dividerWord[k]);
     ReleaseRateUpdate(port);
   }
   const std::uint16_t mbps = TruncatedWord(rateGbps * platform::kMegabitsPerGigabit);
   for (int k = 0; k < kPortsPerUpdateGroup; ++k) {
     const auto port = static_cast<std::uint16_t>(first + k);
     HoldRateUpdate(port);
-    AccessBoardRegister(kWrite, port, RegRateAux1, &aux1[k]);
+    AccessBoardRegister(kWrite, port, registers::RegRateAux1, &aux1[k]);
     wordLow = mbps;
-    AccessBoardRegister(kWrite, port, RegRateCode, &wordLow);
-    AccessBoardRegister(kWrite, port, RegRateAux2, &aux2[k]);
-    AccessBoardRegister(kWrite, port, RegDividerCalResult, &dividerWord[k]);
+    AccessBoardRegister(kWrite, port, registers::RegRateCode, &wordLow);
+    AccessBoardRegister(kWrite, port, registers::RegRateAux2, &aux2[k]);
+    AccessBoardRegister(kWrite, port, registers::RegDividerCalResult, &dividerWord[k]);
     ApplyRateUpdate(port);
     ReleaseRateUpdate(port);
   }
@@ -279,17 +278,17 @@ void Vantor_API::ReapplyBlockGroupRate(double rateGbps, std::int32_t group) {
 
 void Vantor_API::HoldRateUpdate(std::uint16_t port) {
   auxWord = 1;
-  AccessBoardRegister(kWrite, port, RegRateApplyHold, &auxWord);
+  AccessBoardRegister(kWrite, port, registers::RegRateApplyHold, &auxWord);
 }
 
 void Vantor_API::ReleaseRateUpdate(std::uint16_t port) {
   auxWord = 0;
-  AccessBoardRegister(kWrite, port, RegRateApplyHold, &auxWord);
+  AccessBoardRegister(kWrite, port, registers::RegRateApplyHold, &auxWord);
 }
 
 void Vantor_API::ApplyRateUpdate(std::uint16_t port) {
   auxWord = 1;
-  AccessBoardRegister(kWrite, port, RegRateApply, &auxWord);
+  AccessBoardRegister(kWrite, port, registers::RegRateApply, &auxWord);
   SettleBoard(*this, kSettlePauseMs);
 }
 

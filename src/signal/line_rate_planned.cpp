@@ -4,19 +4,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "clockplan/si5346_api.h"
-#include "signal/line_rate_registers.h"
+#include "model/eeprom_map.h"
 #include "platform/numbers.h"
+#include "registers/line_rate.h"
 
 namespace vantor::board {
 namespace {
 
-using signal::kHighRangeFromGbps;
-using signal::kRateModeHighRange;
-using signal::RegRateCode;
-using signal::RegRateMode;
+using registers::kHighRangeFromGbps;
+using registers::kRateModeHighRange;
+using registers::RegRateCode;
+using registers::RegRateMode;
 
 constexpr std::uint16_t kPlannedSynthBlock = 0;
 // Both DSPLLs run from the 156.25 MHz reference and are asked for the same output.
@@ -62,11 +62,11 @@ int Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz)
   StreamSynthRegisters(kPlannedSynthBlock, clockSynth.registerAddresses,
                        clockSynth.registerValues);
 
-  highRateFlag = channelLineRate[0] >= kHighRangeFromGbps ? 1 : 0;
-  WriteRateRegister(0, RegRateMode,
-                    static_cast<std::uint16_t>(highRateFlag * kRateModeHighRange +
+  highRateFlag = channelLineRate[0] >= registers::kHighRangeFromGbps ? 1 : 0;
+  WriteRateRegister(0, registers::RegRateMode,
+                    static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange +
                                                kRateModePlannedClock));
-  WriteRateRegister(0, RegRateCode, kRateCodePlanned);
+  WriteRateRegister(0, registers::RegRateCode, kRateCodePlanned);
 
   CacheLineRate(0, channelLineRate[0], kPlannedClockSource);
   SetTimeSteps(0, channels - 1, platform::kPhaseStepsPerUnitInterval);

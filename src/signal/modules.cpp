@@ -12,14 +12,13 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
 #include "board/vantor_api.h"
-#include "signal/periphery_registers.h"
+#include "model/models.h"
+#include "registers/periphery.h"
 
 namespace vantor::board {
 namespace {
 
-using namespace vantor::signal;
 
 constexpr double kSupply18Volts = 1.8;
 constexpr double kSupply50Volts = 5.0;
@@ -33,8 +32,8 @@ T ValueRead(bool ok, T value) {
 }
 
 // The SFP register set of the connected model.
-const SfpRegisters& SfpRegistersOf(const Vantor_API& b) {
-  return b.boardModel == kModel5984 ? kSfpRegisters5984 : kSfpRegistersPerPort;
+const registers::SfpRegisters& SfpRegistersOf(const Vantor_API& b) {
+  return b.boardModel == model::kModel5984 ? registers::kSfpRegisters5984 : registers::kSfpRegistersPerPort;
 }
 
 }  // namespace
@@ -46,8 +45,8 @@ bool Vantor_API::QSFP_SetRegister(std::uint16_t cage, std::uint16_t address, std
   if (!IsHostChannel(cage)) return false;
   regWord = address;
   const bool addressed =
-      hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
-  const bool stored = WriteBoardRegister(*this, cage, RegQsfpI2cData, value);
+      hwLayer.AccessRegister(transport::kWrite, cage, registers::RegQsfpI2cAddress, &regWord);
+  const bool stored = WriteBoardRegister(*this, cage, registers::RegQsfpI2cData, value);
   transferOk = addressed && stored;
   return transferOk != 0;
 }
@@ -56,8 +55,8 @@ bool Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address, std
   if (!IsHostChannel(cage)) return false;
   regWord = address;
   const bool addressed =
-      hwLayer.AccessRegister(transport::kWrite, cage, RegQsfpI2cAddress, &regWord);
-  const bool loaded = hwLayer.AccessRegister(transport::kRead, cage, RegQsfpI2cData, &valueWord);
+      hwLayer.AccessRegister(transport::kWrite, cage, registers::RegQsfpI2cAddress, &regWord);
+  const bool loaded = hwLayer.AccessRegister(transport::kRead, cage, registers::RegQsfpI2cData, &valueWord);
   transferOk = addressed && loaded;
   *value = ValueRead(transferOk != 0, valueWord);
   return transferOk != 0;
@@ -66,8 +65,8 @@ bool Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address, std
 bool Vantor_API::ReadQsfp3V3Current(std::uint16_t cage, double* value) {
   if (!IsHostChannel(cage)) return false;
   regWord = 0;
-  transferOk = hwLayer.AccessRegister(transport::kRead, cage, RegQsfp3v3Current, &regWord);
-  *value = ValueRead(transferOk != 0, regWord / kMonitorScale);
+  transferOk = hwLayer.AccessRegister(transport::kRead, cage, registers::RegQsfp3v3Current, &regWord);
+  *value = ValueRead(transferOk != 0, regWord / registers::kMonitorScale);
   return transferOk != 0;
 }
 
@@ -91,7 +90,7 @@ bool ReadQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uint
 bool ReadQsfpMonitor(Vantor_API& b, std::uint16_t cage, std::uint16_t monitor, double* value) {
   if (!IsHostChannel(cage)) return false;
   b.transferOk = b.hwLayer.AccessRegister(transport::kRead, cage, monitor, &b.regWord);
-  *value = ValueRead(b.transferOk != 0, b.regWord / kMonitorScale);
+  *value = ValueRead(b.transferOk != 0, b.regWord / registers::kMonitorScale);
   return b.transferOk != 0;
 }
 
@@ -104,37 +103,37 @@ bool WriteQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uin
 }  // namespace
 
 bool Vantor_API::QSFP_MODPRS(std::uint16_t cage, std::uint8_t* present) {
-  return ReadQsfpPin(*this, cage, RegQsfpModPrs, present);
+  return ReadQsfpPin(*this, cage, registers::RegQsfpModPrs, present);
 }
 
 bool Vantor_API::QSFP_LPMODE(std::uint16_t cage, std::uint8_t on) {
-  return WriteQsfpPin(*this, cage, RegQsfpLpMode, PinLevel(on));
+  return WriteQsfpPin(*this, cage, registers::RegQsfpLpMode, PinLevel(on));
 }
 
 bool Vantor_API::QSFP_RESET(std::uint16_t cage, std::uint8_t on) {
-  return WriteQsfpPin(*this, cage, RegQsfpReset, PinLevel(on));
+  return WriteQsfpPin(*this, cage, registers::RegQsfpReset, PinLevel(on));
 }
 
 bool Vantor_API::QSFP_MODSEL(std::uint16_t cage, std::uint8_t on) {
   if (!IsHostChannel(cage)) return false;
   transferOk = 0;
-  return WriteQsfpPin(*this, cage, RegQsfpModSel, PinLevel(on));
+  return WriteQsfpPin(*this, cage, registers::RegQsfpModSel, PinLevel(on));
 }
 
 bool Vantor_API::QSFP_IntL(std::uint16_t cage, std::uint8_t* state) {
-  return ReadQsfpPin(*this, cage, RegQsfpIntL, state);
+  return ReadQsfpPin(*this, cage, registers::RegQsfpIntL, state);
 }
 
 bool Vantor_API::QSFP_GetVCC(std::uint16_t cage, double* value) {
-  return ReadQsfpMonitor(*this, cage, RegQsfpVcc, value);
+  return ReadQsfpMonitor(*this, cage, registers::RegQsfpVcc, value);
 }
 
 bool Vantor_API::QSFP_Get_VCCTX(std::uint16_t cage, double* value) {
-  return ReadQsfpMonitor(*this, cage, RegQsfpVccTx, value);
+  return ReadQsfpMonitor(*this, cage, registers::RegQsfpVccTx, value);
 }
 
 bool Vantor_API::QSFP_Get_VCCRX(std::uint16_t cage, double* value) {
-  return ReadQsfpMonitor(*this, cage, RegQsfpVccRx, value);
+  return ReadQsfpMonitor(*this, cage, registers::RegQsfpVccRx, value);
 }
 
 bool Vantor_API::QSFP_Get_temperature(std::uint16_t cage, double* value) {
@@ -144,27 +143,27 @@ bool Vantor_API::QSFP_Get_temperature(std::uint16_t cage, double* value) {
   std::uint16_t high = 0;
   std::uint16_t low = 0;
   // Each read sets transferOk; the temperature is good only when both bytes arrived.
-  const bool highOk = QSFP_GetRegister(cage, kQsfpTemperatureMsb, &high);
-  const bool lowOk = QSFP_GetRegister(cage, kQsfpTemperatureLsb, &low);
+  const bool highOk = QSFP_GetRegister(cage, registers::kQsfpTemperatureMsb, &high);
+  const bool lowOk = QSFP_GetRegister(cage, registers::kQsfpTemperatureLsb, &low);
   // An unsigned 16-bit word like the other monitor words.
   const auto word = static_cast<std::uint16_t>(high * 256u + low);
   transferOk = highOk && lowOk;
-  *value = ValueRead(transferOk != 0, word / kMonitorScale);
+  *value = ValueRead(transferOk != 0, word / registers::kMonitorScale);
   return transferOk != 0;
 }
 
 bool Vantor_API::QSFP_Get_TX_Current(std::uint16_t cage, double* value) {
   regWord = 0;
-  return ReadQsfpMonitor(*this, cage, RegQsfpTxCurrent, value);
+  return ReadQsfpMonitor(*this, cage, registers::RegQsfpTxCurrent, value);
 }
 
 bool Vantor_API::QSFP_Get_RX_Current(std::uint16_t cage, double* value) {
   regWord = 0;
-  return ReadQsfpMonitor(*this, cage, RegQsfpRxCurrent, value);
+  return ReadQsfpMonitor(*this, cage, registers::RegQsfpRxCurrent, value);
 }
 
 bool Vantor_API::QSFP_SetPower(std::uint16_t cage, std::uint16_t value) {
-  return WriteQsfpPin(*this, cage, RegQsfpPower, value);
+  return WriteQsfpPin(*this, cage, registers::RegQsfpPower, value);
 }
 
 bool Vantor_API::QSFP_Block_Write(std::uint8_t firstSelector, std::uint8_t count,
@@ -180,7 +179,7 @@ bool Vantor_API::QSFP_Block_Read(std::uint8_t firstSelector, std::uint8_t count,
 
 bool Vantor_API::SetQsfpI2cControlExternal(std::uint8_t external) {
   regWord = external != 0 ? 1 : 0;
-  return AccessBoardRegister(transport::kWrite, 0, RegQsfpI2cExternal, &regWord) != 0;
+  return AccessBoardRegister(transport::kWrite, 0, registers::RegQsfpI2cExternal, &regWord) != 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,7 +187,7 @@ bool Vantor_API::SetQsfpI2cControlExternal(std::uint8_t external) {
 
 namespace {
 
-using SfpRegister = std::uint16_t SfpRegisters::*;
+using SfpRegister = std::uint16_t registers::SfpRegisters::*;
 // The rate-select read-backs and the current monitor use the port as block on model 5984 too.
 enum class SfpBlock { OfModel, Port };
 
@@ -215,8 +214,8 @@ bool WriteSfp(Vantor_API& b, std::uint16_t port, SfpRegister reg, std::uint16_t 
 // Slave address, then memory address; the data access follows.
 bool AddressSfpMemory(Vantor_API& b, std::uint16_t port, std::uint16_t address,
                       std::uint16_t slaveAddress) {
-  const bool slave = WriteSfp(b, port, &SfpRegisters::slaveAddress, slaveAddress);
-  const bool addressed = WriteSfp(b, port, &SfpRegisters::i2cAddress, address);
+  const bool slave = WriteSfp(b, port, &registers::SfpRegisters::slaveAddress, slaveAddress);
+  const bool addressed = WriteSfp(b, port, &registers::SfpRegisters::i2cAddress, address);
   return slave && addressed;
 }
 
@@ -224,20 +223,20 @@ bool AddressSfpMemory(Vantor_API& b, std::uint16_t port, std::uint16_t address,
 
 bool Vantor_API::SFP_Read_SlaveAddress(std::uint32_t* value, std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
-  transferOk = ReadSfp(*this, port, &SfpRegisters::slaveAddress);
+  transferOk = ReadSfp(*this, port, &registers::SfpRegisters::slaveAddress);
   *value = ValueRead(transferOk != 0, std::uint32_t{regWord});
   return transferOk != 0;
 }
 
 bool Vantor_API::SFP_Set_SlaveAddress(std::uint16_t value, std::uint16_t port) {
-  return IsHostChannel(port) && WriteSfp(*this, port, &SfpRegisters::slaveAddress, value);
+  return IsHostChannel(port) && WriteSfp(*this, port, &registers::SfpRegisters::slaveAddress, value);
 }
 
 bool Vantor_API::SFP_Set_Register(std::uint16_t port, std::uint16_t address,
                                   std::uint16_t slaveAddress, std::uint16_t value) {
   if (!IsHostChannel(port)) return false;
   const bool addressed = AddressSfpMemory(*this, port, address, slaveAddress);
-  const bool stored = WriteSfp(*this, port, &SfpRegisters::i2cData, value);
+  const bool stored = WriteSfp(*this, port, &registers::SfpRegisters::i2cData, value);
   transferOk = addressed && stored;
   return transferOk != 0;
 }
@@ -246,7 +245,7 @@ bool Vantor_API::SFP_Get_Register(std::uint16_t port, std::uint16_t address,
                                   std::uint16_t slaveAddress, std::uint16_t* value) {
   if (!IsHostChannel(port)) return false;
   const bool addressed = AddressSfpMemory(*this, port, address, slaveAddress);
-  const bool loaded = ReadSfp(*this, port, &SfpRegisters::i2cData);
+  const bool loaded = ReadSfp(*this, port, &registers::SfpRegisters::i2cData);
   transferOk = addressed && loaded;
   *value = ValueRead(transferOk != 0, regWord);
   return transferOk != 0;
@@ -256,67 +255,67 @@ bool Vantor_API::SFP_Get_Register(std::uint16_t port, std::uint16_t address,
 // active-low pins); the read's success goes to transferOk.
 bool Vantor_API::SFP_TX_FaultStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
-  transferOk = ReadSfp(*this, port, &SfpRegisters::txFault);
+  transferOk = ReadSfp(*this, port, &registers::SfpRegisters::txFault);
   return ValueRead(transferOk != 0, regWord != 0);
 }
 
 bool Vantor_API::SFP_RX_LOSStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
-  transferOk = ReadSfp(*this, port, &SfpRegisters::rxLos);
+  transferOk = ReadSfp(*this, port, &registers::SfpRegisters::rxLos);
   return ValueRead(transferOk != 0, regWord != 0);
 }
 
 bool Vantor_API::SFP_TX_Disable(std::uint16_t value, std::uint16_t port) {
-  return IsHostChannel(port) && WriteSfp(*this, port, &SfpRegisters::txDisable, value);
+  return IsHostChannel(port) && WriteSfp(*this, port, &registers::SfpRegisters::txDisable, value);
 }
 
 bool Vantor_API::SFP_TX_DisableStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
-  const bool read = ReadSfp(*this, port, &SfpRegisters::txDisable);
+  const bool read = ReadSfp(*this, port, &registers::SfpRegisters::txDisable);
   return ValueRead(read, regWord != 1);
 }
 
 bool Vantor_API::SFP_Module_Present(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
-  transferOk = ReadSfp(*this, port, &SfpRegisters::present);
+  transferOk = ReadSfp(*this, port, &registers::SfpRegisters::present);
   return ValueRead(transferOk != 0, regWord != 1);  // the present pin is active low
 }
 
 bool Vantor_API::SFP_RS0_RateSelect(std::uint16_t value, std::uint16_t port) {
-  return IsHostChannel(port) && WriteSfp(*this, port, &SfpRegisters::rs0, value);
+  return IsHostChannel(port) && WriteSfp(*this, port, &registers::SfpRegisters::rs0, value);
 }
 
 bool Vantor_API::SFP_RS1_RateSelect(std::uint16_t value, std::uint16_t port) {
-  return IsHostChannel(port) && WriteSfp(*this, port, &SfpRegisters::rs1, value);
+  return IsHostChannel(port) && WriteSfp(*this, port, &registers::SfpRegisters::rs1, value);
 }
 
 bool Vantor_API::SFP_RS0_RateStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
-  const bool read = ReadSfp(*this, port, &SfpRegisters::rs0, SfpBlock::Port);
+  const bool read = ReadSfp(*this, port, &registers::SfpRegisters::rs0, SfpBlock::Port);
   return ValueRead(read, regWord != 0);
 }
 
 bool Vantor_API::SFP_RS1_RateStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
-  const bool read = ReadSfp(*this, port, &SfpRegisters::rs1, SfpBlock::Port);
+  const bool read = ReadSfp(*this, port, &registers::SfpRegisters::rs1, SfpBlock::Port);
   return ValueRead(read, regWord != 0);
 }
 
 // One monitor per board: the port is not used, but a port outside 0-15 is refused all the same.
 bool Vantor_API::SFP_Get_Temperature(std::uint32_t port, double* value) {
   if (!IsHostChannel(port)) return false;
-  if (boardModel != kModel5984) {
+  if (boardModel != model::kModel5984) {
     transferOk = 0;
     return false;
   }
-  transferOk = ReadSfp(*this, 0, &SfpRegisters::temperature);
-  *value = ValueRead(transferOk != 0, regWord / kMonitorScale);
+  transferOk = ReadSfp(*this, 0, &registers::SfpRegisters::temperature);
+  *value = ValueRead(transferOk != 0, regWord / registers::kMonitorScale);
   return transferOk != 0;
 }
 
 bool Vantor_API::SFP_Get_Volt_sens(double* value, std::uint32_t port) {
-  if (!IsHostChannel(port) || boardModel != kModel5984) return false;
-  transferOk = ReadSfp(*this, 0, &SfpRegisters::voltage);
+  if (!IsHostChannel(port) || boardModel != model::kModel5984) return false;
+  transferOk = ReadSfp(*this, 0, &registers::SfpRegisters::voltage);
   // The monitor's high byte, a whole number.
   *value = ValueRead(transferOk != 0, static_cast<double>(regWord >> 8));
   return transferOk != 0;
@@ -324,7 +323,7 @@ bool Vantor_API::SFP_Get_Volt_sens(double* value, std::uint32_t port) {
 
 bool Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
-  transferOk = ReadSfp(*this, port, &SfpRegisters::current, SfpBlock::Port);
+  transferOk = ReadSfp(*this, port, &registers::SfpRegisters::current, SfpBlock::Port);
   *value = ValueRead(transferOk != 0, static_cast<double>(regWord >> 8));
   return transferOk != 0;
 }
@@ -334,16 +333,16 @@ bool Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) {
 
 bool Vantor_API::XFP_SetRegister(std::uint16_t address, std::uint16_t value) {
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, RegXfpI2cAddress, &regWord);
-  const bool stored = WriteBoardRegister(*this, 0, RegXfpI2cData, value);
+  const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, registers::RegXfpI2cAddress, &regWord);
+  const bool stored = WriteBoardRegister(*this, 0, registers::RegXfpI2cData, value);
   transferOk = addressed && stored;
   return transferOk != 0;
 }
 
 bool Vantor_API::XFP_GetRegister(std::uint16_t address, std::uint16_t* value) {
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, RegXfpI2cAddress, &regWord);
-  const bool loaded = hwLayer.AccessRegister(transport::kRead, 0, RegXfpI2cData, &valueWord);
+  const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, registers::RegXfpI2cAddress, &regWord);
+  const bool loaded = hwLayer.AccessRegister(transport::kRead, 0, registers::RegXfpI2cData, &valueWord);
   transferOk = addressed && loaded;
   *value = ValueRead(transferOk != 0, valueWord);
   return transferOk != 0;
@@ -352,7 +351,7 @@ bool Vantor_API::XFP_GetRegister(std::uint16_t address, std::uint16_t* value) {
 bool Vantor_API::XFP_Interrupt(std::uint16_t value) {
   // The pin's level stays in the cell; only the read's success is reported.
   auxWord = value;
-  return hwLayer.AccessRegister(transport::kRead, 0, RegXfpInterrupt, &auxWord);
+  return hwLayer.AccessRegister(transport::kRead, 0, registers::RegXfpInterrupt, &auxWord);
 }
 
 namespace {
@@ -369,22 +368,22 @@ bool WriteXfpPin(Vantor_API& b, std::uint16_t pin, std::uint16_t value) {
 
 }  // namespace
 
-std::uint32_t Vantor_API::XFP_RXLOSStatus() { return ReadXfpPin(*this, RegXfpRxLos); }
+std::uint32_t Vantor_API::XFP_RXLOSStatus() { return ReadXfpPin(*this, registers::RegXfpRxLos); }
 
-std::uint32_t Vantor_API::XFP_TXFaultStatus() { return ReadXfpPin(*this, RegXfpTxFault); }
+std::uint32_t Vantor_API::XFP_TXFaultStatus() { return ReadXfpPin(*this, registers::RegXfpTxFault); }
 
-std::uint32_t Vantor_API::XFP_ModulePresent() { return ReadXfpPin(*this, RegXfpPresent); }
+std::uint32_t Vantor_API::XFP_ModulePresent() { return ReadXfpPin(*this, registers::RegXfpPresent); }
 
 bool Vantor_API::XFP_TXDisable(std::uint16_t value) {
-  return WriteXfpPin(*this, RegXfpTxDisable, value);
+  return WriteXfpPin(*this, registers::RegXfpTxDisable, value);
 }
 
 std::uint32_t Vantor_API::XFP_ModuleSelection(std::uint16_t value) {
-  return WriteXfpPin(*this, RegXfpModuleSelect, value) ? 1 : 0;
+  return WriteXfpPin(*this, registers::RegXfpModuleSelect, value) ? 1 : 0;
 }
 
 std::uint32_t Vantor_API::XFP_PowerDown(std::uint16_t value) {
-  return WriteXfpPin(*this, RegXfpPowerDown, value) ? 1 : 0;
+  return WriteXfpPin(*this, registers::RegXfpPowerDown, value) ? 1 : 0;
 }
 
 bool Vantor_API::XFP_GetVolt_sens(std::uint16_t port, double* supply) {
@@ -393,9 +392,9 @@ bool Vantor_API::XFP_GetVolt_sens(std::uint16_t port, double* supply) {
   // Only the 1.8 V and the 5.0 V supplies have a sense register; for any other supply nothing
   // is written and the flag of the previous operation stands.
   if (*supply == kSupply18Volts) {
-    transferOk = WriteXfpPin(*this, RegXfpSense18, port);
+    transferOk = WriteXfpPin(*this, registers::RegXfpSense18, port);
   } else if (*supply == kSupply50Volts) {
-    transferOk = WriteXfpPin(*this, RegXfpSense50, port);
+    transferOk = WriteXfpPin(*this, registers::RegXfpSense50, port);
   }
   return transferOk != 0;
 }

@@ -10,20 +10,19 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/output_level_forms.h"
-#include "calibration/registers.h"
-#include "signal/line_rate_registers.h"
-#include "signal/output_registers.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/line_rate.h"
+#include "registers/output.h"
+#include "registers/session.h"
 #include "transport/packets.h"
 
 namespace vantor::board {
 namespace {
 
 using calibration::TruncateToCode;
-using namespace vantor::signal;
 using transport::kRead;
 
 // How OutputLevel finds the code of a model. Columns: model, where the code comes from, the
@@ -38,11 +37,11 @@ struct LevelRule {
 };
 constexpr LevelRule kDefaultLevelRule{0, LevelSource::kEvaluator, 20.0, true};
 constexpr std::array<LevelRule, 5> kLevelRules{{
-    {kModel5765, LevelSource::kEvaluator, 18.6, false},
-    {kModel5882, LevelSource::kEvaluator, 15.0, false},
-    {kModel5917, LevelSource::kMillivolts, 0.0, false},  // the code is the mV
-    {kModel5528, LevelSource::kMillivolts, 0.0, false},
-    {kModel5654, LevelSource::kMillivolts, 0.0, false},
+    {model::kModel5765, LevelSource::kEvaluator, 18.6, false},
+    {model::kModel5882, LevelSource::kEvaluator, 15.0, false},
+    {model::kModel5917, LevelSource::kMillivolts, 0.0, false},  // the code is the mV
+    {model::kModel5528, LevelSource::kMillivolts, 0.0, false},
+    {model::kModel5654, LevelSource::kMillivolts, 0.0, false},
 }};
 
 const LevelRule& LevelRuleOf(int model) {
@@ -54,8 +53,8 @@ const LevelRule& LevelRuleOf(int model) {
 // Models whose level goes to RegOutputLevel, with model 5765 on ports 0-2 and model 5882 in
 // revision 0; all others take RegOutputLevelAlt, with the AM enable first.
 constexpr std::array kOutputLevelRegisterModels{
-    kModel5412, kModel5378, kModel5283, kModel5731, kModel5846, kModel5217, kModel5306, kModel5953,
-    kModel5467, kModel5823, kModel5491, kModel5984, kModel5917, kModel5528, kModel5654,
+    model::kModel5412, model::kModel5378, model::kModel5283, model::kModel5731, model::kModel5846, model::kModel5217, model::kModel5306, model::kModel5953,
+    model::kModel5467, model::kModel5823, model::kModel5491, model::kModel5984, model::kModel5917, model::kModel5528, model::kModel5654,
 };
 constexpr int kLastOutputLevelPort5765 = 2;  // ports 0-2; port 3 takes the other register
 constexpr std::int32_t kOutputLevelRevision5882 = 0;
@@ -65,9 +64,9 @@ constexpr std::array kEqualiserLevelRevisions5882{2, 3};
 constexpr std::int32_t kOutputLevelRevision5846 = 2;
 
 bool TakesOutputLevelRegister(const Vantor_API& b, int port) {
-  if (InList(kOutputLevelRegisterModels, b.boardModel)) return true;
-  if (b.boardModel == kModel5765) return port <= kLastOutputLevelPort5765;
-  return b.boardModel == kModel5882 && b.revision12Brv2 == kOutputLevelRevision5882;
+  if (model::InList(kOutputLevelRegisterModels, b.boardModel)) return true;
+  if (b.boardModel == model::kModel5765) return port <= kLastOutputLevelPort5765;
+  return b.boardModel == model::kModel5882 && b.revision12Brv2 == kOutputLevelRevision5882;
 }
 
 // The model-536b HV amplitude uses the higher-rate evaluator from this line rate on.
@@ -89,11 +88,11 @@ std::int32_t EvaluatedCode(const Vantor_API& b, int port, double mv, double high
 // The level written through the equaliser window of the port: its register number, then the
 // level. The level is set only when both arrived (the window's own result counts either).
 bool WriteLevelThroughEqualiser(Vantor_API& b, int port, std::uint16_t level) {
-  b.auxWord = kEqualizerOutputLevel;
+  b.auxWord = registers::kEqualizerOutputLevel;
   const auto block = static_cast<std::uint16_t>(port);
   const bool addressed =
-      b.hwLayer.AccessRegister(transport::kWrite, block, RegEqualizerAddress, &b.auxWord);
-  const bool written = WriteBoardRegister(b, port, RegEqualizerData, level);
+      b.hwLayer.AccessRegister(transport::kWrite, block, registers::RegEqualizerAddress, &b.auxWord);
+  const bool written = WriteBoardRegister(b, port, registers::RegEqualizerData, level);
   return addressed && written;
 }
 
@@ -103,7 +102,7 @@ int Vantor_API::CML_OutputDriver(int channel, double value) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kCML_OutputDriver, channel);
   const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
-  const bool cached = WriteStatusToEEProm(cacheBlock, kStatusCmlDriver, value) != 0;
+  const bool cached = WriteStatusToEEProm(cacheBlock, model::kStatusCmlDriver, value) != 0;
   const int port = route.port;
   // Only the models calibrated per driver setting have a CML driver: the others keep the
   // setting in the cache alone.
@@ -111,15 +110,15 @@ int Vantor_API::CML_OutputDriver(int channel, double value) {
   if (!route.Valid()) return 0;
   // Settings 0-3 give the codes 50-200, in 16-bit arithmetic as the register holds them.
   const auto setting = TruncatedWord(value);
-  const auto code = static_cast<std::uint16_t>(setting * kCmlDriverCodeStep + kCmlDriverCodeStep);
+  const auto code = static_cast<std::uint16_t>(setting * registers::kCmlDriverCodeStep + registers::kCmlDriverCodeStep);
   cmlDriverCode[port] = code;
-  return Status(WriteBoardRegister(*this, port, RegCmlDriver, code));
+  return Status(WriteBoardRegister(*this, port, registers::RegCmlDriver, code));
 }
 
 int Vantor_API::OutputLevel(int channel, double mv) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kOutputLevel, channel);
-  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusOutputLevel, mv);
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusOutputLevel, mv);
   const int port = route.port;
   if (!route.Valid()) return 0;
 
@@ -132,31 +131,31 @@ int Vantor_API::OutputLevel(int channel, double mv) {
     if (rule.readsVariant) {
       // Without the variant the form of the calibration is unknown, and a code of the wrong
       // form would set a wrong amplitude: nothing is written.
-      if (!hwLayer.AccessRegister(kRead, 0, calibration::RegHardwareVariant, &valueWord)) return 0;
+      if (!hwLayer.AccessRegister(kRead, 0, registers::RegHardwareVariant, &valueWord)) return 0;
       variant = valueWord;
     }
     code = EvaluatedCode(*this, port, mv, rule.highRateFromGbps, variant);
   }
 
-  if (boardModel == kModel5882 && InList(kEqualiserLevelRevisions5882, revision12Brv2)) {
+  if (boardModel == model::kModel5882 && model::InList(kEqualiserLevelRevisions5882, revision12Brv2)) {
     const auto level =
-        static_cast<std::uint16_t>(std::clamp<std::int32_t>(code, 0, kEqualizerOutputLevelMax));
+        static_cast<std::uint16_t>(std::clamp<std::int32_t>(code, 0, registers::kEqualizerOutputLevelMax));
     return Status(WriteLevelThroughEqualiser(*this, port, level));
   }
 
   const std::uint16_t word = LowWord(std::max(code, 0));
-  const std::uint16_t limited = std::min(word, kOutputLevelAltMax);
+  const std::uint16_t limited = std::min(word, registers::kOutputLevelAltMax);
   int result = 0;
   if (!TakesOutputLevelRegister(*this, port)) {
     AMEnable(static_cast<std::uint32_t>(port), 1);
     const int altBlock = Route(*this, Operation::kOutputLevelAlt, channel).block;
-    result = Status(WriteBoardRegister(*this, altBlock, RegOutputLevelAlt, limited));
-  } else if (boardModel == kModel5846 && revision12B != kOutputLevelRevision5846) {
+    result = Status(WriteBoardRegister(*this, altBlock, registers::RegOutputLevelAlt, limited));
+  } else if (boardModel == model::kModel5846 && revision12B != kOutputLevelRevision5846) {
     // The equaliser takes the mV themselves in its six bits; the calibrated code is not used.
-    const auto mvBits = static_cast<std::uint16_t>(TruncatedWord(mv) & kEqualizerOutputLevelMax);
+    const auto mvBits = static_cast<std::uint16_t>(TruncatedWord(mv) & registers::kEqualizerOutputLevelMax);
     result = Status(WriteLevelThroughEqualiser(*this, port, mvBits));
   } else {
-    result = Status(WriteBoardRegister(*this, port, RegOutputLevel, word));
+    result = Status(WriteBoardRegister(*this, port, registers::RegOutputLevel, word));
   }
 
   // Model 5984 repeats a port-1 level on channel 0 while port 1 is sent to port 0 (channel 0
@@ -166,36 +165,36 @@ int Vantor_API::OutputLevel(int channel, double mv) {
 }
 
 int Vantor_API::TQ536bHVAmpltiude(double mv, double parameterA, double parameterB) {
-  WriteBoardRegister(*this, kHvPort, RegOutputLevel, kHvDriverLevel);
-  WriteStatusToEEProm(kHvPort, kStatusOutputLevel, mv);
-  const std::int32_t code = EvaluatedCode(*this, kHvPort, mv, kHvHighRateFromGbps, 0);
+  WriteBoardRegister(*this, registers::kHvPort, registers::RegOutputLevel, registers::kHvDriverLevel);
+  WriteStatusToEEProm(registers::kHvPort, model::kStatusOutputLevel, mv);
+  const std::int32_t code = EvaluatedCode(*this, registers::kHvPort, mv, kHvHighRateFromGbps, 0);
   bool any = false;
-  any = WriteBoardRegister(*this, 0, RegHvAmplitude, LowWord(code)) || any;
-  any = WriteBoardRegister(*this, 0, RegHvParameterA, TruncatedWord(parameterA)) || any;
-  any = WriteBoardRegister(*this, 0, RegHvParameterB, TruncatedWord(parameterB)) || any;
+  any = WriteBoardRegister(*this, 0, registers::RegHvAmplitude, LowWord(code)) || any;
+  any = WriteBoardRegister(*this, 0, registers::RegHvParameterA, TruncatedWord(parameterA)) || any;
+  any = WriteBoardRegister(*this, 0, registers::RegHvParameterB, TruncatedWord(parameterB)) || any;
   // Block 0 keeps the level as a whole number of mV, as an unsigned 16-bit value.
-  WriteStatusToEEProm(0, kStatusOutputLevel, TruncatedWord(mv));
+  WriteStatusToEEProm(0, model::kStatusOutputLevel, TruncatedWord(mv));
   return Status(any);
 }
 
 int Vantor_API::ErrorInserationMode(int channel, std::uint16_t value) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kErrorInserationMode, channel);
-  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusErrorInsertion, value);
-  return Status(WriteBoardRegister(*this, route.block, RegErrorInsertion, value));
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusErrorInsertion, value);
+  return Status(WriteBoardRegister(*this, route.block, registers::RegErrorInsertion, value));
 }
 
 int Vantor_API::InnerEyeLevel(int channel, int level) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kInnerEyeLevel, channel);
-  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusInnerEyeLevel, level);
-  return Status(WriteBoardRegister(*this, route.block, RegInnerEyeLevel, LowWord(level)));
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusInnerEyeLevel, level);
+  return Status(WriteBoardRegister(*this, route.block, registers::RegInnerEyeLevel, LowWord(level)));
 }
 
 double Vantor_API::TempRead(int block) {
   if (!IsHostChannel(block)) return 0.0;
   const bool ok =
-      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), RegTemperature, &regWord);
+      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), registers::RegTemperature, &regWord);
   lastStatus = Status(ok);
   return ok ? static_cast<double>(regWord) : 0.0;
 }

@@ -6,12 +6,11 @@
 
 #include "board/board_access.h"
 #include "board/vantor_api.h"
-#include "signal/periphery_registers.h"
+#include "registers/periphery.h"
 
 namespace vantor::board {
 namespace {
 
-using namespace vantor::signal;
 
 constexpr int kPieceBits = 16;
 constexpr std::uint64_t kPieceMask = 0xFFFF;
@@ -24,35 +23,35 @@ std::uint8_t Direction(int write) { return write != 0 ? transport::kWrite : tran
 
 std::int32_t Vantor_API::FPGA_Write_PatternLength(int block, std::uint16_t length) {
   if (!IsHostChannel(block)) return 0;
-  return AccessBoardRegister(transport::kWrite, static_cast<std::uint16_t>(block), RegPatternLength,
+  return AccessBoardRegister(transport::kWrite, static_cast<std::uint16_t>(block), registers::RegPatternLength,
                              &length);
 }
 
 std::int32_t Vantor_API::FPGA_Read_PatternLength(int block, std::uint16_t* length) {
   if (!IsHostChannel(block)) return 0;
   *length = 0;
-  return AccessBoardRegister(transport::kRead, static_cast<std::uint16_t>(block), RegPatternLength,
+  return AccessBoardRegister(transport::kRead, static_cast<std::uint16_t>(block), registers::RegPatternLength,
                              length);
 }
 
 std::int32_t Vantor_API::FPGA_Pattern_Data(int block, int write, std::uint64_t* data) {
   if (!IsHostChannel(block)) return 0;
   const std::uint8_t direction = Direction(write);
-  std::uint16_t pieces[kPatternDataRegisters];
-  for (int k = 0; k < kPatternDataRegisters; ++k)
+  std::uint16_t pieces[registers::kPatternDataRegisters];
+  for (int k = 0; k < registers::kPatternDataRegisters; ++k)
     pieces[k] = static_cast<std::uint16_t>((*data >> (kPieceBits * k)) & kPieceMask);
   // A write succeeds when any piece went out; a read hands back data and so needs all four.
   bool any = false;
   bool all = true;
-  for (int k = 0; k < kPatternDataRegisters; ++k) {
+  for (int k = 0; k < registers::kPatternDataRegisters; ++k) {
     const bool ok =
         AccessBoardRegister(direction, static_cast<std::uint16_t>(block),
-                            static_cast<std::uint16_t>(RegPatternData0 + k), &pieces[k]) != 0;
+                            static_cast<std::uint16_t>(registers::RegPatternData0 + k), &pieces[k]) != 0;
     any = any || ok;
     all = all && ok;
   }
   std::uint64_t word = 0;
-  for (int k = 0; k < kPatternDataRegisters; ++k)
+  for (int k = 0; k < registers::kPatternDataRegisters; ++k)
     word |= static_cast<std::uint64_t>(pieces[k]) << (kPieceBits * k);
   *data = word;
   return (direction == transport::kWrite ? any : all) ? 1 : 0;
@@ -61,7 +60,7 @@ std::int32_t Vantor_API::FPGA_Pattern_Data(int block, int write, std::uint64_t* 
 std::int32_t Vantor_API::FPGA_Clk_Output_Divider(int block, int write, std::uint16_t* value) {
   if (!IsHostChannel(block)) return 0;
   return AccessBoardRegister(Direction(write), static_cast<std::uint16_t>(block),
-                             RegClockOutputDivider, value);
+                             registers::RegClockOutputDivider, value);
 }
 
 std::int32_t Vantor_API::QuickSettings(

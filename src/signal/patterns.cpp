@@ -5,18 +5,17 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/models.h"
 #include "board/settle.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
-#include "signal/pattern_registers.h"
-#include "signal/periphery_registers.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/patterns.h"
+#include "registers/periphery.h"
 #include "transport/packets.h"
 
 namespace vantor::board {
 namespace {
 
-using namespace vantor::signal;
 
 using transport::kRead;
 using transport::kWrite;
@@ -34,8 +33,8 @@ constexpr int kPattern5846Substitute = 7;
 // Generator polarity: these models take the invert flag as given; every other model's
 // generator is wired inverted, so the flag is flipped.
 constexpr std::array kPolarityAsGivenModels{
-    kModel5882, kModel5412, kModel5378, kModel5283, kModel5573, kModel5731, kModel5491,
-    kModel5306, kModel5467, kModel5953, kModel5917, kModel5528, kModel5654,
+    model::kModel5882, model::kModel5412, model::kModel5378, model::kModel5283, model::kModel5573, model::kModel5731, model::kModel5491,
+    model::kModel5306, model::kModel5467, model::kModel5953, model::kModel5917, model::kModel5528, model::kModel5654,
 };
 
 // 40-bit user pattern polarity: when the pattern is complemented before it is written.
@@ -50,15 +49,15 @@ struct UserPolarityRule {
 };
 // Columns: model, when the pattern is complemented.
 constexpr std::array<UserPolarityRule, 4> kUserPolarityRules{{
-    {kModel5573, UserComplement::kWhenInvertClear},
-    {kModel5619, UserComplement::kWhenInvertClear},
-    {kModel5731, UserComplement::kWhenInvertClear},
-    {kModel5823, UserComplement::kWhenInvertClearOnPorts0And1},
+    {model::kModel5573, UserComplement::kWhenInvertClear},
+    {model::kModel5619, UserComplement::kWhenInvertClear},
+    {model::kModel5731, UserComplement::kWhenInvertClear},
+    {model::kModel5823, UserComplement::kWhenInvertClearOnPorts0And1},
 }};
 
 // Models whose user-pattern registers always take bits 0-15, 16-31 and 32-39. The others
 // repeat bits 0-15 in all three below this line rate.
-constexpr std::array kFullWidthUserPatternModels{kModel5765, kModel5797, kModel5823};
+constexpr std::array kFullWidthUserPatternModels{model::kModel5765, model::kModel5797, model::kModel5823};
 constexpr double kFullWidthUserPatternRateGbps = 20.0;
 
 // The 80-bit form: each word gives its low 40 bits in four 10-bit pieces, highest first.
@@ -74,8 +73,8 @@ constexpr int kPamThirdWordPieces = 2;  // bits 32-63 of the third word are not 
 
 int PolarityValue(const Vantor_API& b, int port, int invert) {
   const auto flipped = [](int v) { return v == 0 ? 1 : 0; };
-  int polarity = InList(kPolarityAsGivenModels, b.boardModel) ? invert : flipped(invert);
-  if (b.boardModel == kModel5217 && b.oddChannelInvert == 1 && port % 2 == 1)
+  int polarity = model::InList(kPolarityAsGivenModels, b.boardModel) ? invert : flipped(invert);
+  if (b.boardModel == model::kModel5217 && b.oddChannelInvert == 1 && port % 2 == 1)
     polarity = flipped(polarity);
   return polarity;
 }
@@ -109,7 +108,7 @@ double CachedLow16(int value) { return LowWord(value); }
 std::int32_t Vantor_API::SetPRBSPattern(int channel, int pattern, int optionA, int invert,
                                         int optionB) {
   if (!IsHostChannel(channel)) return 0;
-  if (boardModel == kModel5846 && pattern == kPattern5846Missing) pattern = kPattern5846Substitute;
+  if (boardModel == model::kModel5846 && pattern == kPattern5846Missing) pattern = kPattern5846Substitute;
   const ChannelRoute route = Route(*this, Operation::kSetPRBSPattern, channel);
   if (!route.Valid()) return 0;
   const int port = route.block;
@@ -122,16 +121,16 @@ std::int32_t Vantor_API::SetPRBSPattern(int channel, int pattern, int optionA, i
 
   // The cache first, so that it records the request even when the board does not answer.
   const auto block = static_cast<std::uint32_t>(route.cacheBlock);
-  WriteStatusToEEProm(block, kStatusPatternCode, CachedLow16(pattern));
-  WriteStatusToEEProm(block, kStatusPatternOptionA, CachedLow16(optionA));
-  WriteStatusToEEProm(block, kStatusPatternInvert, CachedLow16(invert));
-  WriteStatusToEEProm(block, kStatusPatternOptionB, CachedLow16(optionB));
+  WriteStatusToEEProm(block, model::kStatusPatternCode, CachedLow16(pattern));
+  WriteStatusToEEProm(block, model::kStatusPatternOptionA, CachedLow16(optionA));
+  WriteStatusToEEProm(block, model::kStatusPatternInvert, CachedLow16(invert));
+  WriteStatusToEEProm(block, model::kStatusPatternOptionB, CachedLow16(optionB));
 
-  WritePatternRegister(*this, port, RegPrbsPattern, static_cast<std::uint32_t>(pattern));
-  WritePatternRegister(*this, port, RegPrbsOptionA, static_cast<std::uint32_t>(optionA));
-  WritePatternRegister(*this, port, RegPrbsPolarity,
+  WritePatternRegister(*this, port, registers::RegPrbsPattern, static_cast<std::uint32_t>(pattern));
+  WritePatternRegister(*this, port, registers::RegPrbsOptionA, static_cast<std::uint32_t>(optionA));
+  WritePatternRegister(*this, port, registers::RegPrbsPolarity,
                        static_cast<std::uint32_t>(PolarityValue(*this, port, invert)));
-  WritePatternRegister(*this, port, RegPrbsOptionB, static_cast<std::uint32_t>(optionB));
+  WritePatternRegister(*this, port, registers::RegPrbsOptionB, static_cast<std::uint32_t>(optionB));
 
   // Model 5984 wired with channel 1 on port 0 repeats every port-1 setting on channel 0.
   if (route.repeatOnChannel0)
@@ -142,13 +141,13 @@ std::int32_t Vantor_API::SetPRBSPattern(int channel, int pattern, int optionA, i
 
 std::int32_t Vantor_API::TXReset(int group) {
   // A block number has four bits: groups 0 to 3 reach blocks 0 to 15.
-  if (group < 0 || group >= kTxResetGroups) return 0;
+  if (group < 0 || group >= registers::kTxResetGroups) return 0;
   bool any = false;
   const auto pulse = [&](std::uint16_t level) {
-    for (int k = 0; k < kTxResetBlocksPerGroup; ++k) {
+    for (int k = 0; k < registers::kTxResetBlocksPerGroup; ++k) {
       regWord = level;
-      const auto block = static_cast<std::uint16_t>(kTxResetBlocksPerGroup * group + k);
-      any = hwLayer.AccessRegister(kWrite, block, RegTxReset, &regWord) || any;
+      const auto block = static_cast<std::uint16_t>(registers::kTxResetBlocksPerGroup * group + k);
+      any = hwLayer.AccessRegister(kWrite, block, registers::RegTxReset, &regWord) || any;
     }
   };
   pulse(kTxResetAssert);
@@ -163,21 +162,21 @@ std::int32_t Vantor_API::SetTxUserPattern(int channel, std::uint64_t pattern) {
   const ChannelRoute route = Route(*this, Operation::kSetTxUserPattern, channel);
   if (!route.Valid()) return 0;
   const int port = route.block;
-  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), kStatusUserPattern,
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusUserPattern,
                       static_cast<double>(pattern));
 
   const std::uint64_t word = ComplementsUserPattern(*this, port) ? ~pattern : pattern;
   const std::uint64_t bits0 = LowWord(word);
   const std::uint64_t bits16 = HighWord(word);
   const std::uint64_t bits32 = (word >> 32) & kLow8;
-  WritePatternRegister(*this, port, RegUserPattern0, bits0);
-  if (InList(kFullWidthUserPatternModels, boardModel) ||
+  WritePatternRegister(*this, port, registers::RegUserPattern0, bits0);
+  if (model::InList(kFullWidthUserPatternModels, boardModel) ||
       !(channelLineRate[port] < kFullWidthUserPatternRateGbps)) {
-    WritePatternRegister(*this, port, RegUserPattern1, bits16);
-    WritePatternRegister(*this, port, RegUserPattern2, bits32);
+    WritePatternRegister(*this, port, registers::RegUserPattern1, bits16);
+    WritePatternRegister(*this, port, registers::RegUserPattern2, bits32);
   } else {
-    WritePatternRegister(*this, port, RegUserPattern1, bits0);
-    WritePatternRegister(*this, port, RegUserPattern2, bits0);
+    WritePatternRegister(*this, port, registers::RegUserPattern1, bits0);
+    WritePatternRegister(*this, port, registers::RegUserPattern2, bits0);
   }
 
   // Channel 0 receives the caller's pattern and applies its own polarity rule to it, so that
@@ -198,9 +197,9 @@ std::int32_t Vantor_API::GetTxUserPattern(int channel, std::uint64_t* pattern) {
     all = all && ok;
     return ok ? word : 0;  // a failed read contributes 0, never an earlier reply's bytes
   };
-  const std::uint64_t high = read(RegUserPattern2);
-  const std::uint64_t mid = read(RegUserPattern1);
-  const std::uint64_t low = read(RegUserPattern0);
+  const std::uint64_t high = read(registers::RegUserPattern2);
+  const std::uint64_t mid = read(registers::RegUserPattern1);
+  const std::uint64_t low = read(registers::RegUserPattern0);
   *pattern = high << 32 | mid << 16 | low;
   return all ? 1 : 0;
 }
@@ -212,16 +211,16 @@ std::int32_t Vantor_API::SetTxUserPattern12B(int channel, std::uint64_t firstWor
   if (!route.Valid()) return 0;
   const int port = route.block;
   const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
-  WriteStatusToEEProm(cacheBlock, kStatusUserPattern, static_cast<double>(secondWord));
-  WriteStatusToEEProm(cacheBlock, kStatusUserPattern12BFirst, static_cast<double>(firstWord));
+  WriteStatusToEEProm(cacheBlock, model::kStatusUserPattern, static_cast<double>(secondWord));
+  WriteStatusToEEProm(cacheBlock, model::kStatusUserPattern12BFirst, static_cast<double>(firstWord));
   const auto writePieces = [&](std::uint16_t address, std::uint64_t word) {
     word &= kLow40;
     for (int piece = kPieces12B - 1; piece >= 0; --piece)
       WritePatternRegister(*this, port, address, (word >> (kPieceBits12B * piece)) & kPieceMask12B);
   };
-  writePieces(RegUserPattern0, firstWord);
-  writePieces(RegUserPattern1, secondWord);
-  WritePatternRegister(*this, port, RegUserPattern2, 0);
+  writePieces(registers::RegUserPattern0, firstWord);
+  writePieces(registers::RegUserPattern1, secondWord);
+  WritePatternRegister(*this, port, registers::RegUserPattern2, 0);
   return lastStatus;
 }
 
@@ -235,9 +234,9 @@ std::int32_t Vantor_API::SetTxUserPatternPAM(int channel, std::uint64_t firstWor
     for (int piece = pieces - 1; piece >= 0; --piece)
       WritePatternRegister(*this, port, address, word >> (kPieceBitsPam * piece));
   };
-  writePieces(RegUserPattern2, thirdWord, kPamThirdWordPieces);
-  writePieces(RegUserPattern1, secondWord, kPamWordPieces);
-  writePieces(RegUserPattern0, firstWord, kPamWordPieces);
+  writePieces(registers::RegUserPattern2, thirdWord, kPamThirdWordPieces);
+  writePieces(registers::RegUserPattern1, secondWord, kPamWordPieces);
+  writePieces(registers::RegUserPattern0, firstWord, kPamWordPieces);
   return lastStatus;
 }
 

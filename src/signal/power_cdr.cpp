@@ -11,15 +11,14 @@
 #include <cstdint>
 
 #include "board/board_access.h"
-#include "board/models.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
-#include "signal/periphery_registers.h"
+#include "model/models.h"
+#include "registers/periphery.h"
 
 namespace vantor::board {
 namespace {
 
-using namespace vantor::signal;
 
 constexpr double kMinSupplyVolts = 3.1;
 constexpr double kMaxSupplyVolts = 3.6;
@@ -28,7 +27,7 @@ constexpr double kSetpointStepsPerVolt = 100.0;  // the setpoint counts 10 mV st
 }  // namespace
 
 bool Vantor_API::Power_SetSource(std::uint8_t source) {
-  const int supplies = std::clamp(channelCount, 0, kMaxChannels) / kChannelsPerSupply;
+  const int supplies = std::clamp(channelCount, 0, model::kMaxChannels) / registers::kChannelsPerSupply;
   // A board without supplies has nothing to switch: that is success on a board that is
   // connected, not on one never connected or gone.
   if (supplies == 0) {
@@ -51,7 +50,7 @@ bool Vantor_API::Power_SetVoltage(std::uint16_t channel, double volts) {
   if (volts >= kMinSupplyVolts && volts <= kMaxSupplyVolts) {
     regWord =
         static_cast<std::uint16_t>(calibration::TruncateToCode(volts * kSetpointStepsPerVolt));
-    transferOk = hwLayer.AccessRegister(transport::kWrite, channel, RegPowerVoltage, &regWord);
+    transferOk = hwLayer.AccessRegister(transport::kWrite, channel, registers::RegPowerVoltage, &regWord);
   }
   return transferOk != 0;
 }
@@ -59,8 +58,8 @@ bool Vantor_API::Power_SetVoltage(std::uint16_t channel, double volts) {
 bool Vantor_API::Power_ReadCurrent(std::uint32_t channel, double* current) {
   if (!IsHostChannel(channel)) return false;
   const auto block = static_cast<std::uint16_t>(channel);
-  transferOk = AccessBoardRegister(transport::kRead, block, RegPowerCurrent, &valueWord) != 0;
-  *current = transferOk != 0 ? valueWord / kMonitorScale : 0.0;
+  transferOk = AccessBoardRegister(transport::kRead, block, registers::RegPowerCurrent, &valueWord) != 0;
+  *current = transferOk != 0 ? valueWord / registers::kMonitorScale : 0.0;
   return transferOk != 0;
 }
 
@@ -69,8 +68,8 @@ bool Vantor_API::Power_ReadVoltage(std::uint32_t channel, double* voltage, doubl
   if (!IsHostChannel(channel)) return false;
   const auto block = static_cast<std::uint16_t>(channel);
   const bool read =
-      AccessBoardRegister(transport::kRead, block, RegPowerVoltageRead, &valueWord) != 0;
-  *voltage = read ? valueWord / kMonitorScale : 0.0;
+      AccessBoardRegister(transport::kRead, block, registers::RegPowerVoltageRead, &valueWord) != 0;
+  *voltage = read ? valueWord / registers::kMonitorScale : 0.0;
   // The module monitors of the cage with the same number; each sets transferOk itself.
   const bool tx = QSFP_Get_VCCTX(block, vccTx);
   const bool rx = QSFP_Get_VCCRX(block, vccRx);
@@ -82,43 +81,43 @@ bool Vantor_API::Power_SetNoiseFrequency_Amplitude(double frequency, std::uint8_
   const auto f = static_cast<std::uint32_t>(calibration::TruncateToCode(frequency));
   wordLow = LowWord(f);
   wordMid = HighWord(f);
-  const bool high = hwLayer.AccessRegister(transport::kWrite, 0, RegNoiseFrequencyHigh, &wordMid);
-  const bool low = hwLayer.AccessRegister(transport::kWrite, 0, RegNoiseFrequencyLow, &wordLow);
+  const bool high = hwLayer.AccessRegister(transport::kWrite, 0, registers::RegNoiseFrequencyHigh, &wordMid);
+  const bool low = hwLayer.AccessRegister(transport::kWrite, 0, registers::RegNoiseFrequencyLow, &wordLow);
   valueWord = amplitude;
-  const bool level = AccessBoardRegister(transport::kWrite, 0, RegNoiseAmplitude, &valueWord) != 0;
+  const bool level = AccessBoardRegister(transport::kWrite, 0, registers::RegNoiseAmplitude, &valueWord) != 0;
   transferOk = high && low && level;
   return transferOk != 0;
 }
 
 bool Vantor_API::Power_EnableNoiseFilteringCapacitor(std::uint8_t on) {
   regWord = on == 1 ? 0 : 1;  // the switch is inverted: 0 puts the capacitor in
-  transferOk = AccessBoardRegister(transport::kWrite, 0, RegNoiseFilterCap, &regWord) != 0;
+  transferOk = AccessBoardRegister(transport::kWrite, 0, registers::RegNoiseFilterCap, &regWord) != 0;
   return transferOk != 0;
 }
 
 bool Vantor_API::Power_SetEnabled(std::uint16_t channel, std::uint8_t enable) {
   if (!IsHostChannel(channel)) return false;
   regWord = enable != 0 ? 0 : 1;  // the switch is inverted: 0 turns the supply on
-  transferOk = AccessBoardRegister(transport::kWrite, channel, RegPowerEnable, &regWord) != 0;
+  transferOk = AccessBoardRegister(transport::kWrite, channel, registers::RegPowerEnable, &regWord) != 0;
   return transferOk != 0;
 }
 
 bool Vantor_API::Power_GetEnabled(std::uint16_t channel, std::uint8_t* enabled) {
   if (!IsHostChannel(channel)) return false;
-  transferOk = AccessBoardRegister(transport::kRead, channel, RegPowerEnabled, &regWord) != 0;
+  transferOk = AccessBoardRegister(transport::kRead, channel, registers::RegPowerEnabled, &regWord) != 0;
   // The state pin reads 0 when on: a read that failed must not look like a supply that is on.
   *enabled = transferOk != 0 && regWord == 0 ? 1 : 0;
   return transferOk != 0;
 }
 
 bool Vantor_API::CDR_SetLBW(std::uint32_t group, std::uint16_t bandwidth) {
-  if (group >= kCdrGroups) return false;
+  if (group >= registers::kCdrGroups) return false;
   bool ok = true;
-  for (int lane = 0; lane < kCdrLanes; ++lane) {
-    regWord = std::min(bandwidth, kCdrBandwidthMax);
-    const auto block = static_cast<std::uint16_t>(kCdrLanes * group + lane);
+  for (int lane = 0; lane < registers::kCdrLanes; ++lane) {
+    regWord = std::min(bandwidth, registers::kCdrBandwidthMax);
+    const auto block = static_cast<std::uint16_t>(registers::kCdrLanes * group + lane);
     const bool written =
-        hwLayer.AccessRegister(transport::kWrite, block, RegCdrBandwidth, &regWord);
+        hwLayer.AccessRegister(transport::kWrite, block, registers::RegCdrBandwidth, &regWord);
     ok = ok && written;
   }
   transferOk = ok;
@@ -126,10 +125,10 @@ bool Vantor_API::CDR_SetLBW(std::uint32_t group, std::uint16_t bandwidth) {
 }
 
 bool Vantor_API::CDR_GetLBW(std::uint32_t group, std::uint16_t* bandwidth) {
-  if (group >= kCdrGroups) return false;
+  if (group >= registers::kCdrGroups) return false;
   // Lane 0 speaks for the group.
-  const auto block = static_cast<std::uint16_t>(kCdrLanes * group);
-  if (hwLayer.AccessRegister(transport::kRead, block, RegCdrBandwidth, bandwidth)) return true;
+  const auto block = static_cast<std::uint16_t>(registers::kCdrLanes * group);
+  if (hwLayer.AccessRegister(transport::kRead, block, registers::RegCdrBandwidth, bandwidth)) return true;
   *bandwidth = 0;
   return false;
 }

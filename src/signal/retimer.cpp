@@ -5,14 +5,13 @@
 #include <cstdint>
 
 #include "board/board_access.h"
-#include "board/registers.h"
 #include "board/vantor_api.h"
-#include "signal/periphery_registers.h"
+#include "registers/periphery.h"
+#include "registers/session.h"
 
 namespace vantor::board {
 namespace {
 
-using namespace vantor::signal;
 
 // Adaptation modes of DevTuningMode.
 constexpr std::uint16_t kTuningHalt = 0;
@@ -40,14 +39,14 @@ constexpr CtleRange kCtleRanges[] = {
 bool WriteRetimer(Vantor_API& b, int block, std::uint16_t reg, std::uint16_t word) {
   const auto port = static_cast<std::uint16_t>(block);
   b.regWord = reg;
-  b.AccessBoardRegister(transport::kWrite, port, RegDeviceAddress, &b.regWord);
+  b.AccessBoardRegister(transport::kWrite, port, registers::RegDeviceAddress, &b.regWord);
   b.valueWord = word;
-  return b.AccessBoardRegister(transport::kWrite, port, RegDeviceData, &b.valueWord) != 0;
+  return b.AccessBoardRegister(transport::kWrite, port, registers::RegDeviceData, &b.valueWord) != 0;
 }
 
 std::int32_t SetTuningMode(Vantor_API& b, int block, std::uint16_t mode) {
   if (!IsHostChannel(block)) return 0;
-  return WriteRetimer(b, block, DevTuningMode, mode) ? 1 : 0;
+  return WriteRetimer(b, block, registers::DevTuningMode, mode) ? 1 : 0;
 }
 
 }  // namespace
@@ -61,11 +60,11 @@ void Vantor_API::SetAvagoRxConnectionStatus(int channel, std::uint8_t connected)
 std::int32_t Vantor_API::SetAvagoCTLEvalue(int block, double ctleValue) {
   if (!IsHostChannel(block)) return 0;
   bool last = false;
-  for (std::uint16_t word : kCtlePreamble) last = WriteRetimer(*this, block, DevCtleCommand, word);
+  for (std::uint16_t word : kCtlePreamble) last = WriteRetimer(*this, block, registers::DevCtleCommand, word);
   for (const auto& range : kCtleRanges) {
     if (ctleValue >= range.lowest && ctleValue <= range.highest) {
       for (std::uint16_t word : range.words)
-        last = WriteRetimer(*this, block, DevCtleCommand, word);
+        last = WriteRetimer(*this, block, registers::DevCtleCommand, word);
       break;
     }
   }

@@ -10,20 +10,18 @@
 #include <utility>
 
 #include "board/board_access.h"
-#include "board/models.h"
-#include "board/registers.h"
 #include "board/settle.h"
-#include "board/status_cache.h"
 #include "board/vantor_api.h"
 #include "calibration/calibration_table.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 #include "platform/numbers.h"
-#include "signal/fm_cal_area.h"
-#include "signal/periphery_registers.h"
+#include "registers/periphery.h"
+#include "registers/session.h"
 
 namespace vantor::board {
 namespace {
 
-using namespace vantor::signal;
 using calibration::TruncateToCode;
 
 constexpr double kVcoWordPerUnit = 100000.0;  // VCO word = frequency x 100000
@@ -80,8 +78,8 @@ std::uint32_t FmBand(double frequency) {
 }
 
 bool IsFmVariant(const Vantor_API& b) {
-  return b.boardModel == kModel5619 && b.jitVariant == kFmVariantCode &&
-         b.jitOption == kFmVariantOption;
+  return b.boardModel == model::kModel5619 && b.jitVariant == registers::kFmVariantCode &&
+         b.jitOption == registers::kFmVariantOption;
 }
 
 bool Write(Vantor_API& b, std::uint16_t address, std::uint16_t* cell, std::uint16_t value) {
@@ -96,21 +94,21 @@ std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
   const std::uint32_t n = Bits32(frequency * kVcoWordPerUnit);
   bool ok = false;
   if (IsFmVariant(*this)) {
-    const bool mode = Write(*this, RegClockSourceMode, &regWord, kFmClockSourceMode);
-    const bool high = Write(*this, RegVcoFrequencyHigh, &wordMid, HighWord(n));
+    const bool mode = Write(*this, registers::RegClockSourceMode, &regWord, kFmClockSourceMode);
+    const bool high = Write(*this, registers::RegVcoFrequencyHigh, &wordMid, HighWord(n));
     // valueWord keeps bits 0-15 for the lock register below.
-    const bool low = Write(*this, RegVcoFrequencyLow, &valueWord, LowWord(n));
+    const bool low = Write(*this, registers::RegVcoFrequencyLow, &valueWord, LowWord(n));
     SettleBoard(*this, kVcoSettleMs);
     const bool lock = ReadVCOLock() != 0;
     ok = mode || high || low || lock;
 
-    highRateFlag = channelLineRate[0] >= kHighRangeFromGbps ? 1 : 0;
-    lastStatus = Write(*this, RegRateMode, &regWord,
+    highRateFlag = channelLineRate[0] >= registers::kHighRangeFromGbps ? 1 : 0;
+    lastStatus = Write(*this, registers::RegRateMode, &regWord,
                        static_cast<std::uint16_t>(highRateFlag * kHighRateModeBit));
-    lastStatus = Write(*this, RegRateCode, &regWord, kRateCodeVco);
+    lastStatus = Write(*this, registers::RegRateCode, &regWord, kRateCodeVco);
     for (int block = 0; block < kVcoChannels; ++block) {
-      WriteStatusToEEProm(block, kStatusLineRate, channelLineRate[block]);
-      WriteStatusToEEProm(block, kStatusClockSource, kVcoClockSource);
+      WriteStatusToEEProm(block, model::kStatusLineRate, channelLineRate[block]);
+      WriteStatusToEEProm(block, model::kStatusClockSource, kVcoClockSource);
     }
     for (int c = 0; c < kVcoChannels; ++c) {
       timeStep[c] =
@@ -123,13 +121,13 @@ std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
   const double rate = channelLineRate[0];
   const std::uint32_t m = Bits32(rate / ClockOutDivider(rate) * kClockOutScale);
   const std::pair<std::uint16_t, std::uint16_t> writes[] = {
-      {RegClockOutSettingB, HighWord(m)},
-      {RegClockOutSettingA, LowWord(m)},
-      {RegClockSourceSelect, kClockSourceInternal},
-      {RegVcoFrequencyHigh, HighWord(n)},
-      {RegVcoFrequencyLow, LowWord(n)},
-      {RegClockAuxControl, kClockAuxControlVco},
-      {RegRateCode, kRateCodeVco},
+      {registers::RegClockOutSettingB, HighWord(m)},
+      {registers::RegClockOutSettingA, LowWord(m)},
+      {registers::RegClockSourceSelect, kClockSourceInternal},
+      {registers::RegVcoFrequencyHigh, HighWord(n)},
+      {registers::RegVcoFrequencyLow, LowWord(n)},
+      {registers::RegClockAuxControl, kClockAuxControlVco},
+      {registers::RegRateCode, kRateCodeVco},
   };
   for (const auto& [address, value] : writes) ok = Write(*this, address, &regWord, value) || ok;
   return ok ? 1 : 0;
@@ -138,27 +136,27 @@ std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
 std::int32_t Vantor_API::ReadVCOLock() {
   // The board takes whatever the scratch word holds; after the FM variant's VCO set-up that is
   // bits 0-15 of the VCO word.
-  return hwLayer.AccessRegister(transport::kWrite, 0, RegVcoLock, &valueWord) ? 1 : 0;
+  return hwLayer.AccessRegister(transport::kWrite, 0, registers::RegVcoLock, &valueWord) ? 1 : 0;
 }
 
 std::uint8_t Vantor_API::SetVCOFrequencyIn(double value) {
   const std::uint32_t v = Bits32(value);
-  const bool high = Write(*this, RegVcoInputHigh, &wordMid, HighWord(v));
-  const bool low = Write(*this, RegVcoInputLow, &wordLow, LowWord(v));
+  const bool high = Write(*this, registers::RegVcoInputHigh, &wordMid, HighWord(v));
+  const bool low = Write(*this, registers::RegVcoInputLow, &wordLow, LowWord(v));
   return (high || low) ? 1 : 0;
 }
 
 std::int32_t Vantor_API::Enable_DisableFM(int enable) {
-  const std::uint16_t address = IsFmVariant(*this) ? RegFmEnableAlt : RegFmEnable;
+  const std::uint16_t address = IsFmVariant(*this) ? registers::RegFmEnableAlt : registers::RegFmEnable;
   return Write(*this, address, &regWord, static_cast<std::uint16_t>(enable)) ? 1 : 0;
 }
 
 std::int32_t Vantor_API::SetFMFrequency(double frequency) {
   const std::int32_t s = TruncateToCode(frequency * kFmWordPerUnit);
-  WriteStatusToEEProm(0, kStatusFmFrequency, s);
+  WriteStatusToEEProm(0, model::kStatusFmFrequency, s);
   const auto bits = static_cast<std::uint32_t>(s);
-  const bool high = Write(*this, RegFmFrequencyHigh, &wordMid, HighWord(bits));
-  const bool low = Write(*this, RegFmFrequencyLow, &wordLow, LowWord(bits));
+  const bool high = Write(*this, registers::RegFmFrequencyHigh, &wordMid, HighWord(bits));
+  const bool low = Write(*this, registers::RegFmFrequencyLow, &wordLow, LowWord(bits));
   // Half a frequency word is no frequency.
   return (high && low) ? 1 : 0;
 }
@@ -167,19 +165,19 @@ std::int32_t Vantor_API::SetFMAmplitude(int amplitude) {
   // Only the FM variant has an FM amplitude; elsewhere nothing is written or cached.
   if (!IsFmVariant(*this)) return 0;
   if (fmCalibrationEnabled == 1 && fmCalibrationValue == kCalibratedHeader) {
-    WriteStatusToEEProm(0, kStatusFmAmplitude, amplitude);
+    WriteStatusToEEProm(0, model::kStatusFmAmplitude, amplitude);
     double scaled = 0.0;
-    Monitor(0, kStatusFmFrequency, &scaled);
+    Monitor(0, model::kStatusFmFrequency, &scaled);
     const std::uint32_t band = FmBand(scaled / kFmWordPerUnit);
     const std::int32_t code =
         std::clamp(calibration.FMAmplitudeCode(band, amplitude), kLowestFmCode, kHighestFmCode);
-    return Write(*this, RegFmAmplitude, &regWord, static_cast<std::uint16_t>(code)) ? 1 : 0;
+    return Write(*this, registers::RegFmAmplitude, &regWord, static_cast<std::uint16_t>(code)) ? 1 : 0;
   }
-  Write(*this, RegFmAmplitude, &regWord, static_cast<std::uint16_t>(amplitude));
-  WriteStatusToEEProm(0, kStatusFmAmplitude, amplitude);
+  Write(*this, registers::RegFmAmplitude, &regWord, static_cast<std::uint16_t>(amplitude));
+  WriteStatusToEEProm(0, model::kStatusFmAmplitude, amplitude);
   // An amplitude of 0 is written as 1 the second time.
   const auto second = static_cast<std::uint16_t>(amplitude == 0 ? 1 : amplitude);
-  return Write(*this, RegFmAmplitude, &regWord, second) ? 1 : 0;
+  return Write(*this, registers::RegFmAmplitude, &regWord, second) ? 1 : 0;
 }
 
 std::int32_t Vantor_API::ClockSource_LoadDefaultCalibration() {
@@ -189,11 +187,11 @@ std::int32_t Vantor_API::ClockSource_LoadDefaultCalibration() {
 }
 
 std::int32_t Vantor_API::SaveFMCalibrationValues(double header, const double* table) {
-  bool ok = WriteEEPROMAddress(FmCalArea::kHeader, header) != 0;
-  for (std::uint32_t row = 0; row < FmCalArea::kRows; ++row)
-    for (std::uint32_t column = 0; column < FmCalArea::kColumns; ++column) {
-      const bool stored = WriteEEPROMAddress(FmCalArea::Value(row, column),
-                                             table[row * FmCalArea::kColumns + column]) != 0;
+  bool ok = WriteEEPROMAddress(model::FmCalArea::kHeader, header) != 0;
+  for (std::uint32_t row = 0; row < model::FmCalArea::kRows; ++row)
+    for (std::uint32_t column = 0; column < model::FmCalArea::kColumns; ++column) {
+      const bool stored = WriteEEPROMAddress(model::FmCalArea::Value(row, column),
+                                             table[row * model::FmCalArea::kColumns + column]) != 0;
       ok = ok && stored;
     }
   return ok ? 1 : 0;
@@ -202,18 +200,18 @@ std::int32_t Vantor_API::SaveFMCalibrationValues(double header, const double* ta
 std::int32_t Vantor_API::EnableFMFrequencyCalibration(double* limits) {
   // A block that could not be read keeps its part of the table, and the calibrated amplitude
   // stays off: older reply bytes must not pass for a stored calibration.
-  bool complete = hwLayer.ReadBlock(0, FmCalArea::kHeader, blockBuffer);
+  bool complete = hwLayer.ReadBlock(0, model::FmCalArea::kHeader, blockBuffer);
   double header = 0.0;
   std::memcpy(&header, blockBuffer, sizeof header);
-  for (std::uint32_t row = 0; row < FmCalArea::kRows; ++row) {
+  for (std::uint32_t row = 0; row < model::FmCalArea::kRows; ++row) {
     double* coefficients = calibration.fmCoefficients[row];
-    if (hwLayer.ReadBlock(0, FmCalArea::Row(row), rowBuffer)) {
-      std::memcpy(coefficients, rowBuffer, sizeof(double) * FmCalArea::kColumns);
+    if (hwLayer.ReadBlock(0, model::FmCalArea::Row(row), rowBuffer)) {
+      std::memcpy(coefficients, rowBuffer, sizeof(double) * model::FmCalArea::kColumns);
     } else {
       complete = false;
     }
-    limits[FmCalArea::kLimitsPerRow * row] = coefficients[FmCalArea::kLowerLimitColumn];
-    limits[FmCalArea::kLimitsPerRow * row + 1] = coefficients[FmCalArea::kUpperLimitColumn];
+    limits[model::FmCalArea::kLimitsPerRow * row] = coefficients[model::FmCalArea::kLowerLimitColumn];
+    limits[model::FmCalArea::kLimitsPerRow * row + 1] = coefficients[model::FmCalArea::kUpperLimitColumn];
   }
   fmCalibrationValue = complete && header > kHeaderAbove && header < kHeaderBelow
                            ? TruncateToCode(header)

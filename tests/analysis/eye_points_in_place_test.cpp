@@ -56,9 +56,9 @@ TEST(EyePointsInPlace, SearchGivesWhatTheFilteredCopiesGive) {
     int rowLength;
     int firstColumn;
   } cases[] = {
-      {"NRZ rows of 128", board::kModel5283, 128, 0},
-      {"PAM4 rows of 64 from entry 1", board::kModel5882, 64, 1},
-      {"narrow PAM4 grid", board::kModel5846, 64, 1},
+      {"NRZ rows of 128", model::kModel5283, 128, 0},
+      {"PAM4 rows of 64 from entry 1", model::kModel5882, 64, 1},
+      {"narrow PAM4 grid", model::kModel5846, 64, 1},
   };
   for (const Case& c : cases) {
     for (unsigned seed = 1; seed <= 4; ++seed) {

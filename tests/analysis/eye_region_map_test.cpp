@@ -16,8 +16,8 @@
 namespace vantor::analysis {
 namespace {
 
-constexpr int kNrzModel = board::kModel5283;
-constexpr int kNarrowModel = board::kModel5846;  // the narrower eye grid
+constexpr int kNrzModel = model::kModel5283;
+constexpr int kNarrowModel = model::kModel5846;  // the narrower eye grid
 constexpr double kUntouched = -123.0;  // centre value the search must not overwrite
 
 // The map is large (a fixed grid); tests keep it on the heap.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "api/board_table.h"
-#include "board/registers.h"
 #include "board/vantor_api.h"
+#include "registers/session.h"
 #include "support/board_reset.h"
 #include "support/eeprom_values.h"
 #include "support/pause_recorder.h"

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "board/channel_routing.h"
-#include "board/models.h"
 #include "board_fixture.h"
+#include "model/models.h"
 #include "support/case_trace.h"
 
 namespace vantor::board {
@@ -127,8 +127,8 @@ TEST_F(ChannelRoutingTest, EveryOperationHasExactlyOneRowAsSpecified) {
 int Ruled(int model, int flag, PortRules rules, int port) {
   const bool has32 = rules == PortRules::k3On2 || rules == PortRules::kBoth;
   const bool has10 = rules == PortRules::k1On0 || rules == PortRules::kBoth;
-  if (has32 && model == kModel5765 && flag == 1 && port == 3) return 2;
-  if (has10 && model == kModel5984 && flag == 1 && port == 1) return 0;
+  if (has32 && model == model::kModel5765 && flag == 1 && port == 3) return 2;
+  if (has10 && model == model::kModel5984 && flag == 1 && port == 1) return 0;
   return port;
 }
 
@@ -137,9 +137,9 @@ TEST_F(ChannelRoutingTest, RoutesOnTheRemappingModelsWithTheirFlagsSetAndClear) 
     int model, flag;
     bool reversed;
   } boards[] = {
-      {kModel5765, 1, true},  {kModel5765, 0, true},  {kModel5984, 1, true},
-      {kModel5984, 0, true},  {kModel5765, 1, false}, {kModel5984, 1, false},
-      {kModel5283, 1, true},  // no rule of its own, whatever the flags say
+      {model::kModel5765, 1, true},  {model::kModel5765, 0, true},  {model::kModel5984, 1, true},
+      {model::kModel5984, 0, true},  {model::kModel5765, 1, false}, {model::kModel5984, 1, false},
+      {model::kModel5283, 1, true},  // no rule of its own, whatever the flags say
   };
   for (const BoardCase& board : boards) {
     Vantor_API& b = Prepared(board.model, board.flag, board.reversed);
@@ -165,7 +165,7 @@ TEST_F(ChannelRoutingTest, RoutesOnTheRemappingModelsWithTheirFlagsSetAndClear) 
           case Addressing::kIndexed: port = block = channel; break;
           case Addressing::kModuleSet:
             port = channel;
-            block = board.model == kModel5984 ? 0 : channel;
+            block = board.model == model::kModel5984 ? 0 : channel;
             break;
         }
         int cache = -1;
@@ -176,7 +176,7 @@ TEST_F(ChannelRoutingTest, RoutesOnTheRemappingModelsWithTheirFlagsSetAndClear) 
           case CacheBlock::kChannel: cache = channel; break;
           case CacheBlock::kBlock0: cache = 0; break;
         }
-        const bool repeat = e.repeats && board.model == kModel5984 && board.flag == 1 &&
+        const bool repeat = e.repeats && board.model == model::kModel5984 && board.flag == 1 &&
                             port == 1 && channel != 0;
         const ChannelRoute route = Route(b, e.operation, channel);
         EXPECT_EQ(route.block, block);
@@ -195,19 +195,19 @@ TEST_F(ChannelRoutingTest, WorkedExamplesOfTheRemappedBoards) {
     Operation operation;
     int channel, block, cacheBlock;
   } cases[] = {
-      {kModel5765, kPMRJEnable, 3, 2, 3},        // caches at 3, writes at 2
-      {kModel5765, kMonitor, 3, 2, 2},           // the cache follows the 5765 rule itself
-      {kModel5984, kMonitor, 1, 1, 1},           // but not the 5984 rule
-      {kModel5765, kOutputLevel, 3, 3, 3},       // the evaluator sees port 3
-      {kModel5765, kOutputLevelAlt, 3, 2, -1},   // the level goes to block 2
-      {kModel5984, kDFESetValue, 1, 0, 1},       // caches on 1, writes on 0
-      {kModel5765, kDFESetValue, 3, 3, 3},       // no 5765 rule for the DFE value
-      {kModel5984, kRXEnable, 1, 0, 0},          // caches and writes on 0
-      {kModel5984, kTXEnable, 1, 1, 1},          // writes on 1
-      {kModel5765, kErrorInserationMode, 3, 2, 2},
-      {kModel5765, kSetBUJfreq, 3, 3, 0},        // the frequency always at block 0
-      {kModel5984, kSfpRegister, 2, 0, -1},      // the module set of model 5984 at block 0
-      {kModel5984, kSfpPortRegister, 2, 2, -1},
+      {model::kModel5765, kPMRJEnable, 3, 2, 3},        // caches at 3, writes at 2
+      {model::kModel5765, kMonitor, 3, 2, 2},           // the cache follows the 5765 rule itself
+      {model::kModel5984, kMonitor, 1, 1, 1},           // but not the 5984 rule
+      {model::kModel5765, kOutputLevel, 3, 3, 3},       // the evaluator sees port 3
+      {model::kModel5765, kOutputLevelAlt, 3, 2, -1},   // the level goes to block 2
+      {model::kModel5984, kDFESetValue, 1, 0, 1},       // caches on 1, writes on 0
+      {model::kModel5765, kDFESetValue, 3, 3, 3},       // no 5765 rule for the DFE value
+      {model::kModel5984, kRXEnable, 1, 0, 0},          // caches and writes on 0
+      {model::kModel5984, kTXEnable, 1, 1, 1},          // writes on 1
+      {model::kModel5765, kErrorInserationMode, 3, 2, 2},
+      {model::kModel5765, kSetBUJfreq, 3, 3, 0},        // the frequency always at block 0
+      {model::kModel5984, kSfpRegister, 2, 0, -1},      // the module set of model 5984 at block 0
+      {model::kModel5984, kSfpPortRegister, 2, 2, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
@@ -217,14 +217,14 @@ TEST_F(ChannelRoutingTest, WorkedExamplesOfTheRemappedBoards) {
     EXPECT_EQ(route.cacheBlock, c.cacheBlock);
   }
   // A port-1 setting of model 5984 repeats on channel 0, but channel 0 never repeats.
-  Vantor_API& b = Prepared(kModel5984, 1, false);
+  Vantor_API& b = Prepared(model::kModel5984, 1, false);
   EXPECT_TRUE(Route(b, kSetPRBSPattern, 1).repeatOnChannel0);
   EXPECT_FALSE(Route(b, kSetPRBSPattern, 0).repeatOnChannel0);
   EXPECT_FALSE(Route(b, kPreEmphasis, 1).repeatOnChannel0);
 }
 
 TEST_F(ChannelRoutingTest, AChannelOutsideTheBlocksHasNoRoute) {
-  Vantor_API& b = Prepared(kModel5765, 1, false);
+  Vantor_API& b = Prepared(model::kModel5765, 1, false);
   for (const Expected& e : kExpected)
     for (int channel : {-1, kChannels, 65538}) {
       SCOPED_TRACE(testing::Message() << testsupport::CaseOf(kExpected, e) << " " << channel);

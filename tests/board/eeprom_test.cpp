@@ -1,9 +1,9 @@
 // Register access, EEPROM bytes and the settings cache, down to the register sequences.
 #include <cstring>
 
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "board_fixture.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 #include "support/case_trace.h"
 #include "support/gone_board.h"
 #include "support/board_registers.h"
@@ -45,7 +45,7 @@ class EepromTest : public BoardTest {
 };
 
 TEST_F(EepromTest, RegisterAccessReadsAndWritesAndRejectsOutOfRange) {
-  Open(kModel5283);
+  Open(model::kModel5283);
   std::uint16_t value = 0xABCD;
   EXPECT_EQ(APIAccessBoardRegister(kBoard, 1, 7, 0x123, &value), 1);
   EXPECT_EQ(sim->board().Register(7, 0x123), 0xABCD);
@@ -58,7 +58,7 @@ TEST_F(EepromTest, RegisterAccessReadsAndWritesAndRejectsOutOfRange) {
 }
 
 TEST_F(EepromTest, WriteEepromAddressStoresTheDoubleOfTheWordWithoutPauses) {
-  Open(kModel5283);
+  Open(model::kModel5283);
   const std::uint32_t a = 0x10FCE;
   EXPECT_EQ(APIWriteEEPROMAddress(kBoard, a, 1), 1);
   EXPECT_EQ(RegisterAccesses(sim->board()), ByteWrites(1, a, 1.0));
@@ -75,7 +75,7 @@ TEST_F(EepromTest, WriteEepromAddressStoresTheDoubleOfTheWordWithoutPauses) {
 }
 
 TEST_F(EepromTest, WriteThatWouldLandElsewhereIsRefused) {
-  Open(kModel5283);
+  Open(model::kModel5283);
   for (std::uint32_t a : {0xFFF9u, 0xFFFFu, 0x1FFF9u, 0x20000u, 0xFFFFFFFCu}) {
     EXPECT_EQ(APIWriteEEPROMAddress(kBoard, a, 1), 0) << std::hex << a;
   }
@@ -90,7 +90,7 @@ TEST_F(EepromTest, WriteThatWouldLandElsewhereIsRefused) {
 // What can be stored can be read back, and nothing else is asked of the board: the word read
 // takes the addresses the double write takes.
 TEST_F(EepromTest, ReadTakesTheAddressesTheWriteTakes) {
-  Open(kModel5283);
+  Open(model::kModel5283);
   struct Case {
     std::uint32_t address;
     bool accepted;
@@ -117,7 +117,7 @@ using GoneEepromTest = testsupport::GoneBoardTest;
 TEST_F(GoneEepromTest, WordOfAReadThatFailedIsZero) {
   for (const auto& gone : testsupport::kGoneBoards) {
     SCOPED_TRACE(gone.name);
-    MakeGone(gone, kModel5283);
+    MakeGone(gone, model::kModel5283);
     std::uint16_t word = 0xBEEF;
     EXPECT_EQ(APIReadEEPROMAddress(kBoard, 0x300, &word), 0);
     EXPECT_EQ(word, 0) << "never the bytes of an earlier reply";
@@ -129,7 +129,7 @@ TEST_F(EepromTest, SettingsCacheSlotAddressFollowsTheModel) {
   struct Case {
     int model;
     std::uint32_t base;
-  } cases[] = {{kModel5797, 0x4000}, {kModel5491, 0x4000}, {kModel5846, 0x2000}, {kModel5283, 0x2000}};
+  } cases[] = {{model::kModel5797, 0x4000}, {model::kModel5491, 0x4000}, {model::kModel5846, 0x2000}, {model::kModel5283, 0x2000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     Open(c.model);
@@ -143,8 +143,8 @@ TEST_F(EepromTest, SettingsCacheSlotAddressFollowsTheModel) {
 }
 
 TEST_F(EepromTest, MonitorReadsTheSlotBackByteByByte) {
-  Open(kModel5283);
-  const std::uint32_t a = StatusSlotAddress(kModel5283, 3, 17);
+  Open(model::kModel5283);
+  const std::uint32_t a = model::StatusSlotAddress(model::kModel5283, 3, 17);
   PutEepromDouble(sim->board(), a, -12.25);
   double value = 0;
   EXPECT_EQ(APIMonitor(kBoard, 3, 17, &value), 1);
@@ -165,12 +165,12 @@ TEST_F(EepromTest, MonitorAppliesThePerModelChannelRules) {
     int on2, on0;  // channel3OnPort2, channel1OnPort0
     int channel, index, block;
   } cases[] = {
-      {kModel5528, 0, 0, 3, kStatusLineRate, 0},    {kModel5528, 0, 0, 3, kStatusOutputLevel, 3},
-      {kModel5917, 0, 0, 15, kStatusLineRate, 0},   {kModel5654, 0, 0, 2, kStatusLineRate, 0},
-      {kModel5765, 1, 0, 3, kStatusOutputLevel, 2}, {kModel5765, 0, 0, 3, kStatusOutputLevel, 3},
-      {kModel5283, 0, 0, 3, kStatusLineRate, 3},
+      {model::kModel5528, 0, 0, 3, model::kStatusLineRate, 0},    {model::kModel5528, 0, 0, 3, model::kStatusOutputLevel, 3},
+      {model::kModel5917, 0, 0, 15, model::kStatusLineRate, 0},   {model::kModel5654, 0, 0, 2, model::kStatusLineRate, 0},
+      {model::kModel5765, 1, 0, 3, model::kStatusOutputLevel, 2}, {model::kModel5765, 0, 0, 3, model::kStatusOutputLevel, 3},
+      {model::kModel5283, 0, 0, 3, model::kStatusLineRate, 3},
       // The cache follows model 5765's port rule only: model 5984 reads its port 1 as asked.
-      {kModel5984, 0, 1, 1, kStatusOutputLevel, 1},
+      {model::kModel5984, 0, 1, 1, model::kStatusOutputLevel, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
@@ -178,7 +178,7 @@ TEST_F(EepromTest, MonitorAppliesThePerModelChannelRules) {
     Board().channel3OnPort2 = c.on2;
     Board().channel1OnPort0 = c.on0;
     for (int blk = 0; blk < 16; ++blk)
-      PutEepromDouble(sim->board(), StatusSlotAddress(c.model, blk, c.index), 100.0 + blk);
+      PutEepromDouble(sim->board(), model::StatusSlotAddress(c.model, blk, c.index), 100.0 + blk);
     double value = 0;
     EXPECT_EQ(APIMonitor(kBoard, static_cast<std::uint8_t>(c.channel), static_cast<std::uint8_t>(c.index), &value), 1);
     EXPECT_EQ(value, 100.0 + c.block) << c.model << " channel " << c.channel << " index " << c.index;
@@ -187,7 +187,7 @@ TEST_F(EepromTest, MonitorAppliesThePerModelChannelRules) {
 }
 
 TEST_F(EepromTest, SlotsOutsideTheCacheAreRefused) {
-  Open(kModel5797);
+  Open(model::kModel5797);
   double value = 3.0;
   EXPECT_EQ(APIWriteStatusToEEProm(kBoard, 16, 0, 1.0), 0);
   EXPECT_EQ(APIWriteStatusToEEProm(kBoard, 0, 96, 1.0), 0);
@@ -202,9 +202,9 @@ TEST_F(EepromTest, SlotsOutsideTheCacheAreRefused) {
 TEST_F(EepromTest, CachedValueSurvivesReconnectAndPowerCycle) {
   const std::string file = testsupport::TestScratchPath(".eeprom");
   std::remove(file.c_str());
-  StartBoard(kModel5283, file);
+  StartBoard(model::kModel5283, file);
   ASSERT_TRUE(ConnectBoard());
-  ASSERT_EQ(APIWriteStatusToEEProm(kBoard, 1, kStatusLineRate, 25.78125), 1);
+  ASSERT_EQ(APIWriteStatusToEEProm(kBoard, 1, model::kStatusLineRate, 25.78125), 1);
   ASSERT_EQ(APIWriteStatusToEEProm(kBoard, 2, 60, 42.0), 1);
   ASSERT_EQ(APIDisconnect(kBoard), 1);
 

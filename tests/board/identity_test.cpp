@@ -1,7 +1,7 @@
 // Identity, channel map, hardware revision checks and the device probe.
 #include "board/channel_routing.h"
-#include "board/models.h"
 #include "board_fixture.h"
+#include "model/models.h"
 #include "support/case_trace.h"
 #include "support/gone_board.h"
 #include "support/board_registers.h"
@@ -14,28 +14,28 @@ using testsupport::RegisterAccess;
 using testsupport::RegisterAccesses;
 
 // The library's marker values, short for the tables below.
-constexpr std::uint16_t kNewer = kNewerRevisionMarker;
-constexpr std::uint16_t kOldHardware = kOldHardwareMarker;
+constexpr std::uint16_t kNewer = registers::kNewerRevisionMarker;
+constexpr std::uint16_t kOldHardware = registers::kOldHardwareMarker;
 
 class IdentityTest : public BoardTest {
  protected:
   void SetUp() override {
     BoardTest::SetUp();
-    StartBoard(kModel5283);
+    StartBoard(model::kModel5283);
     ASSERT_TRUE(ConnectBoard());
   }
   void Preset(std::uint16_t address, std::uint16_t value) { sim->board().SetRegister(0, address, value); }
 };
 
 TEST_F(IdentityTest, UnknownModelAfterAKnownOneKeepsTheMap) {
-  Preset(regs::RegBoardId, kModel5528);
-  EXPECT_EQ(APIReadBoardID(kBoard), static_cast<std::uint32_t>(kModel5528));
+  Preset(regs::RegBoardId, model::kModel5528);
+  EXPECT_EQ(APIReadBoardID(kBoard), static_cast<std::uint32_t>(model::kModel5528));
   Preset(regs::RegBoardId, 1234);
   EXPECT_EQ(APIReadBoardID(kBoard), 1234u);
   EXPECT_EQ(Board().boardModel, 1234);
   EXPECT_EQ(Board().channelCount, 4);
   EXPECT_EQ(Board().channelMap[11], 11) << "the map keeps the earlier model's entries";
-  Preset(regs::RegBoardId, kModel5217);
+  Preset(regs::RegBoardId, model::kModel5217);
   APIReadBoardID(kBoard);
   EXPECT_EQ(Board().channelCount, 2);
   for (int k = 0; k < 8; ++k) EXPECT_EQ(Board().channelMap[k], k);
@@ -91,7 +91,7 @@ TEST_F(BoardTest, SerialNumberOnADeadConnectionReportsFailure) {
   } reads[] = {{"first word", 1}, {"third word", 3}, {"check word", 5}, {"short re-read", 7}};
   for (const auto& c : reads) {
     SCOPED_TRACE(c.name);
-    StartBoard(kModel5283);
+    StartBoard(model::kModel5283);
     sim->board().SetRegister(0, regs::RegSerialCheck, 1);  // 1 / 5 != word 3 (set below): short
     sim->board().SetRegister(0, regs::RegSerialWord3, 9);
     ASSERT_TRUE(ConnectBoard());
@@ -102,7 +102,7 @@ TEST_F(BoardTest, SerialNumberOnADeadConnectionReportsFailure) {
   }
   for (int silentFrom : {1, 2}) {
     SCOPED_TRACE(silentFrom == 1 ? "low half" : "high half");
-    StartBoard(kModel5283);
+    StartBoard(model::kModel5283);
     ASSERT_TRUE(ConnectBoard());
     testsupport::ShortReceiveTimeout shortTimeout(20);
     sim->board().SetFaults(boardsim::Faults{.noReplyFrom = silentFrom, .noReplyCount = 1 << 30});
@@ -123,7 +123,7 @@ using GoneIdentityTest = testsupport::GoneBoardTest;
 TEST_F(GoneIdentityTest, ReadersOfABoardThatIsGoneHandBackTheFailureValue) {
   for (const auto& gone : testsupport::kGoneBoards) {
     SCOPED_TRACE(gone.name);
-    MakeGone(gone, kModel5283);
+    MakeGone(gone, model::kModel5283);
     const std::int32_t model = Board().boardModel;
     const int channels = Board().channelCount;
 
@@ -166,19 +166,19 @@ TEST_F(GoneIdentityTest, ReadersOfABoardThatIsGoneHandBackTheFailureValue) {
 
 // A failed model read after the board answered another register: the stale word is no model.
 TEST_F(IdentityTest, FailedModelReadKeepsTheModelAndMap) {
-  Preset(regs::RegBoardId, kModel5528);
-  ASSERT_EQ(APIReadBoardID(kBoard), static_cast<std::uint32_t>(kModel5528));
-  Preset(regs::RegFirmwareRevision, kModel5654);  // the reply before the failed read carries 5654
+  Preset(regs::RegBoardId, model::kModel5528);
+  ASSERT_EQ(APIReadBoardID(kBoard), static_cast<std::uint32_t>(model::kModel5528));
+  Preset(regs::RegFirmwareRevision, model::kModel5654);  // the reply before the failed read carries 5654
   APIReadFirmwareRevision(kBoard);
   sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1, .closeAfter = 1});
   EXPECT_EQ(APIReadBoardID(kBoard), 0u);
-  EXPECT_EQ(Board().boardModel, kModel5528);
+  EXPECT_EQ(Board().boardModel, model::kModel5528);
   EXPECT_EQ(Board().channelCount, 12);
 }
 
 // The evaluation board's mode is read only after its marker; a mode that is lost is no answer.
 TEST_F(IdentityTest, EvaluationBoardWhoseModeIsLostGivesZero) {
-  Preset(regs::RegRevisionId1, kEvaluationBoardMarker);
+  Preset(regs::RegRevisionId1, registers::kEvaluationBoardMarker);
   Preset(regs::RegRevisionId2, 9);
   sim->board().ClearLog();
   sim->board().SetFaults(boardsim::Faults{.closeAfter = 1});
@@ -247,10 +247,10 @@ TEST_F(RevisionCheckTest, VrqCheck) {
     std::vector<Marker> markers;
     std::uint32_t revision, option, option12, missing;
   } cases[] = {
-      {{{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, 0x55}, {regs::RegOptionCode, kVrqOption11},
+      {{{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, 0x55}, {regs::RegOptionCode, registers::kVrqOption11},
         {regs::RegRevisionId3, kOldHardware}},
        1, 1, 0, 0},
-      {{{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, kNewer}, {regs::RegOptionCode, kVrqOption12}},
+      {{{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, kNewer}, {regs::RegOptionCode, registers::kVrqOption12}},
        3, 1, 1, 1},
       {{{regs::RegRevisionId2, kNewer}, {regs::RegOptionCode, 13}, {regs::RegRevisionId3, kOldHardware}},
        2, 0, 0, 0},
@@ -284,16 +284,16 @@ TEST_F(RevisionCheckTest, EvaluationBoardAndAteMarkers) {
   EXPECT_EQ(APICheck5412EVBRev(kBoard, &out), 2);
   EXPECT_EQ(out, 77u);
   EXPECT_EQ(Board().evbMode, 0);
-  Markers({{regs::RegRevisionId1, kEvaluationBoardMarker}, {regs::RegRevisionId2, 9}});
+  Markers({{regs::RegRevisionId1, registers::kEvaluationBoardMarker}, {regs::RegRevisionId2, 9}});
   EXPECT_EQ(APICheck5412EVBRev(kBoard, &out), 1);
   EXPECT_EQ(out, 9u);
   EXPECT_EQ(Board().evbMode, 9);
 
   EXPECT_EQ(APICheckBertJitisATE(kBoard), 0u);
-  Markers({{regs::RegRevisionId1, kAteJitterBoardMarker}});
+  Markers({{regs::RegRevisionId1, registers::kAteJitterBoardMarker}});
   EXPECT_EQ(APICheckBertJitisATE(kBoard), 1u);
 
-  Markers({{regs::RegOptionCode, kFmVariantCode}, {regs::RegRevisionId0, kFmVariantOption}});
+  Markers({{regs::RegOptionCode, registers::kFmVariantCode}, {regs::RegRevisionId0, registers::kFmVariantOption}});
   std::uint32_t variant = 0, option = 0;
   EXPECT_TRUE(APICheck5412Jit_Revision(kBoard, &variant, &option));
   EXPECT_EQ(variant, 12u);
@@ -316,12 +316,12 @@ TEST_F(BoardTest, ConnectRunsTheRevisionCheckOfItsModel) {
     std::vector<Marker> markers;
     std::function<void(const Vantor_API&)> expect;
   } cases[] = {
-      {kModel5846, {{regs::RegRevisionId1, kNewer}}, [](const Vantor_API& b) { EXPECT_EQ(b.revision12B, 1); }},
-      {kModel5797, {{regs::RegRevisionId1, kNewer}}, [](const Vantor_API& b) { EXPECT_EQ(b.boardRevision, 2); }},
-      {kModel5882, {{regs::RegRevisionId0, 5}, {regs::RegRevisionId2, kNewer}},
+      {model::kModel5846, {{regs::RegRevisionId1, kNewer}}, [](const Vantor_API& b) { EXPECT_EQ(b.revision12B, 1); }},
+      {model::kModel5797, {{regs::RegRevisionId1, kNewer}}, [](const Vantor_API& b) { EXPECT_EQ(b.boardRevision, 2); }},
+      {model::kModel5882, {{regs::RegRevisionId0, 5}, {regs::RegRevisionId2, kNewer}},
        [](const Vantor_API& b) { EXPECT_EQ(b.revision12Brv2, 1); }},
-      {kModel5765,
-       {{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, 0x55}, {regs::RegOptionCode, kVrqOption11},
+      {model::kModel5765,
+       {{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, 0x55}, {regs::RegOptionCode, registers::kVrqOption11},
         {regs::RegRevisionId3, kOldHardware}},
        [](const Vantor_API& b) {
          EXPECT_EQ(b.boardRevision, 1);
@@ -329,14 +329,14 @@ TEST_F(BoardTest, ConnectRunsTheRevisionCheckOfItsModel) {
          EXPECT_EQ(b.vrqOptionFlag, 0);
          EXPECT_EQ(b.vrqMarkerMissing, 0);
        }},
-      {kModel5984, {{regs::RegRevisionBits, 0xC6}},
+      {model::kModel5984, {{regs::RegRevisionBits, 0xC6}},
        [](const Vantor_API& b) {
          EXPECT_EQ(b.revision6B, 2);
          EXPECT_EQ(b.port3Enabled, 1);
          EXPECT_EQ(b.channel1OnPort0, 1);
          EXPECT_EQ(b.revision6BBit7, 1);
        }},
-      {kModel5619, {{regs::RegOptionCode, kFmVariantCode}, {regs::RegRevisionId0, kFmVariantOption}},
+      {model::kModel5619, {{regs::RegOptionCode, registers::kFmVariantCode}, {regs::RegRevisionId0, registers::kFmVariantOption}},
        [](const Vantor_API& b) {
          EXPECT_EQ(b.jitVariant, 12);
          EXPECT_EQ(b.jitOption, 1);
@@ -352,7 +352,7 @@ TEST_F(BoardTest, ConnectRunsTheRevisionCheckOfItsModel) {
     APIDisconnect(kBoard);
   }
   // A model without a check reads no revision register and keeps the fields.
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   ASSERT_TRUE(ConnectBoard());
   for (const auto& a : RegisterAccesses(sim->board()))
     EXPECT_TRUE(a.address != regs::RegRevisionId1 && a.address != regs::RegRevisionBits) << a.address;
@@ -386,9 +386,9 @@ TEST_F(IdentityTest, PortRulesOfTheRemappedModels) {
   struct Case {
     int model, on2, on0, port, expected;
   } cases[] = {
-      {kModel5765, 1, 0, 3, 2}, {kModel5765, 0, 0, 3, 3}, {kModel5765, 1, 0, 1, 1},
-      {kModel5984, 0, 1, 1, 0}, {kModel5984, 0, 0, 1, 1}, {kModel5984, 0, 1, 3, 3},
-      {kModel5283, 1, 1, 3, 3}, {kModel5283, 1, 1, 1, 1},
+      {model::kModel5765, 1, 0, 3, 2}, {model::kModel5765, 0, 0, 3, 3}, {model::kModel5765, 1, 0, 1, 1},
+      {model::kModel5984, 0, 1, 1, 0}, {model::kModel5984, 0, 0, 1, 1}, {model::kModel5984, 0, 1, 3, 3},
+      {model::kModel5283, 1, 1, 3, 3}, {model::kModel5283, 1, 1, 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));

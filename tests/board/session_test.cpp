@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "board_fixture.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 #include "support/case_trace.h"
 
 namespace vantor::board {
@@ -34,7 +34,7 @@ TEST_F(BoardTest, FreshBoardStartsEmptyWithTheDefaultClockFolder) {
 }
 
 TEST_F(BoardTest, BoardIndexOutsideTheTableIsRejectedAndTouchesNothing) {
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   for (unsigned index : {32u, 33u, 100u, 255u}) {
     const auto i = static_cast<std::uint8_t>(index);
     EXPECT_EQ(APIConnect(i, sim->address().c_str()), 0u);
@@ -53,7 +53,7 @@ TEST_F(BoardTest, BoardIndexOutsideTheTableIsRejectedAndTouchesNothing) {
 }
 
 TEST_F(BoardTest, NullPointersFromTheHostAreRejected) {
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   ASSERT_TRUE(ConnectBoard());
   EXPECT_EQ(APIConnect(kBoard, nullptr), 0u);
   EXPECT_EQ(APIAccessBoardRegister(kBoard, 0, 0, 0x14, nullptr), 0);
@@ -65,14 +65,14 @@ TEST_F(BoardTest, NullPointersFromTheHostAreRejected) {
 
 // What Connect leaves in the board object, model by model.
 TEST_F(BoardTest, ConnectSetsUpChannelsAndPhaseStepsOfEveryModel) {
-  for (const ModelInfo& m : ModelTable()) {
+  for (const model::ModelInfo& m : model::ModelTable()) {
     SCOPED_TRACE(m.model);
     StartBoard(static_cast<std::uint16_t>(m.model));
     const double rate = 10.3125;
-    const bool single = HasSingleLineRate(m.model);
+    const bool single = model::HasSingleLineRate(m.model);
     // Cached line rates: block 0 only on single-rate models, else one per channel.
     for (int ch = 0; ch < m.channelCount; ++ch)
-      PutEepromDouble(sim->board(), StatusSlotAddress(m.model, ch, kStatusLineRate),
+      PutEepromDouble(sim->board(), model::StatusSlotAddress(m.model, ch, model::kStatusLineRate),
                       single && ch > 0 ? 99.0 : rate + ch);
     Vantor_API& b = Board();
     std::fill(std::begin(b.bathtubBer[0]), std::end(b.bathtubBer[0]), 0.5);
@@ -84,10 +84,10 @@ TEST_F(BoardTest, ConnectSetsUpChannelsAndPhaseStepsOfEveryModel) {
     for (int k = 0; k < m.mapEntries; ++k) EXPECT_EQ(b.channelMap[k], k) << m.model;
     for (int ch = 0; ch < m.channelCount; ++ch) {
       // Model 5765 with its port 3 wired to port 2 reads channel 3's rate from block 2.
-      const bool onPort2 = m.model == kModel5765 && ch == 3 && b.channel3OnPort2 == 1;
+      const bool onPort2 = m.model == model::kModel5765 && ch == 3 && b.channel3OnPort2 == 1;
       const double cached = single ? rate : rate + (onPort2 ? 2 : ch);
       EXPECT_DOUBLE_EQ(b.channelLineRate[ch], cached) << m.model << " channel " << ch;
-      const double step = IsPam4Model(m.model) ? 1.5625 : 1000.0 / (129.0 * cached);
+      const double step = model::IsPam4Model(m.model) ? 1.5625 : 1000.0 / (129.0 * cached);
       EXPECT_DOUBLE_EQ(b.timeStep[ch], step) << m.model << " channel " << ch;
     }
     EXPECT_EQ(b.eyeValid[0], 0);
@@ -102,9 +102,9 @@ TEST_F(BoardTest, ConnectSetsUpChannelsAndPhaseStepsOfEveryModel) {
 }
 
 TEST_F(BoardTest, NrzStepOfAKnownRateAndOfAnErasedCache) {
-  StartBoard(kModel5283);
-  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5283, 0, kStatusLineRate), 10.3125);
-  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5283, 1, kStatusLineRate), 0.0);
+  StartBoard(model::kModel5283);
+  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5283, 0, model::kStatusLineRate), 10.3125);
+  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5283, 1, model::kStatusLineRate), 0.0);
   ASSERT_TRUE(ConnectBoard());
   EXPECT_NEAR(Board().timeStep[0], 0.7517, 1e-4);
   EXPECT_TRUE(std::isinf(Board().timeStep[1])) << "a cached rate of 0 gives an infinite step";
@@ -114,13 +114,13 @@ TEST_F(BoardTest, NrzStepOfAKnownRateAndOfAnErasedCache) {
 }
 
 TEST_F(BoardTest, ConnectRefusedLeavesTheBoardAsItWas) {
-  StartBoard(kModel5528);
+  StartBoard(model::kModel5528);
   ASSERT_TRUE(ConnectBoard());
   ASSERT_EQ(APIDisconnect(kBoard), 1);
   const std::string address = sim->address();
   sim->Stop();
   EXPECT_EQ(APIConnect(kBoard, address.c_str()), 0u);
-  EXPECT_EQ(Board().boardModel, kModel5528);
+  EXPECT_EQ(Board().boardModel, model::kModel5528);
   EXPECT_EQ(Board().channelCount, 12);
   EXPECT_EQ(Board().channelMap[11], 11);
   EXPECT_EQ(Board().ipAddress, address);
@@ -128,7 +128,7 @@ TEST_F(BoardTest, ConnectRefusedLeavesTheBoardAsItWas) {
 }
 
 TEST_F(BoardTest, ReconnectClosesTheEarlierConnection) {
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   ASSERT_TRUE(ConnectBoard());
   ASSERT_TRUE(ConnectBoard());
   ASSERT_TRUE(ConnectBoard());
@@ -138,7 +138,7 @@ TEST_F(BoardTest, ReconnectClosesTheEarlierConnection) {
 }
 
 TEST_F(BoardTest, DisconnectWithoutConnectionClosesNothing) {
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   EXPECT_EQ(APIDisconnect(30), 0) << "never connected";
   ASSERT_TRUE(ConnectBoard());
   const int old = Board().hwLayer.sock;
@@ -174,7 +174,7 @@ TEST_F(BoardTest, ConfigureApplicationSetsFoldersAndSwitches) {
 }
 
 TEST_F(BoardTest, BoardThatClosesMidwayFailsEveryCallWithoutHanging) {
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   sim->board().SetFaults(boardsim::Faults{.closeAfter = 3});
   // The board hung up during the set-up: not connected, and every later call fails at once.
   ASSERT_FALSE(ConnectBoard());
@@ -195,8 +195,8 @@ TEST_F(BoardTest, BoardThatClosesMidwayFailsEveryCallWithoutHanging) {
 // board object keeps what it learnt before the close. Only a board that answered every request
 // of the set-up is connected (a close after the last one is not seen until the next call).
 TEST_F(BoardTest, ConnectFailsWhenTheBoardHangsUpDuringTheSetUp) {
-  StartBoard(kModel5528);
-  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5528, 0, kStatusLineRate), 10.3125);
+  StartBoard(model::kModel5528);
+  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5528, 0, model::kStatusLineRate), 10.3125);
   ASSERT_TRUE(ConnectBoard());
   ASSERT_EQ(APIDisconnect(kBoard), 1);
   const int requests = static_cast<int>(sim->board().Log().size());
@@ -208,7 +208,7 @@ TEST_F(BoardTest, ConnectFailsWhenTheBoardHangsUpDuringTheSetUp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     sim->Restart();  // the request count starts again
-    PutEepromDouble(sim->board(), StatusSlotAddress(kModel5528, 0, kStatusLineRate), 10.3125);
+    PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5528, 0, model::kStatusLineRate), 10.3125);
     Board().boardModel = 0;
     Board().channelCount = 0;
     sim->board().SetFaults(boardsim::Faults{.closeAfter = c.answered});
@@ -216,7 +216,7 @@ TEST_F(BoardTest, ConnectFailsWhenTheBoardHangsUpDuringTheSetUp) {
     EXPECT_EQ(static_cast<int>(sim->board().Log().size()), c.answered)
         << "the board got nothing after its close";
     // The model read was answered: what it set up stays.
-    EXPECT_EQ(Board().boardModel, kModel5528);
+    EXPECT_EQ(Board().boardModel, model::kModel5528);
     EXPECT_EQ(Board().channelCount, 12);
     if (c.answered == requests) EXPECT_DOUBLE_EQ(Board().channelLineRate[0], 10.3125);
     EXPECT_EQ(Board().hwLayer.Link(), c.connected ? transport::HwLayer::LinkState::kOpen
@@ -226,7 +226,7 @@ TEST_F(BoardTest, ConnectFailsWhenTheBoardHangsUpDuringTheSetUp) {
 }
 
 TEST_F(BoardTest, BoardThatStopsAnsweringFailsEachCallWithinTheTimeOut) {
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   ASSERT_TRUE(ConnectBoard());
   testsupport::ShortReceiveTimeout shortTimeout(10);
   sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1, .noReplyCount = 1 << 30});
@@ -245,7 +245,7 @@ TEST_F(BoardTest, BoardThatStopsAnsweringFailsEachCallWithinTheTimeOut) {
 // A peer that accepts and never answers: one receive time-out, then Connect gives up, closes
 // the socket and leaves the board as it was.
 TEST_F(BoardTest, ConnectToAPeerThatNeverAnswersFailsAfterOneTimeOut) {
-  StartBoard(kModel5528);
+  StartBoard(model::kModel5528);
   ASSERT_TRUE(ConnectBoard());
   ASSERT_EQ(APIDisconnect(kBoard), 1);
   testsupport::ShortReceiveTimeout shortTimeout(200);
@@ -259,14 +259,14 @@ TEST_F(BoardTest, ConnectToAPeerThatNeverAnswersFailsAfterOneTimeOut) {
   EXPECT_EQ(sim->board().Log().size(), 1u) << "only the model read was sent";
   EXPECT_EQ(sim->SettledConnections(0), 0) << "the socket was closed";
   EXPECT_EQ(Board().hwLayer.Link(), transport::HwLayer::LinkState::kClosed);
-  EXPECT_EQ(Board().boardModel, kModel5528);
+  EXPECT_EQ(Board().boardModel, model::kModel5528);
   EXPECT_EQ(Board().channelCount, 12);
   EXPECT_EQ(Board().channelMap[11], 11);
   EXPECT_EQ(APIDisconnect(kBoard), 0) << "nothing left open";
 }
 
 TEST_F(BoardTest, ConnectToAPeerThatClosesWithoutAnsweringFailsAtOnce) {
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   // The default 100 s time-out stays: a closed connection is seen without waiting for it.
   sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1, .closeAfter = 1});
   const auto start = std::chrono::steady_clock::now();
@@ -289,7 +289,7 @@ TEST_F(BoardTest, ConnectTakesAPeerThatAnswersAtItsWord) {
 // A board that goes silent mid-session: the first call waits out the time-out, the next ones
 // fail at once without reaching the board, and a new Connect recovers once it answers again.
 TEST_F(BoardTest, BoardThatGoesSilentCostsOneTimeOutAndReconnectRecovers) {
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   sim->board().SetRegister(0, 0x100, 0x1234);
   ASSERT_TRUE(ConnectBoard());
   testsupport::ShortReceiveTimeout shortTimeout(200);

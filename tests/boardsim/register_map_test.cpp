@@ -12,21 +12,22 @@
 #include <sstream>
 #include <string>
 
-#include "board/registers.h"
-#include "board/status_cache.h"
 #include "boardsim/eeprom_map.h"
 #include "boardsim/register_map.h"
-#include "calibration/registers.h"
-#include "calibration/stress_registers.h"
+#include "calibration/stress_codes.h"
 #include "clockplan/registers.h"
-#include "measurement/eye_registers.h"
-#include "measurement/registers.h"
-#include "signal/clock_output_registers.h"
-#include "signal/divider_registers.h"
-#include "signal/line_rate_registers.h"
-#include "signal/output_registers.h"
-#include "signal/pattern_registers.h"
-#include "signal/periphery_registers.h"
+#include "measurement/capture_layouts.h"
+#include "measurement/eye_layouts.h"
+#include "model/eeprom_map.h"
+#include "registers/clock_outputs.h"
+#include "registers/error_detector.h"
+#include "registers/eye.h"
+#include "registers/line_rate.h"
+#include "registers/output.h"
+#include "registers/patterns.h"
+#include "registers/periphery.h"
+#include "registers/session.h"
+#include "registers/stress.h"
 
 namespace vantor {
 namespace {
@@ -44,168 +45,166 @@ struct SameRegister {
 
 // Columns: library constant, the simulated board's constant. Grouped by the library's header.
 const SameRegister kNamedRegisters[] = {
-    // board/registers.h
-    SAME(board::RegFirmwareRevision, regs::RegFirmwareRevision),
-    SAME(board::RegBoardId, regs::RegBoardId),
-    SAME(board::RegSerialWord0, regs::RegSerialWord0),
-    SAME(board::RegSerialWord1, regs::RegSerialWord1),
-    SAME(board::RegSerialWord2, regs::RegSerialWord2),
-    SAME(board::RegSerialWord3, regs::RegSerialWord3),
-    SAME(board::RegSerialCheck, regs::RegSerialCheck),
-    SAME(board::RegRevisionId0, regs::RegRevisionId0),
-    SAME(board::RegRevisionId1, regs::RegRevisionId1),
-    SAME(board::RegRevisionId2, regs::RegRevisionId2),
-    SAME(board::RegOptionCode, regs::RegOptionCode),
-    SAME(board::RegRevisionId3, regs::RegRevisionId3),
-    SAME(board::RegRevisionBits, regs::RegRevisionBits),
-    SAME(board::RegEepromAddress, regs::RegEepromAddress),
-    SAME(board::RegEepromData, regs::RegEepromData),
-    SAME(board::RegDeviceAddress, regs::RegDeviceAddress),
-    SAME(board::RegDeviceData, regs::RegDeviceData),
-    SAME(board::RegDaughterBoardFlag, regs::RegDaughterBoardFlag),
-    // signal/line_rate_registers.h
-    SAME(signal::RegBoardControl, regs::RegBoardControl),
-    SAME(signal::RegClockSourceSelect, regs::RegClockSourceSelect),
-    SAME(signal::RegClockOutSelect, regs::RegClockOutSelect),
-    SAME(signal::RegClockSourceMode, regs::RegClockSourceMode),
-    SAME(signal::RegClockSynthAddress, regs::RegClockSynthAddress),
-    SAME(signal::RegClockSynthData, regs::RegClockSynthData),
-    SAME(signal::RegRateMode, regs::RegRateMode),
-    SAME(signal::RegRateCode, regs::RegRateCode),
-    SAME(signal::RegSavedRateLow, regs::RegSavedRateLow),
-    SAME(signal::RegSavedRateHigh, regs::RegSavedRateHigh),
-    SAME(signal::RegDfeEnable, regs::RegDfeEnable),
-    SAME(signal::RegDfeValue, regs::RegDfeValue),
-    SAME(signal::RegEqualizerAddress, regs::RegEqualizerAddress),
-    SAME(signal::RegEqualizerData, regs::RegEqualizerData),
-    // signal/divider_registers.h
-    SAME(signal::RegDividerCalRate, regs::RegDividerCalRate),
-    SAME(signal::RegDividerCalResult, regs::RegDividerCalResult),
-    SAME(signal::RegRateApplyHold, regs::RegRateApplyHold),
-    SAME(signal::RegRateAux1, regs::RegRateAux1),
-    SAME(signal::RegRateAux2, regs::RegRateAux2),
-    SAME(signal::RegRateApply, regs::RegRateApply),
-    // signal/output_registers.h
-    SAME(signal::RegTemperature, regs::RegTemperature),
-    SAME(signal::RegHvParameterA, regs::RegHvParameterA),
-    SAME(signal::RegHvParameterB, regs::RegHvParameterB),
-    SAME(signal::RegHvAmplitude, regs::RegHvAmplitude),
-    SAME(signal::RegInnerEyeLevel, regs::RegInnerEyeLevel),
-    SAME(signal::RegErrorInsertion, regs::RegErrorInsertion),
-    SAME(signal::RegOutputLevel, regs::RegOutputLevel),
-    SAME(signal::RegCmlDriver, regs::RegCmlDriver),
-    SAME(signal::RegOutputLevelAlt, regs::RegOutputLevelAlt),
-    SAME(signal::RegPreEmphasis, regs::RegPreEmphasis),
-    SAME(signal::RegPostEmphasis, regs::RegPostEmphasis),
-    SAME(signal::RegTxEnable, regs::RegTxEnable),
-    SAME(signal::RegRxEnable, regs::RegRxEnable),
-    SAME(signal::RegPhaseSkew, regs::RegPhaseSkew),
-    SAME(signal::DevLoopbackControl, regs::dev::DevLoopbackControl),
-    // signal/pattern_registers.h
-    SAME(signal::RegPrbsPattern, regs::RegPrbsPattern),
-    SAME(signal::RegPrbsOptionA, regs::RegPrbsOptionA),
-    SAME(signal::RegUserPattern0, regs::RegUserPattern0),
-    SAME(signal::RegUserPattern1, regs::RegUserPattern1),
-    SAME(signal::RegUserPattern2, regs::RegUserPattern2),
-    SAME(signal::RegPrbsPolarity, regs::RegPrbsPolarity),
-    SAME(signal::RegPrbsOptionB, regs::RegPrbsOptionB),
-    SAME(signal::RegTxReset, regs::RegTxReset),
-    SAME(signal::DevPatternSetup, regs::dev::DevPatternSetup),
-    // signal/clock_output_registers.h
-    SAME(signal::RegClockOutSettingA, regs::RegClockOutSettingA),
-    SAME(signal::RegClockOutSettingB, regs::RegClockOutSettingB),
-    SAME(signal::RegClockOutRate, regs::RegClockOutRate),
-    SAME(signal::DevClockOutControl, regs::dev::DevClockOutControl),
-    SAME(signal::DevClockOutSetup, regs::dev::DevClockOutSetup),
-    // signal/periphery_registers.h
-    SAME(signal::RegVcoFrequencyLow, regs::RegVcoFrequencyLow),
-    SAME(signal::RegVcoFrequencyHigh, regs::RegVcoFrequencyHigh),
-    SAME(signal::RegVcoInputHigh, regs::RegVcoInputHigh),
-    SAME(signal::RegVcoInputLow, regs::RegVcoInputLow),
-    SAME(signal::RegClockAuxControl, regs::RegClockAuxControl),
-    SAME(signal::RegFmEnable, regs::RegFmEnable),
-    SAME(signal::RegFmFrequencyHigh, regs::RegFmFrequencyHigh),
-    SAME(signal::RegFmFrequencyLow, regs::RegFmFrequencyLow),
-    SAME(signal::RegFmEnableAlt, regs::RegFmEnableAlt),
-    SAME(signal::RegFmAmplitude, regs::RegFmAmplitude),
-    SAME(signal::RegVcoLock, regs::RegVcoLock),
-    SAME(signal::DevTuningMode, regs::dev::DevTuningMode),
-    SAME(signal::DevCtleCommand, regs::dev::DevCtleCommand),
-    SAME(signal::RegPatternLength, regs::RegPatternLength),
-    SAME(signal::RegPatternData0, regs::RegPatternData0),
-    SAME(signal::RegClockOutputDivider, regs::RegClockOutputDivider),
-    SAME(signal::RegQsfpI2cAddress, regs::RegQsfpI2cAddress),
-    SAME(signal::RegQsfpI2cData, regs::RegQsfpI2cData),
-    SAME(signal::RegQsfp3v3Current, regs::RegQsfp3v3Current),
-    SAME(signal::RegQsfpTxCurrent, regs::RegQsfpTxCurrent),
-    SAME(signal::RegQsfpRxCurrent, regs::RegQsfpRxCurrent),
-    SAME(signal::RegQsfpVcc, regs::RegQsfpVcc),
-    SAME(signal::RegQsfpVccTx, regs::RegQsfpVccTx),
-    SAME(signal::RegQsfpVccRx, regs::RegQsfpVccRx),
-    SAME(signal::RegQsfpModPrs, regs::RegQsfpModPrs),
-    SAME(signal::RegQsfpReset, regs::RegQsfpReset),
-    SAME(signal::RegQsfpModSel, regs::RegQsfpModSel),
-    SAME(signal::RegQsfpIntL, regs::RegQsfpIntL),
-    SAME(signal::RegQsfpLpMode, regs::RegQsfpLpMode),
-    SAME(signal::RegQsfpPower, regs::RegQsfpPower),
-    SAME(signal::RegQsfpI2cExternal, regs::RegQsfpI2cExternal),
-    SAME(signal::RegXfpI2cAddress, regs::RegXfpI2cAddress),
-    SAME(signal::RegXfpI2cData, regs::RegXfpI2cData),
-    SAME(signal::RegXfpInterrupt, regs::RegXfpInterrupt),
-    SAME(signal::RegXfpRxLos, regs::RegXfpRxLos),
-    SAME(signal::RegXfpTxFault, regs::RegXfpTxFault),
-    SAME(signal::RegXfpPresent, regs::RegXfpPresent),
-    SAME(signal::RegXfpTxDisable, regs::RegXfpTxDisable),
-    SAME(signal::RegXfpModuleSelect, regs::RegXfpModuleSelect),
-    SAME(signal::RegXfpPowerDown, regs::RegXfpPowerDown),
-    SAME(signal::RegXfpSense18, regs::RegXfpSense18),
-    SAME(signal::RegXfpSense50, regs::RegXfpSense50),
-    SAME(signal::RegPowerEnable, regs::RegPowerEnable),
-    SAME(signal::RegPowerVoltage, regs::RegPowerVoltage),
-    SAME(signal::RegPowerCurrent, regs::RegPowerCurrent),
-    SAME(signal::RegPowerVoltageRead, regs::RegPowerVoltageRead),
-    SAME(signal::RegNoiseAmplitude, regs::RegNoiseAmplitude),
-    SAME(signal::RegNoiseFrequencyHigh, regs::RegNoiseFrequencyHigh),
-    SAME(signal::RegNoiseFrequencyLow, regs::RegNoiseFrequencyLow),
-    SAME(signal::RegNoiseFilterCap, regs::RegNoiseFilterCap),
-    SAME(signal::RegPowerEnabled, regs::RegPowerEnabled),
-    SAME(signal::RegCdrBandwidth, regs::RegCdrBandwidth),
-    // calibration/registers.h
-    SAME(calibration::RegHardwareVariant, regs::RegHardwareVariant),
-    // calibration/stress_registers.h
-    SAME(calibration::RegJitterHwMarker, regs::RegJitterHwMarker),
-    SAME(calibration::RegStressEnable, regs::RegStressEnable),
-    SAME(calibration::RegPmFrequencyHigh, regs::RegPmFrequencyHigh),
-    SAME(calibration::RegPmFrequencyLow, regs::RegPmFrequencyLow),
-    SAME(calibration::RegPmSjAmplitude, regs::RegPmSjAmplitude),
-    SAME(calibration::RegPmRjEnable, regs::RegPmRjEnable),
-    SAME(calibration::RegPmRjAmplitude, regs::RegPmRjAmplitude),
-    SAME(calibration::RegAmEnable, regs::RegAmEnable),
-    SAME(calibration::RegAmRjAmplitude, regs::RegAmRjAmplitude),
-    SAME(calibration::RegBujEnable, regs::RegBujEnable),
-    SAME(calibration::RegBujFrequency, regs::RegBujFrequency),
-    SAME(calibration::RegBujAmplitude, regs::RegBujAmplitude),
-    SAME(calibration::RegDynStressIndex, regs::RegDynStressIndex),
-    SAME(calibration::RegDynStressValue, regs::RegDynStressValue),
-    SAME(calibration::RegDynStressParamA, regs::RegDynStressParamA),
-    SAME(calibration::RegDynStressParamC, regs::RegDynStressParamC),
-    SAME(calibration::RegBerControl, regs::RegBerControl),
-    // measurement/registers.h
-    SAME(board::RegRxEnable, regs::RegRxEnable),
-    SAME(board::RegPatternLock, regs::RegPatternLock),
-    SAME(board::RegBerCounterLow, regs::RegBerCounterLow),
-    SAME(board::RegBerCounterHigh, regs::RegBerCounterHigh),
-    SAME(board::RegBerControl, regs::RegBerControl),
-    SAME(board::RegBerCountA0, regs::RegBerCountA0),
-    SAME(board::RegBerCountA1, regs::RegBerCountA1),
-    SAME(board::RegBerCountA2, regs::RegBerCountA2),
-    SAME(board::RegBerCountB0, regs::RegBerCountB0),
-    SAME(board::RegBerCountB1, regs::RegBerCountB1),
-    SAME(board::RegSamplePhase, regs::RegSamplePhase),
-    SAME(board::RegVerticalOffset, regs::RegVerticalOffset),
-    SAME(board::RegPam4Snr, regs::RegPam4Snr),
-    // measurement/eye_registers.h
-    SAME(board::RegFastEye, regs::RegFastEye),
+    // registers/session.h
+    SAME(registers::RegFirmwareRevision, regs::RegFirmwareRevision),
+    SAME(registers::RegBoardId, regs::RegBoardId),
+    SAME(registers::RegSerialWord0, regs::RegSerialWord0),
+    SAME(registers::RegSerialWord1, regs::RegSerialWord1),
+    SAME(registers::RegSerialWord2, regs::RegSerialWord2),
+    SAME(registers::RegSerialWord3, regs::RegSerialWord3),
+    SAME(registers::RegSerialCheck, regs::RegSerialCheck),
+    SAME(registers::RegRevisionId0, regs::RegRevisionId0),
+    SAME(registers::RegRevisionId1, regs::RegRevisionId1),
+    SAME(registers::RegRevisionId2, regs::RegRevisionId2),
+    SAME(registers::RegOptionCode, regs::RegOptionCode),
+    SAME(registers::RegRevisionId3, regs::RegRevisionId3),
+    SAME(registers::RegRevisionBits, regs::RegRevisionBits),
+    SAME(registers::RegEepromAddress, regs::RegEepromAddress),
+    SAME(registers::RegEepromData, regs::RegEepromData),
+    SAME(registers::RegDeviceAddress, regs::RegDeviceAddress),
+    SAME(registers::RegDeviceData, regs::RegDeviceData),
+    SAME(registers::RegDaughterBoardFlag, regs::RegDaughterBoardFlag),
+    // registers/line_rate.h
+    SAME(registers::RegBoardControl, regs::RegBoardControl),
+    SAME(registers::RegClockSourceSelect, regs::RegClockSourceSelect),
+    SAME(registers::RegClockOutSelect, regs::RegClockOutSelect),
+    SAME(registers::RegClockSourceMode, regs::RegClockSourceMode),
+    SAME(registers::RegClockSynthAddress, regs::RegClockSynthAddress),
+    SAME(registers::RegClockSynthData, regs::RegClockSynthData),
+    SAME(registers::RegRateMode, regs::RegRateMode),
+    SAME(registers::RegRateCode, regs::RegRateCode),
+    SAME(registers::RegSavedRateLow, regs::RegSavedRateLow),
+    SAME(registers::RegSavedRateHigh, regs::RegSavedRateHigh),
+    SAME(registers::RegDfeEnable, regs::RegDfeEnable),
+    SAME(registers::RegDfeValue, regs::RegDfeValue),
+    SAME(registers::RegEqualizerAddress, regs::RegEqualizerAddress),
+    SAME(registers::RegEqualizerData, regs::RegEqualizerData),
+    // registers/line_rate.h
+    SAME(registers::RegDividerCalRate, regs::RegDividerCalRate),
+    SAME(registers::RegDividerCalResult, regs::RegDividerCalResult),
+    SAME(registers::RegRateApplyHold, regs::RegRateApplyHold),
+    SAME(registers::RegRateAux1, regs::RegRateAux1),
+    SAME(registers::RegRateAux2, regs::RegRateAux2),
+    SAME(registers::RegRateApply, regs::RegRateApply),
+    // registers/output.h
+    SAME(registers::RegTemperature, regs::RegTemperature),
+    SAME(registers::RegHvParameterA, regs::RegHvParameterA),
+    SAME(registers::RegHvParameterB, regs::RegHvParameterB),
+    SAME(registers::RegHvAmplitude, regs::RegHvAmplitude),
+    SAME(registers::RegInnerEyeLevel, regs::RegInnerEyeLevel),
+    SAME(registers::RegErrorInsertion, regs::RegErrorInsertion),
+    SAME(registers::RegOutputLevel, regs::RegOutputLevel),
+    SAME(registers::RegCmlDriver, regs::RegCmlDriver),
+    SAME(registers::RegOutputLevelAlt, regs::RegOutputLevelAlt),
+    SAME(registers::RegPreEmphasis, regs::RegPreEmphasis),
+    SAME(registers::RegPostEmphasis, regs::RegPostEmphasis),
+    SAME(registers::RegTxEnable, regs::RegTxEnable),
+    SAME(registers::RegRxEnable, regs::RegRxEnable),
+    SAME(registers::RegPhaseSkew, regs::RegPhaseSkew),
+    SAME(registers::DevLoopbackControl, regs::dev::DevLoopbackControl),
+    // registers/patterns.h
+    SAME(registers::RegPrbsPattern, regs::RegPrbsPattern),
+    SAME(registers::RegPrbsOptionA, regs::RegPrbsOptionA),
+    SAME(registers::RegUserPattern0, regs::RegUserPattern0),
+    SAME(registers::RegUserPattern1, regs::RegUserPattern1),
+    SAME(registers::RegUserPattern2, regs::RegUserPattern2),
+    SAME(registers::RegPrbsPolarity, regs::RegPrbsPolarity),
+    SAME(registers::RegPrbsOptionB, regs::RegPrbsOptionB),
+    SAME(registers::RegTxReset, regs::RegTxReset),
+    SAME(registers::DevPatternSetup, regs::dev::DevPatternSetup),
+    // registers/clock_outputs.h
+    SAME(registers::RegClockOutSettingA, regs::RegClockOutSettingA),
+    SAME(registers::RegClockOutSettingB, regs::RegClockOutSettingB),
+    SAME(registers::RegClockOutRate, regs::RegClockOutRate),
+    SAME(registers::DevClockOutControl, regs::dev::DevClockOutControl),
+    SAME(registers::DevClockOutSetup, regs::dev::DevClockOutSetup),
+    // registers/periphery.h
+    SAME(registers::RegVcoFrequencyLow, regs::RegVcoFrequencyLow),
+    SAME(registers::RegVcoFrequencyHigh, regs::RegVcoFrequencyHigh),
+    SAME(registers::RegVcoInputHigh, regs::RegVcoInputHigh),
+    SAME(registers::RegVcoInputLow, regs::RegVcoInputLow),
+    SAME(registers::RegClockAuxControl, regs::RegClockAuxControl),
+    SAME(registers::RegFmEnable, regs::RegFmEnable),
+    SAME(registers::RegFmFrequencyHigh, regs::RegFmFrequencyHigh),
+    SAME(registers::RegFmFrequencyLow, regs::RegFmFrequencyLow),
+    SAME(registers::RegFmEnableAlt, regs::RegFmEnableAlt),
+    SAME(registers::RegFmAmplitude, regs::RegFmAmplitude),
+    SAME(registers::RegVcoLock, regs::RegVcoLock),
+    SAME(registers::DevTuningMode, regs::dev::DevTuningMode),
+    SAME(registers::DevCtleCommand, regs::dev::DevCtleCommand),
+    SAME(registers::RegPatternLength, regs::RegPatternLength),
+    SAME(registers::RegPatternData0, regs::RegPatternData0),
+    SAME(registers::RegClockOutputDivider, regs::RegClockOutputDivider),
+    SAME(registers::RegQsfpI2cAddress, regs::RegQsfpI2cAddress),
+    SAME(registers::RegQsfpI2cData, regs::RegQsfpI2cData),
+    SAME(registers::RegQsfp3v3Current, regs::RegQsfp3v3Current),
+    SAME(registers::RegQsfpTxCurrent, regs::RegQsfpTxCurrent),
+    SAME(registers::RegQsfpRxCurrent, regs::RegQsfpRxCurrent),
+    SAME(registers::RegQsfpVcc, regs::RegQsfpVcc),
+    SAME(registers::RegQsfpVccTx, regs::RegQsfpVccTx),
+    SAME(registers::RegQsfpVccRx, regs::RegQsfpVccRx),
+    SAME(registers::RegQsfpModPrs, regs::RegQsfpModPrs),
+    SAME(registers::RegQsfpReset, regs::RegQsfpReset),
+    SAME(registers::RegQsfpModSel, regs::RegQsfpModSel),
+    SAME(registers::RegQsfpIntL, regs::RegQsfpIntL),
+    SAME(registers::RegQsfpLpMode, regs::RegQsfpLpMode),
+    SAME(registers::RegQsfpPower, regs::RegQsfpPower),
+    SAME(registers::RegQsfpI2cExternal, regs::RegQsfpI2cExternal),
+    SAME(registers::RegXfpI2cAddress, regs::RegXfpI2cAddress),
+    SAME(registers::RegXfpI2cData, regs::RegXfpI2cData),
+    SAME(registers::RegXfpInterrupt, regs::RegXfpInterrupt),
+    SAME(registers::RegXfpRxLos, regs::RegXfpRxLos),
+    SAME(registers::RegXfpTxFault, regs::RegXfpTxFault),
+    SAME(registers::RegXfpPresent, regs::RegXfpPresent),
+    SAME(registers::RegXfpTxDisable, regs::RegXfpTxDisable),
+    SAME(registers::RegXfpModuleSelect, regs::RegXfpModuleSelect),
+    SAME(registers::RegXfpPowerDown, regs::RegXfpPowerDown),
+    SAME(registers::RegXfpSense18, regs::RegXfpSense18),
+    SAME(registers::RegXfpSense50, regs::RegXfpSense50),
+    SAME(registers::RegPowerEnable, regs::RegPowerEnable),
+    SAME(registers::RegPowerVoltage, regs::RegPowerVoltage),
+    SAME(registers::RegPowerCurrent, regs::RegPowerCurrent),
+    SAME(registers::RegPowerVoltageRead, regs::RegPowerVoltageRead),
+    SAME(registers::RegNoiseAmplitude, regs::RegNoiseAmplitude),
+    SAME(registers::RegNoiseFrequencyHigh, regs::RegNoiseFrequencyHigh),
+    SAME(registers::RegNoiseFrequencyLow, regs::RegNoiseFrequencyLow),
+    SAME(registers::RegNoiseFilterCap, regs::RegNoiseFilterCap),
+    SAME(registers::RegPowerEnabled, regs::RegPowerEnabled),
+    SAME(registers::RegCdrBandwidth, regs::RegCdrBandwidth),
+    // registers/session.h
+    SAME(registers::RegHardwareVariant, regs::RegHardwareVariant),
+    // registers/stress.h
+    SAME(registers::RegJitterHwMarker, regs::RegJitterHwMarker),
+    SAME(registers::RegStressEnable, regs::RegStressEnable),
+    SAME(registers::RegPmFrequencyHigh, regs::RegPmFrequencyHigh),
+    SAME(registers::RegPmFrequencyLow, regs::RegPmFrequencyLow),
+    SAME(registers::RegPmSjAmplitude, regs::RegPmSjAmplitude),
+    SAME(registers::RegPmRjEnable, regs::RegPmRjEnable),
+    SAME(registers::RegPmRjAmplitude, regs::RegPmRjAmplitude),
+    SAME(registers::RegAmEnable, regs::RegAmEnable),
+    SAME(registers::RegAmRjAmplitude, regs::RegAmRjAmplitude),
+    SAME(registers::RegBujEnable, regs::RegBujEnable),
+    SAME(registers::RegBujFrequency, regs::RegBujFrequency),
+    SAME(registers::RegBujAmplitude, regs::RegBujAmplitude),
+    SAME(registers::RegDynStressIndex, regs::RegDynStressIndex),
+    SAME(registers::RegDynStressValue, regs::RegDynStressValue),
+    SAME(registers::RegDynStressParamA, regs::RegDynStressParamA),
+    SAME(registers::RegDynStressParamC, regs::RegDynStressParamC),
+    SAME(registers::RegBerControl, regs::RegBerControl),
+    // registers/error_detector.h
+    SAME(registers::RegPatternLock, regs::RegPatternLock),
+    SAME(registers::RegBerCounterLow, regs::RegBerCounterLow),
+    SAME(registers::RegBerCounterHigh, regs::RegBerCounterHigh),
+    SAME(registers::RegBerCountA0, regs::RegBerCountA0),
+    SAME(registers::RegBerCountA1, regs::RegBerCountA1),
+    SAME(registers::RegBerCountA2, regs::RegBerCountA2),
+    SAME(registers::RegBerCountB0, regs::RegBerCountB0),
+    SAME(registers::RegBerCountB1, regs::RegBerCountB1),
+    SAME(registers::RegSamplePhase, regs::RegSamplePhase),
+    SAME(registers::RegVerticalOffset, regs::RegVerticalOffset),
+    SAME(registers::RegPam4Snr, regs::RegPam4Snr),
+    // registers/eye.h
+    SAME(registers::RegFastEye, regs::RegFastEye),
     // clockplan/registers.h
     SAME(clockplan::si5346::RegOofReference, regs::si5346::RegOofReference),
     SAME(clockplan::si5346::RegOut0Config, regs::si5346::RegOut0Config),
@@ -237,37 +236,37 @@ const SameRegister kNamedRegisters[] = {
       SAME(library.rs1, board.rs1), SAME(library.temperature, board.temperature),             \
       SAME(library.voltage, board.voltage), SAME(library.current, board.current)
 const SameRegister kSfpRegisters[] = {
-    SFP_FIELDS(signal::kSfpRegisters5984, regs::kSfp5984),
-    SFP_FIELDS(signal::kSfpRegistersPerPort, regs::kSfpPerPort),
-    SAME(signal::kNoRegister, regs::kNoSfpRegister),
+    SFP_FIELDS(registers::kSfpRegisters5984, regs::kSfp5984),
+    SFP_FIELDS(registers::kSfpRegistersPerPort, regs::kSfpPerPort),
+    SAME(registers::kNoRegister, regs::kNoSfpRegister),
 };
 #undef SFP_FIELDS
 
 // The PAM4 pattern memory of each lane of the device behind a port.
 #define LANE(lane)                                                                        \
-  SAME(signal::LaneAddress(signal::kLaneControl, lane), regs::dev::kPatternLane[lane].control), \
-      SAME(signal::LaneAddress(signal::kLaneLength, lane), regs::dev::kPatternLane[lane].length), \
-      SAME(signal::LaneAddress(signal::kLaneRow, lane), regs::dev::kPatternLane[lane].row),       \
-      SAME(signal::LaneAddress(signal::kLaneStrobe, lane), regs::dev::kPatternLane[lane].strobe), \
-      SAME(signal::LaneAddress(signal::kLaneWord0, lane), regs::dev::kPatternLane[lane].word0),   \
-      SAME(signal::LaneAddress(signal::kLaneWord1, lane), regs::dev::kPatternLane[lane].word0 + 1), \
-      SAME(signal::LaneAddress(signal::kLaneWord2, lane), regs::dev::kPatternLane[lane].word0 + 2), \
-      SAME(signal::LaneAddress(signal::kLaneWord3, lane), regs::dev::kPatternLane[lane].word0 + 3), \
-      SAME(signal::LaneAddress(signal::kLaneWord4, lane), regs::dev::kPatternLane[lane].word0 + 4)
+  SAME(registers::LaneAddress(registers::kLaneControl, lane), regs::dev::kPatternLane[lane].control), \
+      SAME(registers::LaneAddress(registers::kLaneLength, lane), regs::dev::kPatternLane[lane].length), \
+      SAME(registers::LaneAddress(registers::kLaneRow, lane), regs::dev::kPatternLane[lane].row),       \
+      SAME(registers::LaneAddress(registers::kLaneStrobe, lane), regs::dev::kPatternLane[lane].strobe), \
+      SAME(registers::LaneAddress(registers::kLaneWord0, lane), regs::dev::kPatternLane[lane].word0),   \
+      SAME(registers::LaneAddress(registers::kLaneWord1, lane), regs::dev::kPatternLane[lane].word0 + 1), \
+      SAME(registers::LaneAddress(registers::kLaneWord2, lane), regs::dev::kPatternLane[lane].word0 + 2), \
+      SAME(registers::LaneAddress(registers::kLaneWord3, lane), regs::dev::kPatternLane[lane].word0 + 3), \
+      SAME(registers::LaneAddress(registers::kLaneWord4, lane), regs::dev::kPatternLane[lane].word0 + 4)
 const SameRegister kPatternLaneRegisters[] = {LANE(0), LANE(1)};
 #undef LANE
 
 // The EEPROM facts both sides use: its size and byte-register blocks, the settings cache.
 const SameRegister kEepromLayout[] = {
-    SAME(board::kEepromSize, boardsim::eeprom::kSize),
-    SAME(board::kEepromBlockSpan, boardsim::eeprom::kBlockSpan),
-    SAME(board::kStatusAreaBase, boardsim::eeprom::kSettingsCacheBase),
-    SAME(board::kStatusAreaBaseHigh, boardsim::eeprom::kSettingsCacheBaseHigh),
-    SAME(board::kStatusBlockStride, boardsim::eeprom::kSettingsCacheStride),
-    SAME(board::kStatusSlotBytes, boardsim::eeprom::kSettingsSlotBytes),
-    SAME(board::kStatusBlocks, boardsim::eeprom::kSettingsCacheBlocks),
-    SAME(board::kStatusLineRate, boardsim::eeprom::kSlotLineRate),
-    SAME(board::kDeviceIdentity, regs::dev::kDeviceIdentity),
+    SAME(model::kEepromSize, boardsim::eeprom::kSize),
+    SAME(model::kEepromBlockSpan, boardsim::eeprom::kBlockSpan),
+    SAME(model::kStatusAreaBase, boardsim::eeprom::kSettingsCacheBase),
+    SAME(model::kStatusAreaBaseHigh, boardsim::eeprom::kSettingsCacheBaseHigh),
+    SAME(model::kStatusBlockStride, boardsim::eeprom::kSettingsCacheStride),
+    SAME(model::kStatusSlotBytes, boardsim::eeprom::kSettingsSlotBytes),
+    SAME(model::kStatusBlocks, boardsim::eeprom::kSettingsCacheBlocks),
+    SAME(model::kStatusLineRate, boardsim::eeprom::kSlotLineRate),
+    SAME(registers::kDeviceIdentity, regs::dev::kDeviceIdentity),
 };
 
 #undef SAME

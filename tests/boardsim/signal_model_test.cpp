@@ -10,9 +10,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "board/status_cache.h"
-#include "measurement/registers.h"
+#include "measurement/capture_layouts.h"
+#include "model/eeprom_map.h"
 #include "raw_board_test.h"
+#include "registers/error_detector.h"
 #include "support/eeprom_values.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
@@ -45,7 +46,7 @@ class SignalModelTest : public RawBoardTest {
     ASSERT_TRUE(hw.ConnectSocket(sim->address().c_str(), sim->port()));
   }
   void SetCounterLength(std::uint32_t n) {
-    for (std::uint16_t b : kBerCounterBlocks) {
+    for (std::uint16_t b : registers::kBerCounterBlocks) {
       Write(b, regs::RegBerCounterHigh, static_cast<std::uint16_t>(n >> 16));
       Write(b, regs::RegBerCounterLow, static_cast<std::uint16_t>(n & 0xFFFF));
     }
@@ -126,7 +127,7 @@ TEST_F(SignalModelTest, SingleCapturesAreToldApartByTheRequestsBefore) {
 TEST_F(SignalModelTest, NrzBathtubPairsGiveThePredictedRatiosWithTheSmallestGoodScale) {
   Start(5283);
   testsupport::PutEepromDouble(
-      sim->board(), kStatusAreaBase + kStatusBlockStride * 1 + kStatusSlotBytes * kStatusLineRate,
+      sim->board(), model::kStatusAreaBase + model::kStatusBlockStride * 1 + model::kStatusSlotBytes * model::kStatusLineRate,
       25.78125);
   EXPECT_DOUBLE_EQ(Model().LineRateGbps(1), 25.78125) << "the cached rate of the block";
   EXPECT_DOUBLE_EQ(Model().LineRateGbps(2), 10.3125) << "erased cache: the default";
@@ -251,7 +252,7 @@ TEST_F(SignalModelTest, InstantCountersHoldTheSamplerRatioOverTheCounterLength) 
     Write(1, regs::RegSamplePhase, 64);  // the middle of the eye
     const double ber = Model().SamplerBer(1);
     EXPECT_NEAR(ber, 1e-6, 1e-9);
-    Write(c.ratioForm ? 1 : 0, regs::RegBerControl, kBerControlInstantStart);
+    Write(c.ratioForm ? 1 : 0, regs::RegBerControl, regs::kBerControlInstantStart);
     const double bits = 25000.0 * length;
     if (c.ratioForm) {
       const std::uint64_t a = CounterA(1);
@@ -275,14 +276,14 @@ TEST_F(SignalModelTest, RealTimeCountersFollowTheInjectedClockAndStop) {
   Model().SetClock([&now] { return now; });
   for (int b = 0; b < 4; ++b) Model().Block(b).backgroundBer = 1e-9;
   for (int b = 0; b < 4; ++b) Write(static_cast<std::uint16_t>(b), regs::RegSamplePhase, 64);
-  Write(kBerControlClearBlock, regs::RegBerControl, kSelectorAllChannels);
-  Write(0, regs::RegBerControl, kRealTimeStart);  // group form: channels 0-3
+  Write(regs::kBerControlClearBlock, regs::RegBerControl, regs::kSelectorAllChannels);
+  Write(0, regs::RegBerControl, regs::kRealTimeStart);  // group form: channels 0-3
   now += 2500;
   const double bitsPerMs = Model().LineRateGbps(2) * 1e6;
   EXPECT_EQ(CounterA(2),
             static_cast<std::uint64_t>(std::llround(Model().SamplerBer(2) * bitsPerMs * 2500)));
   EXPECT_EQ(CounterB(2), 2500u);
-  Write(kRealTimeStop, regs::RegBerControl, kSelectorFirstChannel + 2);  // selector form: channel 2
+  Write(regs::kRealTimeStop, regs::RegBerControl, regs::kSelectorFirstChannel + 2);  // selector form: channel 2
   now += 1000;
   EXPECT_EQ(CounterB(2), 2500u) << "a stopped counter keeps its time";
   EXPECT_EQ(CounterB(3), 3500u) << "the other channels run on";

@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/registers.h"
 #include "boardsim/profiles.h"
 #include "boardsim/register_map.h"
 #include "raw_board_test.h"
+#include "registers/session.h"
 #include "support/case_trace.h"
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
@@ -26,7 +26,6 @@
 namespace vantor::boardsim {
 namespace {
 
-using namespace vantor::board;
 using testsupport::SimulatedBoard;
 
 class SimBoardTest : public RawBoardTest {
@@ -88,7 +87,7 @@ TEST_F(SimBoardTest, DeviceBehindAPortAnswersItsFixedIdentity) {
   for (std::uint16_t port : {0, 1, 3, 15}) {
     Write(port, regs::RegDeviceAddress, 0);
     Write(port, regs::RegDeviceData, 0);  // register 0 ignores writes
-    EXPECT_EQ(Read(port, regs::RegDeviceData), kDeviceIdentity) << "port " << port;
+    EXPECT_EQ(Read(port, regs::RegDeviceData), regs::dev::kDeviceIdentity) << "port " << port;
     Write(port, regs::RegDeviceAddress, 0x12);
     Write(port, regs::RegDeviceData, static_cast<std::uint16_t>(0x100 + port));
     EXPECT_EQ(Read(port, regs::RegDeviceData), 0x100 + port);

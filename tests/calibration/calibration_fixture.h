@@ -12,7 +12,7 @@
 
 #include "api/board_table.h"
 #include "board/vantor_api.h"
-#include "calibration/registers.h"
+#include "registers/session.h"
 #include "support/board_reset.h"
 #include "support/eeprom_values.h"
 #include "support/pause_recorder.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "board/models.h"
-#include "board/registers.h"
 #include "calibration_fixture.h"
+#include "model/models.h"
+#include "registers/session.h"
 #include "support/case_trace.h"
 #include "support/board_registers.h"
 
@@ -29,8 +29,8 @@ TEST_F(StorageTest, ConnectLoadsEachRowFromItsRecord) {
     std::uint32_t base;
     int rows;
   } cases[] = {
-      {kModel5283, 0x300, 4}, {kModel5491, 0x300, 8},   {kModel5654, 0x5000, 3},
-      {kModel5528, 0x5000, 12}, {kModel5917, 0x5000, 16},
+      {model::kModel5283, 0x300, 4}, {model::kModel5491, 0x300, 8},   {model::kModel5654, 0x5000, 3},
+      {model::kModel5528, 0x5000, 12}, {model::kModel5917, 0x5000, 16},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
@@ -69,9 +69,9 @@ TEST_F(StorageTest, ConnectLoadsEachChannelsSetsInTheFormOfTheVariant) {
     int channels;
     int values;  // 40 quadratic, 48 cubic
   } cases[] = {
-      {kModel5217, 0, 0x1000, 2, 40}, {kModel5467, 3, 0x5000, 8, 40},
-      {kModel5306, 3, 0x5000, 4, 48}, {kModel5306, 1, 0x5000, 4, 40},
-      {kModel5953, 3, 0x5000, 4, 48}, {kModel5953, 0, 0x5000, 4, 40},
+      {model::kModel5217, 0, 0x1000, 2, 40}, {model::kModel5467, 3, 0x5000, 8, 40},
+      {model::kModel5306, 3, 0x5000, 4, 48}, {model::kModel5306, 1, 0x5000, 4, 40},
+      {model::kModel5953, 3, 0x5000, 4, 48}, {model::kModel5953, 0, 0x5000, 4, 40},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
@@ -99,7 +99,7 @@ TEST_F(StorageTest, ConnectLoadsEachChannelsSetsInTheFormOfTheVariant) {
 // An erased EEPROM (0xFF bytes) loads NaN coefficients; every evaluator must still give a
 // defined code (0) and nothing may crash, on every model.
 TEST_F(StorageTest, ConnectOnAnErasedEepromLoadsNaNAndEvaluatesToZero) {
-  for (const ModelInfo& m : ModelTable()) {
+  for (const model::ModelInfo& m : model::ModelTable()) {
     SCOPED_TRACE(m.model);
     SetUp();
     StartBoard(static_cast<std::uint16_t>(m.model));
@@ -107,8 +107,8 @@ TEST_F(StorageTest, ConnectOnAnErasedEepromLoadsNaNAndEvaluatesToZero) {
     ASSERT_EQ(APIConnect(kBoard, sim->address().c_str()), 1u) << m.model;
     const Vantor_API& b = Board();
     const CalibrationTable& t = Table();
-    const bool sets = m.model == kModel5217 || m.model == kModel5306 || m.model == kModel5467 ||
-                      m.model == kModel5953;
+    const bool sets = m.model == model::kModel5217 || m.model == model::kModel5306 || m.model == model::kModel5467 ||
+                      m.model == model::kModel5953;
     for (int ch = 0; ch < b.channelCount; ++ch) {
       const auto c = static_cast<std::uint32_t>(ch);
       if (sets)
@@ -145,16 +145,16 @@ TEST_F(StorageTest, SaveWritesTheRowOrSetAtItsAddress) {
     std::uint32_t first;  // address of the first value
     int count;
   } cases[] = {
-      {kModel5283, 0, 2, 1, 0x300 + 0x700 * 2 + 40, 5},
-      {kModel5283, 0, 2, 2, 0x300 + 0x700 * 2 + 80, 5},
-      {kModel5528, 0, 0, 1, 0x5000 + 40, 5},  // shares its bytes with the SJ area
-      {kModel5917, 0, 15, 2, 0x5000 + 0x700 * 15 + 80, 5},
-      {kModel5797, 0, 6, 1, 0x300 + 0x700 * 6 + 40, 5},  // an upper row of model 5797
-      {kModel5217, 0, 1, 7, 0x1000 + 0x500 + 40 + 40 * 7, 5},
-      {kModel5306, 3, 3, 2, 0x5000 + 0x500 * 3 + 136, 6},
-      {kModel5306, 0, 3, 2, 0x5000 + 0x500 * 3 + 120, 5},
-      {kModel5953, 3, 0, 0, 0x5000 + 40, 6},
-      {kModel5467, 3, 7, 7, 0x5000 + 0x500 * 7 + 40 + 40 * 7, 5},
+      {model::kModel5283, 0, 2, 1, 0x300 + 0x700 * 2 + 40, 5},
+      {model::kModel5283, 0, 2, 2, 0x300 + 0x700 * 2 + 80, 5},
+      {model::kModel5528, 0, 0, 1, 0x5000 + 40, 5},  // shares its bytes with the SJ area
+      {model::kModel5917, 0, 15, 2, 0x5000 + 0x700 * 15 + 80, 5},
+      {model::kModel5797, 0, 6, 1, 0x300 + 0x700 * 6 + 40, 5},  // an upper row of model 5797
+      {model::kModel5217, 0, 1, 7, 0x1000 + 0x500 + 40 + 40 * 7, 5},
+      {model::kModel5306, 3, 3, 2, 0x5000 + 0x500 * 3 + 136, 6},
+      {model::kModel5306, 0, 3, 2, 0x5000 + 0x500 * 3 + 120, 5},
+      {model::kModel5953, 3, 0, 0, 0x5000 + 40, 6},
+      {model::kModel5467, 3, 7, 7, 0x5000 + 0x500 * 7 + 40 + 40 * 7, 5},
   };
   const double values[] = {1.5, -2.5, 3.25, 4e-9, 512.0, 6.75};
   for (const auto& c : cases) {
@@ -176,7 +176,7 @@ TEST_F(StorageTest, SaveWritesTheRowOrSetAtItsAddress) {
 }
 
 TEST_F(StorageTest, SaveFollowsTheChannelMap) {
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   Connect();
   Board().channelMap[1] = 3;
   const double values[] = {1, 2, 3, 4, 5};
@@ -192,10 +192,10 @@ TEST_F(StorageTest, SaveRejectsKindsAndChannelsOutsideTheArea) {
     int model;
     std::uint32_t channel, kind;
   } cases[] = {
-      {kModel5283, 0, 0},          {kModel5283, 0, 3},  {kModel5283, 0, 0xFFFFFFFF},
-      {kModel5283, 4, 1},          {kModel5283, 16, 1}, {kModel5283, 0xFFFFFFFF, 2},
-      {kModel5306, 0, 8},          {kModel5306, 0, 0xFFFFFFFF}, {kModel5217, 8, 0},
-      {kModel5797, 8, 1},
+      {model::kModel5283, 0, 0},          {model::kModel5283, 0, 3},  {model::kModel5283, 0, 0xFFFFFFFF},
+      {model::kModel5283, 4, 1},          {model::kModel5283, 16, 1}, {model::kModel5283, 0xFFFFFFFF, 2},
+      {model::kModel5306, 0, 8},          {model::kModel5306, 0, 0xFFFFFFFF}, {model::kModel5217, 8, 0},
+      {model::kModel5797, 8, 1},
   };
   const double values[] = {1, 2, 3, 4, 5, 6};
   for (const auto& c : cases) {
@@ -231,7 +231,7 @@ TEST_F(StorageTest, JitterTablesAreStoredRowByRow) {
     SCOPED_TRACE(area.name);
     for (std::uint32_t ch : {3u, 15u}) {
       SetUp();
-      StartBoard(kModel5846);
+      StartBoard(model::kModel5846);
       Connect();
       EXPECT_TRUE(area.save(kBoard, ch, 2.0, table.data())) << area.name;
       EXPECT_EQ(GetEepromDouble(Sim(), area.headerBase + 8 * ch), 2.0) << area.name;
@@ -247,7 +247,7 @@ TEST_F(StorageTest, JitterTablesAreStoredRowByRow) {
     }
     // A channel past the sixteen would land in other areas; it writes nothing.
     SetUp();
-    StartBoard(kModel5846);
+    StartBoard(model::kModel5846);
     Connect();
     for (std::uint32_t ch : {16u, 0xFFFFFFFFu}) {
       EXPECT_FALSE(area.save(kBoard, ch, 2.0, table.data())) << area.name;
@@ -259,7 +259,7 @@ TEST_F(StorageTest, JitterTablesAreStoredRowByRow) {
 
 // A save is reported as done only when every byte reached the board.
 TEST_F(StorageTest, SaveReportsAnyFailedWrite) {
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   Connect();
   const double values[] = {1, 2, 3, 4, 5};
   std::vector<double> table(70, 1.0);
@@ -290,7 +290,7 @@ TEST_F(StorageTest, SaveReportsAnyFailedWrite) {
 // Round trips
 
 TEST_F(StorageTest, RowsSurviveAPowerCycleAndReadBackInOrder) {
-  StartBoard(kModel5283, /*persistent=*/true);
+  StartBoard(model::kModel5283, /*persistent=*/true);
   Connect();
   for (std::uint32_t ch = 0; ch < 4; ++ch)
     for (std::uint32_t kind : {1u, 2u}) {
@@ -310,7 +310,7 @@ TEST_F(StorageTest, RowsSurviveAPowerCycleAndReadBackInOrder) {
       EXPECT_EQ(Table().outputLevelRows[ch][i], ch == 2 ? identity[i] : Stored(ch, i));
       EXPECT_EQ(Table().outputLevelRowsHigh[ch][i], Stored(ch, 5 + i));
     }
-  EXPECT_EQ(Table().OutputLevelCodeLowRate(kModel5283, 0, 0, 0, 2, 321.7, 0), 321);
+  EXPECT_EQ(Table().OutputLevelCodeLowRate(model::kModel5283, 0, 0, 0, 2, 321.7, 0), 321);
 
   std::vector<double> out(41, -1.0);
   EXPECT_EQ(APIReadCalibrationValues(kBoard, out.data()), 1u);
@@ -328,7 +328,7 @@ TEST_F(StorageTest, SetsSurviveAPowerCycleAndReadBackInOrder) {
     std::uint16_t variant;
     int channels;
     int perSet;
-  } cases[] = {{kModel5306, 3, 4, 6}, {kModel5467, 0, 8, 5}};
+  } cases[] = {{model::kModel5306, 3, 4, 6}, {model::kModel5467, 0, 8, 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
@@ -378,9 +378,9 @@ TEST_F(StorageTest, SetsSurviveAPowerCycleAndReadBackInOrder) {
 // runs before the revision check and loads records 0-3; once the check has set revision 1,
 // later loads take records 4-7 and leave rows 0-3 alone.
 TEST_F(StorageTest, Model5797RevisionOneLoadsTheUpperRecords) {
-  StartBoard(kModel5797);
+  StartBoard(model::kModel5797);
   Sim().SetRegister(0, regs::RegRevisionId1, 0);
-  Sim().SetRegister(0, regs::RegRevisionId2, kNewerRevisionMarker);
+  Sim().SetRegister(0, regs::RegRevisionId2, registers::kNewerRevisionMarker);
   for (int r = 0; r < 8; ++r)
     for (int i = 0; i < 10; ++i)
       PutEepromDouble(Sim(), 0x300 + 0x700 * r + 40 + 8 * i, Stored(r, i));
@@ -409,7 +409,7 @@ TEST_F(StorageTest, Model5797RevisionOneLoadsTheUpperRecords) {
 }
 
 TEST_F(StorageTest, ReadCalibrationValuesReloadsRowsButHandsOverSetsAsHeld) {
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   Connect();
   PutEepromDouble(Sim(), 0x300 + 0x700 + 40, 42.0);
   std::vector<double> out(40);
@@ -419,7 +419,7 @@ TEST_F(StorageTest, ReadCalibrationValuesReloadsRowsButHandsOverSetsAsHeld) {
   APIDisconnect(kBoard);
 
   SetUp();
-  StartBoard(kModel5467);
+  StartBoard(model::kModel5467);
   Connect();
   PutEepromDouble(Sim(), 0x5000 + 0x500 + 40, 42.0);
   Table().outputLevelRowsByRange[1][0] = 17.0;
@@ -432,7 +432,7 @@ TEST_F(StorageTest, ReadCalibrationValuesReloadsRowsButHandsOverSetsAsHeld) {
 
 // A block that does not arrive must not load the bytes of an older reply as coefficients.
 TEST_F(StorageTest, AFailedLoadKeepsWhatTheTableHeldAndSaysSo) {
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   Connect();
   const double before = 5.0;
   Table().outputLevelRows[1][0] = before;
@@ -453,7 +453,7 @@ TEST_F(StorageTest, AFailedLoadKeepsWhatTheTableHeldAndSaysSo) {
   // Without the hardware variant the form of the sets is unknown: nothing is loaded, saved,
   // reset or handed over.
   SetUp();
-  StartBoard(kModel5306);
+  StartBoard(model::kModel5306);
   Connect();
   Table().outputLevelRowsByRange[0][2] = 9.0;
   const double values[] = {1, 2, 3, 4, 5, 6};
@@ -497,13 +497,13 @@ TEST_F(StorageTest, NeutralRowsOfModel5882FitTheFormOfItsRevision) {
     std::uint16_t id0, id1, id2;
     int revision;
   } cases[] = {{5, 0, 0, 0},
-                {5, 0, kNewerRevisionMarker, 1},
+                {5, 0, registers::kNewerRevisionMarker, 1},
                 {0, 0, 0, 2},
-                {0, kNewerRevisionMarker, 0, 3}};
+                {0, registers::kNewerRevisionMarker, 0, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
-    StartBoard(kModel5882);
+    StartBoard(model::kModel5882);
     Sim().SetRegister(0, regs::RegRevisionId0, c.id0);
     Sim().SetRegister(0, regs::RegRevisionId1, c.id1);
     Sim().SetRegister(0, regs::RegRevisionId2, c.id2);
@@ -518,9 +518,9 @@ TEST_F(StorageTest, NeutralRowsOfModel5882FitTheFormOfItsRevision) {
     }
     EXPECT_EQ(Table().outputLevelRows[8][0], 9.0) << "eight rows, no more";
     for (std::uint32_t ch = 0; ch < 8; ++ch) {
-      EXPECT_EQ(Table().OutputLevelCodeLowRate(kModel5882, 0, c.revision, 0, ch, 321.9, 0), 321)
+      EXPECT_EQ(Table().OutputLevelCodeLowRate(model::kModel5882, 0, c.revision, 0, ch, 321.9, 0), 321)
           << "revision " << c.revision;
-      EXPECT_EQ(Table().OutputLevelCodeHighRate(kModel5882, 0, c.revision, 0, 0, ch, 321.9, 0),
+      EXPECT_EQ(Table().OutputLevelCodeHighRate(model::kModel5882, 0, c.revision, 0, 0, ch, 321.9, 0),
                 321)
           << "revision " << c.revision;
     }
@@ -531,14 +531,14 @@ TEST_F(StorageTest, NeutralRowsOfModel5882FitTheFormOfItsRevision) {
 
 TEST_F(StorageTest, NeutralRowsOfOtherModels) {
   // Model 5984: four quadratic rows whatever the channel count says.
-  StartBoard(kModel5984);
+  StartBoard(model::kModel5984);
   Connect();
   Board().channelCount = 2;
   Table().outputLevelRows[4][1] = 9.0;
   EXPECT_EQ(APILoadDefaultCalibration(kBoard), 1u);
   for (std::uint32_t ch = 0; ch < 4; ++ch) {
     EXPECT_EQ(Table().outputLevelRows[ch][1], 1.0);
-    EXPECT_EQ(Table().OutputLevelCodeLowRate(kModel5984, 0, 0, 0, ch, 250.0, 0), 250);
+    EXPECT_EQ(Table().OutputLevelCodeLowRate(model::kModel5984, 0, 0, 0, ch, 250.0, 0), 250);
   }
   EXPECT_EQ(Table().outputLevelRows[4][1], 9.0);
   APIDisconnect(kBoard);
@@ -546,7 +546,7 @@ TEST_F(StorageTest, NeutralRowsOfOtherModels) {
   // Any other model: quartic identities for its channels; the sets only on the four models
   // that have them, and only those read the hardware variant.
   SetUp();
-  StartBoard(kModel5283);
+  StartBoard(model::kModel5283);
   Connect();
   Table().outputLevelRows[4][3] = 9.0;
   Table().outputLevelRowsByRange[0][1] = 9.0;
@@ -554,7 +554,7 @@ TEST_F(StorageTest, NeutralRowsOfOtherModels) {
   for (std::uint32_t ch = 0; ch < 4; ++ch) {
     const double identity[] = {0, 0, 0, 1, 0};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Table().outputLevelRowsHigh[ch][i], identity[i]);
-    EXPECT_EQ(Table().OutputLevelCodeHighRate(kModel5283, 0, 0, 0, 0, ch, 250.0, 0), 250);
+    EXPECT_EQ(Table().OutputLevelCodeHighRate(model::kModel5283, 0, 0, 0, 0, ch, 250.0, 0), 250);
   }
   EXPECT_EQ(Table().outputLevelRows[4][3], 9.0);
   EXPECT_EQ(Table().outputLevelRowsByRange[0][1], 9.0);
@@ -568,8 +568,8 @@ TEST_F(StorageTest, NeutralSetsFollowTheHardwareVariant) {
     std::uint16_t variant;
     int channels;
     bool cubic;
-  } cases[] = {{kModel5306, 3, 4, true},  {kModel5306, 0, 4, false}, {kModel5953, 3, 4, true},
-               {kModel5467, 3, 8, false}, {kModel5217, 3, 2, false}};
+  } cases[] = {{model::kModel5306, 3, 4, true},  {model::kModel5306, 0, 4, false}, {model::kModel5953, 3, 4, true},
+               {model::kModel5467, 3, 8, false}, {model::kModel5217, 3, 2, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();

@@ -8,14 +8,13 @@
 #include <limits>
 #include <memory>
 
-#include "board/models.h"
 #include "calibration/calibration_table.h"
+#include "model/models.h"
 #include "support/case_trace.h"
 
 namespace vantor::calibration {
 namespace {
 
-using namespace vantor::board;  // model numbers
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -210,17 +209,17 @@ TEST_F(TableTest, ByRangeModelsPickTheSetOfTheDriverCodeAndVariant) {
     int firstElement;  // of the set used
     bool cubic;
   } cases[] = {
-      {kModel5306, 3, 150, false, 0, 24, true},    // set 4, cubic
-      {kModel5306, 0, 150, false, 0, 20, false},   // set 4, quadratic
-      {kModel5953, 3, 200, true, 0, 42, true},     // set 7
-      {kModel5953, 2, 100, true, 0, 15, false},    // set 3
-      {kModel5467, 3, 100, true, 0, 15, false},    // 5467 is never cubic
-      {kModel5217, 3, 50, true, 0, 5, false},      // set 1
-      {kModel5217, 0, 50, true, 1, 0, false},      // mode 1: the lower-rate sets
-      {kModel5306, 0, 200, true, 1, 30, false},    // set 6
-      {kModel5306, 3, 100, true, 1, 12, true},     // set 2, cubic
-      {kModel5306, 0, 75, true, 0, 0, false},      // unknown driver code: set 0
-      {kModel5306, 3, 75, false, 0, 0, true},
+      {model::kModel5306, 3, 150, false, 0, 24, true},    // set 4, cubic
+      {model::kModel5306, 0, 150, false, 0, 20, false},   // set 4, quadratic
+      {model::kModel5953, 3, 200, true, 0, 42, true},     // set 7
+      {model::kModel5953, 2, 100, true, 0, 15, false},    // set 3
+      {model::kModel5467, 3, 100, true, 0, 15, false},    // 5467 is never cubic
+      {model::kModel5217, 3, 50, true, 0, 5, false},      // set 1
+      {model::kModel5217, 0, 50, true, 1, 0, false},      // mode 1: the lower-rate sets
+      {model::kModel5306, 0, 200, true, 1, 30, false},    // set 6
+      {model::kModel5306, 3, 100, true, 1, 12, true},     // set 2, cubic
+      {model::kModel5306, 0, 75, true, 0, 0, false},      // unknown driver code: set 0
+      {model::kModel5306, 3, 75, false, 0, 0, true},
   };
   const std::uint32_t channel = 3;
   for (const auto& c : cases) {
@@ -252,9 +251,9 @@ TEST_F(TableTest, RowFormFollowsModelAndRevision) {
     int revision12Brv2;
     int code;
   } cases[] = {
-      {kModel5882, 0, 123},   {kModel5882, 2, 123},   {kModel5882, 3, 123},
-      {kModel5882, 1, 12345}, {kModel5882, 4, 12345}, {kModel5984, 0, 123},
-      {kModel5984, 1, 123},   {kModel5283, 0, 12345}, {kModel5797, 3, 12345},
+      {model::kModel5882, 0, 123},   {model::kModel5882, 2, 123},   {model::kModel5882, 3, 123},
+      {model::kModel5882, 1, 12345}, {model::kModel5882, 4, 12345}, {model::kModel5984, 0, 123},
+      {model::kModel5984, 1, 123},   {model::kModel5283, 0, 12345}, {model::kModel5797, 3, 12345},
   };
   const double row[] = {1, 2, 3, 4, 5};
   SetRow(t.outputLevelRows[2], row);
@@ -280,8 +279,8 @@ TEST_F(TableTest, BreakpointRowsGiveTheNearestCodeAndTheHigherOneOnAMidpoint) {
                {250, 75},  {349.9, 75}, {350, 100}, {1000, 100}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
-    EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5283, 0, 0, 0, 1, c.mv, 0), c.code) << c.mv;
-    EXPECT_EQ(t.OutputLevelCodeHighRate(kModel5283, 0, 0, 0, 0, 1, c.mv, 0), c.code) << c.mv;
+    EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5283, 0, 0, 0, 1, c.mv, 0), c.code) << c.mv;
+    EXPECT_EQ(t.OutputLevelCodeHighRate(model::kModel5283, 0, 0, 0, 0, 1, c.mv, 0), c.code) << c.mv;
   }
 }
 
@@ -290,15 +289,15 @@ TEST_F(TableTest, Model5797FromRevisionOneTakesBreakpointsFromTheUpperRow) {
   const double upper[] = {0, 10, 20, 30, 40};
   SetRow(t.outputLevelRows[1], own);
   SetRow(t.outputLevelRows[5], upper);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5797, 1, 0, 0, 1, 12.0, 0), 25);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5797, 0, 0, 0, 1, 12.0, 0), 0) << "own row";
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5797, 2, 0, 0, 1, 12.0, 0), 0) << "own row";
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5283, 1, 0, 0, 1, 12.0, 0), 0) << "only 5797";
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5797, 1, 0, 0, 1, 12.0, 0), 25);
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5797, 0, 0, 0, 1, 12.0, 0), 0) << "own row";
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5797, 2, 0, 0, 1, 12.0, 0), 0) << "own row";
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5283, 1, 0, 0, 1, 12.0, 0), 0) << "only 5797";
 
   // The marker test stays on the channel's own row: a quartic row there is a quartic.
   const double quartic[] = {0, 0, 0, 3, 1};
   SetRow(t.outputLevelRows[1], quartic);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5797, 1, 0, 0, 1, 12.0, 0), 37);
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5797, 1, 0, 0, 1, 12.0, 0), 37);
 }
 
 // An erased EEPROM loads NaN rows; a host may pass any amplitude. Nothing of it may reach a
@@ -306,38 +305,38 @@ TEST_F(TableTest, Model5797FromRevisionOneTakesBreakpointsFromTheUpperRow) {
 TEST_F(TableTest, NaNAndHugeValuesGiveDefinedCodes) {
   for (int i = 0; i < 5; ++i) t.outputLevelRows[0][i] = kNaN;
   for (int i = 0; i < kOutputLevelRangeValues; ++i) t.outputLevelRowsByRange[0][i] = kNaN;
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5283, 0, 0, 0, 0, 300.0, 0), 0);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5882, 0, 3, 0, 0, 300.0, 0), 0);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5306, 0, 0, 100, 0, 300.0, 3), 0);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5467, 0, 0, 100, 0, 300.0, 0), 0);
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5283, 0, 0, 0, 0, 300.0, 0), 0);
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5882, 0, 3, 0, 0, 300.0, 0), 0);
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5306, 0, 0, 100, 0, 300.0, 3), 0);
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5467, 0, 0, 100, 0, 300.0, 0), 0);
 
   const double breakpoints[] = {0, 100, 200, 300, 400};
   SetRow(t.outputLevelRows[1], breakpoints);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5283, 0, 0, 0, 1, kNaN, 0), 0);
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5283, 0, 0, 0, 1, kNaN, 0), 0);
   const double upperErased[] = {kNaN, kNaN, kNaN, kNaN, kNaN};
   SetRow(t.outputLevelRows[5], upperErased);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5797, 1, 0, 0, 1, 350.0, 0), 0);
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5797, 1, 0, 0, 1, 350.0, 0), 0);
 
   const double steep[] = {1, 0, 0, 0, 0};
   SetRow(t.outputLevelRows[2], steep);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5283, 0, 0, 0, 2, 1000.0, 0), kMax);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5283, 0, 0, 0, 2, 1e100, 0), kMax) << "x^4 infinite";
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5283, 0, 0, 0, 2, 1000.0, 0), kMax);
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5283, 0, 0, 0, 2, 1e100, 0), kMax) << "x^4 infinite";
   const double falling[] = {-1, 0, 0, 0, 0};
   SetRow(t.outputLevelRows[2], falling);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5283, 0, 0, 0, 2, 1000.0, 0), kMin);
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5283, 0, 0, 0, 2, 1000.0, 0), kMin);
 }
 
 TEST_F(TableTest, ChannelOutsideTheTableGivesZero) {
   t.LoadDefaults();
   const double breakpoints[] = {0, 100, 200, 300, 400};
   SetRow(t.outputLevelRows[12], breakpoints);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5283, 0, 0, 0, 16, 300.0, 0), 0);
-  EXPECT_EQ(t.OutputLevelCodeHighRate(kModel5306, 0, 0, 0, 100, 0xFFFFFFFFu, 300.0, 3), 0);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(kModel5797, 1, 0, 0, 12, 300.0, 0), 0)
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5283, 0, 0, 0, 16, 300.0, 0), 0);
+  EXPECT_EQ(t.OutputLevelCodeHighRate(model::kModel5306, 0, 0, 0, 100, 0xFFFFFFFFu, 300.0, 3), 0);
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5797, 1, 0, 0, 12, 300.0, 0), 0)
       << "the upper row of channel 12 would be row 16";
   EXPECT_EQ(t.EvaluateQuarticA(16, 1.0), 0);
   EXPECT_EQ(t.EvaluateQuarticB(16, 1.0), 0.0);
-  EXPECT_EQ(t.MillivoltsPerStep(kModel5882, 16, 0.0, 10.0), 0.0);
+  EXPECT_EQ(t.MillivoltsPerStep(model::kModel5882, 16, 0.0, 10.0), 0.0);
 }
 
 TEST_F(TableTest, QuarticRowsTruncateTheirValue) {
@@ -359,13 +358,13 @@ TEST_F(TableTest, MillivoltsPerStepComesFromTheRatePolynomialOrTheStoredStep) {
   const double rate = 25.78125;
   double expected = 0;
   for (int k = 8; k >= 0; --k) expected = expected * rate + t.stepMvPolynomial[k];
-  EXPECT_NEAR(t.MillivoltsPerStep(kModel5283, 0, 0.0, rate), expected, 1e-9);
-  EXPECT_EQ(t.MillivoltsPerStep(kModel5283, 0, 0.0, rate),
-            t.MillivoltsPerStep(kModel5846, 9, 750.0, rate))
+  EXPECT_NEAR(t.MillivoltsPerStep(model::kModel5283, 0, 0.0, rate), expected, 1e-9);
+  EXPECT_EQ(t.MillivoltsPerStep(model::kModel5283, 0, 0.0, rate),
+            t.MillivoltsPerStep(model::kModel5846, 9, 750.0, rate))
       << "channel and output level play no part";
   t.mvPerStep[2] = 3.25;
-  EXPECT_EQ(t.MillivoltsPerStep(kModel5882, 2, 750.0, rate), 3.25);
-  EXPECT_EQ(t.MillivoltsPerStep(kModel5984, 2, 0.0, rate), 3.25);
+  EXPECT_EQ(t.MillivoltsPerStep(model::kModel5882, 2, 750.0, rate), 3.25);
+  EXPECT_EQ(t.MillivoltsPerStep(model::kModel5984, 2, 0.0, rate), 3.25);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -383,10 +382,10 @@ TEST_F(TableTest, SkewRowFollowsModelVariantRateAndDirection) {
     std::uint32_t direction;
     int row;
   } cases[] = {
-      {kModel5283, 0, 17.99, 0, 0}, {kModel5283, 0, 18.0, 0, 1},  {kModel5283, 1, 17.99, 1, 2},
-      {kModel5412, 0, 18.0, 7, 3},  {kModel5846, 0, 10.0, 0, 4},  {kModel5846, 0, 18.0, 0, 5},
-      {kModel5846, 0, 10.0, 1, 6},  {kModel5846, 0, 28.0, 1, 7},  {kModel5846, 1, 10.0, 0, 8},
-      {kModel5846, 1, 18.0, 0, 9},  {kModel5846, 200, 1.0, 1, 10}, {kModel5846, 1, 56.0, 1, 11},
+      {model::kModel5283, 0, 17.99, 0, 0}, {model::kModel5283, 0, 18.0, 0, 1},  {model::kModel5283, 1, 17.99, 1, 2},
+      {model::kModel5412, 0, 18.0, 7, 3},  {model::kModel5846, 0, 10.0, 0, 4},  {model::kModel5846, 0, 18.0, 0, 5},
+      {model::kModel5846, 0, 10.0, 1, 6},  {model::kModel5846, 0, 28.0, 1, 7},  {model::kModel5846, 1, 10.0, 0, 8},
+      {model::kModel5846, 1, 18.0, 0, 9},  {model::kModel5846, 200, 1.0, 1, 10}, {model::kModel5846, 1, 56.0, 1, 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
@@ -396,29 +395,29 @@ TEST_F(TableTest, SkewRowFollowsModelVariantRateAndDirection) {
         << "model " << c.model << " variant " << int{c.variant} << " rate " << c.rate
         << " direction " << c.direction;
   }
-  EXPECT_EQ(t.ConvertSkew(kModel5283, 0, kNaN, 1, 0.3), 0.0);
-  EXPECT_EQ(t.ConvertSkew(kModel5846, 1, kNaN, 0, 0.3), 0.0);
+  EXPECT_EQ(t.ConvertSkew(model::kModel5283, 0, kNaN, 1, 0.3), 0.0);
+  EXPECT_EQ(t.ConvertSkew(model::kModel5846, 1, kNaN, 0, 0.3), 0.0);
 }
 
 TEST_F(TableTest, SkewScalesByTheUnitInterval) {
   const double identity[] = {0, 0, 0, 0, 1, 0};
   SetRow(t.skewPolynomials[3], identity);
   SetRow(t.skewPolynomials[1], identity);
-  EXPECT_DOUBLE_EQ(t.ConvertSkew(kModel5412, 0, 25.0, 1, 0.25), 10.0) << "a quarter of 40 ps";
-  EXPECT_DOUBLE_EQ(t.ConvertSkew(kModel5412, 0, 25.0, 0, 10.0), 0.25) << "10 ps of 40 ps";
+  EXPECT_DOUBLE_EQ(t.ConvertSkew(model::kModel5412, 0, 25.0, 1, 0.25), 10.0) << "a quarter of 40 ps";
+  EXPECT_DOUBLE_EQ(t.ConvertSkew(model::kModel5412, 0, 25.0, 0, 10.0), 0.25) << "10 ps of 40 ps";
 }
 
 TEST_F(TableTest, DefaultSkewRowsConvertThereAndBack) {
   t.LoadDefaults();
-  const double code = t.ConvertSkew(kModel5283, 0, 10.0, 1, 0.5);
+  const double code = t.ConvertSkew(model::kModel5283, 0, 10.0, 1, 0.5);
   EXPECT_NEAR(code, 1783.3, 0.1);
-  EXPECT_NEAR(t.ConvertSkew(kModel5283, 0, 10.0, 0, code), 0.4956, 0.0001);
+  EXPECT_NEAR(t.ConvertSkew(model::kModel5283, 0, 10.0, 0, code), 0.4956, 0.0001);
   // Model 5846: each time-to-code row inverts its code-to-time row.
   for (std::uint8_t variant : {0, 1})
     for (double rate : {10.3125, 25.78125})
       for (double ui : {0.1, 0.5, 0.9}) {
-        const double c = t.ConvertSkew(kModel5846, variant, rate, 1, ui);
-        EXPECT_NEAR(t.ConvertSkew(kModel5846, variant, rate, 0, c), ui, 0.001)
+        const double c = t.ConvertSkew(model::kModel5846, variant, rate, 1, ui);
+        EXPECT_NEAR(t.ConvertSkew(model::kModel5846, variant, rate, 0, c), ui, 0.001)
             << "variant " << int{variant} << " rate " << rate;
       }
 }

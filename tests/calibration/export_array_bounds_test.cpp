@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "board/models.h"
 #include "calibration_fixture.h"
+#include "model/models.h"
 #include "support/board_registers.h"
 
 namespace vantor::calibration {
@@ -18,8 +18,8 @@ class ExportArrayBoundsTest : public CalibrationBoardTest {};
 
 TEST_F(ExportArrayBoundsTest, ReadCalibrationValuesStaysWithinTheStatedBound) {
   std::size_t largest = 0;
-  for (const board::ModelInfo& m : board::ModelTable()) {
-    for (std::uint16_t variant : {std::uint16_t{0}, kCubicSetsVariant}) {
+  for (const model::ModelInfo& m : model::ModelTable()) {
+    for (std::uint16_t variant : {std::uint16_t{0}, registers::kCubicSetsVariant}) {
       SCOPED_TRACE(::testing::Message() << "model " << m.model << " variant " << variant);
       SetUp();
       StartBoard(static_cast<std::uint16_t>(m.model));

@@ -16,7 +16,7 @@ class EyeNeverConnectedTest : public EyeTest {
 };
 
 TEST_F(EyeNeverConnectedTest, EyeExportsFailWithTheArraysAsTheyWere) {
-  StartModelled(kModel5283);  // a connected board beside it sees none of these calls
+  StartModelled(model::kModel5283);  // a connected board beside it sees none of these calls
   const std::uint8_t n = kNeverConnected;
   EyeArrays a;
   APIGetEye(n, 0, a.x.data(), a.y.data(), a.ber.data());

@@ -28,7 +28,7 @@ std::pair<int, int> OpenRows(const std::vector<double>& grid) {
 using EyeCaptureTest = EyeTest;
 
 TEST_F(EyeCaptureTest, NrzEyeIsTheModelsGridWithColumnsRunningAgainstX) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   EyeArrays a;
   APIGetEye(kBoard, 0, a.x.data(), a.y.data(), a.ber.data());
 
@@ -56,7 +56,7 @@ TEST_F(EyeCaptureTest, NrzEyeIsTheModelsGridWithColumnsRunningAgainstX) {
 }
 
 TEST_F(EyeCaptureTest, NrzEyeWithoutOpeningIsAllOnesAndKeepsTheLastEye) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   EyeArrays good;
   APIGetEye(kBoard, 0, good.x.data(), good.y.data(), good.ber.data());
   const double centre = APIGetPhaseShiftValue(kBoard, 0);
@@ -84,14 +84,14 @@ TEST_F(EyeCaptureTest, SilentBoardEndsTheCaptureWithNothingStored) {
     std::uint16_t model;
     int answered;  // requests answered before the board closes the connection
   } cases[] = {
-      {"NRZ, no fast-eye reading", kModel5283, 1},
-      {"NRZ, chunk 10 fails", kModel5283, 12},
-      {"PAM4, chunk 5 fails", kModel5846, 30},
+      {"NRZ, no fast-eye reading", model::kModel5283, 1},
+      {"NRZ, chunk 10 fails", model::kModel5283, 12},
+      {"PAM4, chunk 5 fails", model::kModel5846, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StartModelled(c.model);
-    PutEepromDouble(sim->board(), StatusSlotAddress(c.model, 0, kStatusOutputLevel),
+    PutEepromDouble(sim->board(), model::StatusSlotAddress(c.model, 0, model::kStatusOutputLevel),
                     kOutputLevelMv);
     std::fill_n(&Board().eyeGrid[0][0][0], kNrzEntries, 0.25);
     boardsim::Faults faults;
@@ -110,8 +110,8 @@ TEST_F(EyeCaptureTest, SilentBoardEndsTheCaptureWithNothingStored) {
 }
 
 TEST_F(EyeCaptureTest, Pam4EyeFillsRowsOf64FromTheLastColumnAndClearsColumnZero) {
-  StartModelled(kModel5846);
-  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5846, 0, kStatusOutputLevel),
+  StartModelled(model::kModel5846);
+  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5846, 0, model::kStatusOutputLevel),
                   kOutputLevelMv);
   // An earlier eye left open ratios everywhere; column 0 must not keep them.
   std::fill_n(&Board().eyeGrid[0][0][0], kNrzEntries, 0.01);
@@ -124,7 +124,7 @@ TEST_F(EyeCaptureTest, Pam4EyeFillsRowsOf64FromTheLastColumnAndClearsColumnZero)
             Wrote(0, regs::RegBerCounterLow, kEyeBerCounterLength));
   const auto predicted = PredictedGrid(0);
   const double rowScale =
-      Board().calibration.MillivoltsPerStep(kModel5846, 0, kOutputLevelMv, kPam4RateGbps);
+      Board().calibration.MillivoltsPerStep(model::kModel5846, 0, kOutputLevelMv, kPam4RateGbps);
   for (int r = 0; r < kEyeRowCount; ++r) {
     SCOPED_TRACE(r);
     EXPECT_EQ(Grid(0)[r * kPam4EyeStride], 0.0);
@@ -154,8 +154,8 @@ TEST_F(EyeCaptureTest, Pam4StepScaleIsTheLevelOverTheOpenRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StartModelled(kModel5882);
-    PutEepromDouble(sim->board(), StatusSlotAddress(kModel5882, 0, kStatusOutputLevel),
+    StartModelled(model::kModel5882);
+    PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5882, 0, model::kStatusOutputLevel),
                     kOutputLevelMv);
     Board().calibration.rxConnected[0] = c.rxConnected;
     APISetAttenuator(kBoard, 0, c.attenuatorDb);
@@ -186,7 +186,7 @@ TEST_F(EyeCaptureTest, EyeFileHoldsOneRatioPerGridEntry) {
     const char* name;
     std::uint16_t model;
     int lines;
-  } cases[] = {{"NRZ", kModel5283, kNrzEntries}, {"PAM4", kModel5846, kPam4Entries}};
+  } cases[] = {{"NRZ", model::kModel5283, kNrzEntries}, {"PAM4", model::kModel5846, kPam4Entries}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StartModelled(c.model);
@@ -229,8 +229,8 @@ TEST_F(EyeCaptureTest, ParallelColumnFillsTheEnabledChannelsBlocksOnly) {
     int perChannel, stride;
     double yScale;  // mV per row before the last column (PAM4 5846: its polynomial at 10 Gb/s)
   } cases[] = {
-      {"NRZ", kModel5283, kNrzEntries, kEyeColumns, 1.5},
-      {"PAM4", kModel5846, kPam4Entries, kPam4EyeStride, 0.0},
+      {"NRZ", model::kModel5283, kNrzEntries, kEyeColumns, 1.5},
+      {"PAM4", model::kModel5846, kPam4Entries, kPam4EyeStride, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,9 +275,9 @@ TEST_F(EyeCaptureTest, ParallelColumnFillsTheEnabledChannelsBlocksOnly) {
 }
 
 TEST_F(EyeCaptureTest, ParallelPam4LastColumnScalesTheOpenPointsWithoutDoubling) {
-  StartModelled(kModel5882);
+  StartModelled(model::kModel5882);
   for (std::uint32_t ch : {0u, 1u})
-    PutEepromDouble(sim->board(), StatusSlotAddress(kModel5882, ch, kStatusOutputLevel),
+    PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5882, ch, model::kStatusOutputLevel),
                     kOutputLevelMv);
   const std::int32_t enabled[4] = {0, 1, 0, 0};
   EyeArrays a;
@@ -305,9 +305,9 @@ TEST_F(EyeCaptureTest, ParallelColumnOutsideItsRangeOrFailedChunkWritesNothing) 
     int column;
     bool boardGone;
   } cases[] = {
-      {"NRZ column -1", kModel5283, -1, false},  {"NRZ column 128", kModel5283, 128, false},
-      {"PAM4 column 64", kModel5846, 64, false}, {"column 65538", kModel5283, 65538, false},
-      {"board gone", kModel5283, 3, true},
+      {"NRZ column -1", model::kModel5283, -1, false},  {"NRZ column 128", model::kModel5283, 128, false},
+      {"PAM4 column 64", model::kModel5846, 64, false}, {"column 65538", model::kModel5283, 65538, false},
+      {"board gone", model::kModel5283, 3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,7 +328,7 @@ TEST_F(EyeCaptureTest, ParallelColumnOutsideItsRangeOrFailedChunkWritesNothing) 
     for (int k = 0; k < 4; ++k) EXPECT_EQ(Board().eyeValid[k], 0);
   }
   // NULL arrays and a board index past the table.
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   const std::int32_t enabled[4] = {1, 0, 0, 0};
   EyeArrays a;
   // No channel enabled: column 0 sets the counter length and nothing else.
@@ -347,7 +347,7 @@ TEST_F(EyeCaptureTest, ParallelColumnOutsideItsRangeOrFailedChunkWritesNothing) 
 // Host input and the scale setters
 
 TEST_F(EyeCaptureTest, ChannelsOutsideTheBoardAndNullArraysSendNothing) {
-  StartModelled(kModel5882);
+  StartModelled(model::kModel5882);
   EyeArrays a;
   for (int channel : {-1, 16, 65538}) {
     SCOPED_TRACE(channel);
@@ -367,7 +367,7 @@ TEST_F(EyeCaptureTest, ChannelsOutsideTheBoardAndNullArraysSendNothing) {
 }
 
 TEST_F(EyeCaptureTest, AttenuatorAndScaleFollowThePortRuleOfModel5984) {
-  StartModelled(kModel5984);
+  StartModelled(model::kModel5984);
   const struct Case {
     double dB;
     double factor;
@@ -394,7 +394,7 @@ TEST_F(EyeCaptureTest, AttenuatorAndScaleFollowThePortRuleOfModel5984) {
 }
 
 TEST_F(EyeCaptureTest, EyeScaleOfAnNrzBoardLeavesTheCallersValue) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   Board().calibration.mvPerStep[0] = 2.5;
   double scale = kUntouched;
   APIGetEyeScale(kBoard, 0, &scale);

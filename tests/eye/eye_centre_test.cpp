@@ -28,13 +28,13 @@ struct Points {
 using EyeCentreTest = EyeTest;
 
 TEST_F(EyeCentreTest, NrzSamplerGoesToTheCentreOfTheCapturedEye) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   EyeArrays a;
   APIGetEye(kBoard, 0, a.x.data(), a.y.data(), a.ber.data());
 
   Points p;
   for (int i = 0; i < kNrzEntries; ++i) p.Take(a, i);
-  const double steps = p.Centre(kModel5283) / Board().calibration.eyeVerticalScale;
+  const double steps = p.Centre(model::kModel5283) / Board().calibration.eyeVerticalScale;
   EXPECT_DOUBLE_EQ(APIGetPhaseShiftValue(kBoard, 0), steps);
   // The planted eye is centred on code 128.
   EXPECT_NEAR(steps, 128.0, 8.0);
@@ -47,8 +47,8 @@ TEST_F(EyeCentreTest, NrzSamplerGoesToTheCentreOfTheCapturedEye) {
 }
 
 TEST_F(EyeCentreTest, Pam4CentringReadsTheCapturedEntriesOfEachRow) {
-  StartModelled(kModel5882);
-  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5882, 0, kStatusOutputLevel),
+  StartModelled(model::kModel5882);
+  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5882, 0, model::kStatusOutputLevel),
                   kOutputLevelMv);
   EyeArrays a(kPam4Entries);  // exactly what the capture fills: the search reads no further
   APIGetEye(kBoard, 0, a.x.data(), a.y.data(), a.ber.data());
@@ -60,9 +60,9 @@ TEST_F(EyeCentreTest, Pam4CentringReadsTheCapturedEntriesOfEachRow) {
   // rows 252 to 255.
   for (int i = 0; i < kEyeRowCount * kPam4EyeCapturedColumns; ++i) leading.Take(a, i);
   const double scale = Board().calibration.mvPerStep[0];
-  const double steps = captured.Centre(kModel5882) / scale;
+  const double steps = captured.Centre(model::kModel5882) / scale;
   EXPECT_DOUBLE_EQ(APIGetPhaseShiftValue(kBoard, 0), steps);
-  EXPECT_NE(leading.Centre(kModel5882) / scale, steps);
+  EXPECT_NE(leading.Centre(model::kModel5882) / scale, steps);
   ASSERT_GT(steps, 0.0);
   const auto offset = static_cast<std::uint16_t>(static_cast<int>(steps) & 0xFF);
   EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
@@ -76,8 +76,8 @@ TEST_F(EyeCentreTest, WithoutCentreTheSamplerGoesToOffsetZero) {
     std::uint16_t model;
     int entries;
     std::uint8_t phase;
-  } cases[] = {{"NRZ", kModel5283, kNrzEntries, kNrzCentrePhase},
-               {"PAM4", kModel5846, kPam4Entries, kPam4CentrePhase}};
+  } cases[] = {{"NRZ", model::kModel5283, kNrzEntries, kNrzCentrePhase},
+               {"PAM4", model::kModel5846, kPam4Entries, kPam4CentrePhase}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StartModelled(c.model);
@@ -93,9 +93,9 @@ TEST_F(EyeCentreTest, WithoutCentreTheSamplerGoesToOffsetZero) {
 }
 
 TEST_F(EyeCentreTest, VerticalScaleOfThePam4Models) {
-  StartModelled(kModel5846);
+  StartModelled(model::kModel5846);
   EXPECT_NEAR(Board().EyeVerticalScale(0, 26.5625), 10.0595, 5e-5);
-  StartModelled(kModel5984);
+  StartModelled(model::kModel5984);
   Board().calibration.mvPerStep[0] = 2.5;
   Board().calibration.mvPerStep[1] = 3.5;
   EXPECT_EQ(Board().EyeVerticalScale(1, 26.5625), 3.5);
@@ -104,7 +104,7 @@ TEST_F(EyeCentreTest, VerticalScaleOfThePam4Models) {
 }
 
 TEST_F(EyeCentreTest, PhaseShiftOfAChannelNeverCentredIsZero) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   for (int channel : {0, 15}) EXPECT_EQ(APIGetPhaseShiftValue(kBoard, channel), 0.0);
   Board().phaseShift[0] = 4.0;
   for (int channel : {-1, 16, 65536}) EXPECT_EQ(APIGetPhaseShiftValue(kBoard, channel), 0.0);

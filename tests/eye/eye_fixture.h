@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "../measurement/measurement_fixture.h"
-#include "measurement/eye_registers.h"
+#include "measurement/eye_layouts.h"
+#include "registers/eye.h"
 
 namespace vantor::board {
 

@@ -48,7 +48,7 @@ class EyeMeasurementsTest : public EyeTest {
 };
 
 TEST_F(EyeMeasurementsTest, NrzEdgesLandWithinAStepOfThePlantedOpening) {
-  const Edges e = CaptureAndMeasure(kModel5283);
+  const Edges e = CaptureAndMeasure(model::kModel5283);
   const auto [left, right] = PlantedWidth();
   auto vertical = [&](double code) { return Model().VerticalBer(0, code); };
   const double step = Board().timeStep[0];
@@ -60,7 +60,7 @@ TEST_F(EyeMeasurementsTest, NrzEdgesLandWithinAStepOfThePlantedOpening) {
 }
 
 TEST_F(EyeMeasurementsTest, Pam4EdgesFromTheCapturedGrid) {
-  const Edges e = CaptureAndMeasure(kModel5846);
+  const Edges e = CaptureAndMeasure(model::kModel5846);
   // Grid column c lies at 63 - c phase steps; the edges come out as (64 - c) / 65 of a unit
   // interval, so they sit within two steps of the planted ones.
   const auto [left, right] = PlantedWidth();
@@ -68,7 +68,7 @@ TEST_F(EyeMeasurementsTest, Pam4EdgesFromTheCapturedGrid) {
   EXPECT_NEAR(e.left, left, 2 * step);
   EXPECT_NEAR(e.right, right, 2 * step);
   // The boundary at ten times the ratio: the lowest and the highest PAM4 eye.
-  const double scale = Board().calibration.MillivoltsPerStep(kModel5846, 0, 0.0, kPam4RateGbps);
+  const double scale = Board().calibration.MillivoltsPerStep(model::kModel5846, 0, 0.0, kPam4RateGbps);
   const auto& levels = Model().Block(0).pam4LevelCodes;
   auto vertical = [&](double code) { return Model().VerticalBer(0, code); };
   const double lowCode =
@@ -82,7 +82,7 @@ TEST_F(EyeMeasurementsTest, Pam4EdgesFromTheCapturedGrid) {
 TEST_F(EyeMeasurementsTest, Pam4EdgesOfAGoneBoardAreNoSuccess) {
   // The PAM4 height scale comes with the cached output level, the only board access of the
   // measurement: once the board is gone the kept eye gives no edges.
-  CaptureAndMeasure(kModel5882);
+  CaptureAndMeasure(model::kModel5882);
   sim->Stop();
   double v[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
   EXPECT_EQ(APIGetEyeMeasurements(kBoard, 0, kThreshold, &v[0], &v[1], &v[2], &v[3]), 0);
@@ -98,11 +98,11 @@ TEST_F(EyeMeasurementsTest, SearchesOnPlantedGrids) {
     double left, right, low, high;
   } cases[] = {
       // NRZ: 0.0 is below the threshold, so every column is open; no row ends the scan.
-      {"NRZ all 0.0", kModel5283, 0.0, 1 * 100.0 / 129, 128 * 100.0 / 129, 0.0, 256 * 1.5},
+      {"NRZ all 0.0", model::kModel5283, 0.0, 1 * 100.0 / 129, 128 * 100.0 / 129, 0.0, 256 * 1.5},
       // No column open: both searches give column 64; row 129 is the first above the ratio.
-      {"NRZ all 1.0", kModel5283, 1.0, 64 * 100.0 / 129, 64 * 100.0 / 129, 0.0, 128 * 1.5},
+      {"NRZ all 1.0", model::kModel5283, 1.0, 64 * 100.0 / 129, 64 * 100.0 / 129, 0.0, 128 * 1.5},
       // PAM4: 0.0 is no opening: both searches give column 32; no boundary row: no height.
-      {"PAM4 all 0.0", kModel5846, 0.0, 32 * 100.0 / 65, 32 * 100.0 / 65, 0.0, 0.0},
+      {"PAM4 all 0.0", model::kModel5846, 0.0, 32 * 100.0 / 65, 32 * 100.0 / 65, 0.0, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,7 +120,7 @@ TEST_F(EyeMeasurementsTest, SearchesOnPlantedGrids) {
 }
 
 TEST_F(EyeMeasurementsTest, NoEyeGivesMinusOneEverywhere) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   double v[4] = {0, 0, 0, 0};
   EXPECT_EQ(APIGetEyeMeasurements(kBoard, 0, kThreshold, &v[0], &v[1], &v[2], &v[3]), 0);
   for (double d : v) EXPECT_EQ(d, -1.0);
@@ -150,9 +150,9 @@ TEST_F(EyeMeasurementsTest, FastEyeIsTheModelsOpeningInTheBoardsSteps) {
     double stepsPerUi;
     double heightFactor;  // of the model's mV per step
   } cases[] = {
-      {"NRZ", kModel5283, 129.0, 1.0},
-      {"PAM4 5846", kModel5846, 65.0, 1.0},
-      {"PAM4 5882: half height scale", kModel5882, 65.0, 0.5},
+      {"NRZ", model::kModel5283, 129.0, 1.0},
+      {"PAM4 5846", model::kModel5846, 65.0, 1.0},
+      {"PAM4 5882: half height scale", model::kModel5882, 65.0, 0.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +160,7 @@ TEST_F(EyeMeasurementsTest, FastEyeIsTheModelsOpeningInTheBoardsSteps) {
     Board().calibration.mvPerStep[0] = 2.5;  // model 5882's scale is the stored one
     const std::uint16_t value = Model().FastEyeValue(0);
     ASSERT_NE(value, 0);
-    const bool pam4 = IsPam4Model(c.model);
+    const bool pam4 = model::IsPam4Model(c.model);
     const double mvPerStep =
         pam4 ? Board().calibration.MillivoltsPerStep(c.model, 0, 0.0, Board().channelLineRate[0])
              : Board().calibration.eyeVerticalScale;
@@ -180,7 +180,7 @@ TEST_F(EyeMeasurementsTest, FastEyeIsTheModelsOpeningInTheBoardsSteps) {
 }
 
 TEST_F(EyeMeasurementsTest, FastEyeOfAGoneBoardLeavesItsOutputs) {
-  StartModelled(kModel5984);
+  StartModelled(model::kModel5984);
   Board().channel1OnPort0 = 1;
   double width = kUntouched, height = kUntouched;
   ASSERT_EQ(APIFastDiamond(kBoard, 1, &width, &height), 1);
@@ -205,7 +205,7 @@ TEST_F(EyeMeasurementsTest, FastEyeOfAGoneBoardLeavesItsOutputs) {
 // Mask test
 
 TEST_F(EyeMeasurementsTest, MaskInsideTheOpeningGetsNoHitsAndOuterLimitsCountTheBoundary) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   EyeArrays a;
   APIGetEye(kBoard, 0, a.x.data(), a.y.data(), a.ber.data());
   const double ui = Model().UnitIntervalPs(0);
@@ -242,8 +242,8 @@ TEST_F(EyeMeasurementsTest, MaskInsideTheOpeningGetsNoHitsAndOuterLimitsCountThe
 }
 
 TEST_F(EyeMeasurementsTest, MaskOfModel5984PortOneReadsTheEyeStoredOnPortZero) {
-  StartModelled(kModel5984);
-  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5984, 0, kStatusOutputLevel), 400.0);
+  StartModelled(model::kModel5984);
+  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5984, 0, model::kStatusOutputLevel), 400.0);
   Board().channel1OnPort0 = 1;
   EyeArrays a;
   APIGetEye(kBoard, 1, a.x.data(), a.y.data(), a.ber.data());

@@ -43,7 +43,7 @@ class SignalModelEyeTest : public EyeTest {
 };
 
 TEST_F(SignalModelEyeTest, NrzRowsFollowANonzeroFastEyeReadUntilTheLastRow) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   EXPECT_TRUE(IsColumn(Chunk(1, 7), 1, 7));  // nothing announced rows
   ASSERT_NE(ReadFastEye(1), 0);
   EXPECT_TRUE(IsColumn(Chunk(2, 7), 2, 7));  // rows are announced per block
@@ -56,7 +56,7 @@ TEST_F(SignalModelEyeTest, NrzRowsFollowANonzeroFastEyeReadUntilTheLastRow) {
 }
 
 TEST_F(SignalModelEyeTest, CounterLengthWritesEndAnUnfinishedRowCapture) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   ASSERT_NE(ReadFastEye(0), 0);
   EXPECT_TRUE(IsRow(Chunk(0, 0), 0, 0));
   ASSERT_TRUE(Board().SetBERCounter(kEyeBerCounterLength));
@@ -64,7 +64,7 @@ TEST_F(SignalModelEyeTest, CounterLengthWritesEndAnUnfinishedRowCapture) {
 }
 
 TEST_F(SignalModelEyeTest, FastEyeIsZeroWithoutEyeAndPam4NeverAnnouncesRows) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   Model().Block(3).locked = false;
   EXPECT_EQ(ReadFastEye(3), 0);
   EXPECT_TRUE(IsColumn(Chunk(3, 2), 3, 2));
@@ -72,7 +72,7 @@ TEST_F(SignalModelEyeTest, FastEyeIsZeroWithoutEyeAndPam4NeverAnnouncesRows) {
   const std::uint16_t v = ReadFastEye(0);
   EXPECT_EQ(v & 0xFF, Model().OpenWidthSteps(0, boardsim::kFastEyeBer));
   EXPECT_EQ(v >> 8, Model().OpenHeightCodes(0, boardsim::kFastEyeBer));
-  StartModelled(kModel5846);
+  StartModelled(model::kModel5846);
   ASSERT_NE(ReadFastEye(0), 0);
   EXPECT_TRUE(IsColumn(Chunk(0, 0), 0, 0));
 }

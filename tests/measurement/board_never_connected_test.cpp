@@ -33,7 +33,7 @@ class NeverConnectedTest : public MeasurementTest {
 
 TEST_F(NeverConnectedTest, MeasurementExportsFailWithTheArraysAsTheyWere) {
   // A connected board beside it must not see any of these calls either.
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   const std::uint8_t n = kNeverConnected;
   std::uint64_t u64a[kChannels], u64b[kChannels], u64c[kChannels];
   std::uint32_t u32[kChannels];

@@ -68,7 +68,7 @@ class CaptureTest : public MeasurementTest {
     StartBoard(model);
     for (int b = 0; b < kChannels; ++b) {
       sim->board().SetRegister(b, regs::RegPatternLock, 1);
-      PutEepromDouble(sim->board(), StatusSlotAddress(model, b, kStatusLineRate), 10.0);
+      PutEepromDouble(sim->board(), model::StatusSlotAddress(model, b, model::kStatusLineRate), 10.0);
     }
     ASSERT_TRUE(ConnectBoard());
     Forget();
@@ -96,11 +96,11 @@ TEST_F(CaptureTest, HorizontalRepliesConvertByModelAndScale) {
     std::uint32_t count, scale;  // scale unused on PAM4
     double expected;
   } cases[] = {
-      {"NRZ, scale 1", kModel5283, 1000, 500, 1, 0.02},
-      {"NRZ, scale 4", kModel5283, 1000, 500, 4, 0.0005},
-      {"NRZ, scale 0 taken as 1", kModel5283, 1000, 500, 0, 0.02},
-      {"PAM4", kModel5846, 1000, 2000, 0, 0.2},
-      {"PAM4, 10 x length above 32 bits", kModel5846, 500000000, 500000000, 0, 0.1},
+      {"NRZ, scale 1", model::kModel5283, 1000, 500, 1, 0.02},
+      {"NRZ, scale 4", model::kModel5283, 1000, 500, 4, 0.0005},
+      {"NRZ, scale 0 taken as 1", model::kModel5283, 1000, 500, 0, 0.02},
+      {"PAM4", model::kModel5846, 1000, 2000, 0, 0.2},
+      {"PAM4, 10 x length above 32 bits", model::kModel5846, 500000000, 500000000, 0, 0.1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,7 +108,7 @@ TEST_F(CaptureTest, HorizontalRepliesConvertByModelAndScale) {
     StartLockedPlain(c.model);
     ASSERT_TRUE(APISetBERCounter(kBoard, c.length));
     CaptureReply reply{};
-    const bool pam4 = IsPam4Model(c.model);
+    const bool pam4 = model::IsPam4Model(c.model);
     for (int i = 0; i < (pam4 ? 64 : 128); ++i) {
       if (pam4) {
         PutU32(reply, 4 * i, c.count);
@@ -133,7 +133,7 @@ TEST_F(CaptureTest, HorizontalRepliesConvertByModelAndScale) {
 }
 
 TEST_F(CaptureTest, SweepVerticalAndHistogramRepliesConvert) {
-  StartLockedPlain(kModel5283);
+  StartLockedPlain(model::kModel5283);
   CaptureReply reply{};
   for (int i = 0; i < 256; ++i) PutU32(reply, 4 * i, 1000u * i);
   sim->board().ScriptCapture(kSweep, 2, 9, reply);
@@ -169,7 +169,7 @@ TEST_F(CaptureTest, SweepVerticalAndHistogramRepliesConvert) {
 }
 
 TEST_F(CaptureTest, Pam4VerticalConvertsPer10000AndLeavesACounterLengthOf1000) {
-  StartLockedPlain(kModel5846);
+  StartLockedPlain(model::kModel5846);
   CaptureReply vertical{};
   for (int i = 0; i < 256; ++i) PutU32(vertical, 4 * i, 100000u + i);
   sim->board().ScriptCapture(kVertical, 2, 0, vertical);
@@ -178,12 +178,12 @@ TEST_F(CaptureTest, Pam4VerticalConvertsPer10000AndLeavesACounterLengthOf1000) {
   EXPECT_EQ(Board().berCounterLength, 1000);
   EXPECT_EQ(sim->board().Register(4, regs::RegBerCounterLow), 1000);
   const double step =
-      Board().calibration.MillivoltsPerStep(kModel5846, 2, 0, Board().channelLineRate[2]);
+      Board().calibration.MillivoltsPerStep(model::kModel5846, 2, 0, Board().channelLineRate[2]);
   EXPECT_DOUBLE_EQ(x[10], 10 * step);
 }
 
 TEST_F(CaptureTest, SignalToNoiseRatioIsTenthsOfTheRegister) {
-  StartLockedPlain(kModel5846);
+  StartLockedPlain(model::kModel5846);
   sim->board().SetRegister(3, regs::RegPam4Snr, 235);
   double snr = 0;
   EXPECT_EQ(APIGetPam4SignalToNoiseRatio(kBoard, 3, &snr), 1);
@@ -197,7 +197,7 @@ TEST_F(CaptureTest, SignalToNoiseRatioIsTenthsOfTheRegister) {
 // Against the signal model
 
 TEST_F(CaptureTest, NrzBathtubIsCleanedStoredAndFiledAsTheModelPredicts) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   SaveFiles();
   Board().fitValid[1] = 1;
   ASSERT_TRUE(APISetBERCounter(kBoard, 1000));
@@ -227,7 +227,7 @@ TEST_F(CaptureTest, NrzBathtubIsCleanedStoredAndFiledAsTheModelPredicts) {
 }
 
 TEST_F(CaptureTest, Pam4BathtubReturns64PointsFromTheCounterLength) {
-  StartModelled(kModel5846);
+  StartModelled(model::kModel5846);
   ASSERT_TRUE(APISetBERCounter(kBoard, 10000000));
   EXPECT_EQ(APIGetBathTub(kBoard, 2, x, ber), 1);
   for (int i = 0; i < 32; ++i) {
@@ -238,7 +238,7 @@ TEST_F(CaptureTest, Pam4BathtubReturns64PointsFromTheCounterLength) {
 }
 
 TEST_F(CaptureTest, CurveOfChannelOneOnPortZeroIsStoredWhereTheFitReadsIt) {
-  StartModelled(kModel5984);
+  StartModelled(model::kModel5984);
   Board().channel1OnPort0 = 1;
   SaveFiles();
   ASSERT_TRUE(APISetBERCounter(kBoard, 10000000));
@@ -252,13 +252,13 @@ TEST_F(CaptureTest, CurveOfChannelOneOnPortZeroIsStoredWhereTheFitReadsIt) {
 }
 
 TEST_F(CaptureTest, VerticalCaptureStoresItsCurveAndMakesTheVerticalFitOutOfDate) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   SaveFiles();
   Board().verticalFitValid[2] = 1;
   Board().calibration.eyeStepLow[2] = 10;
   Board().calibration.eyeStepHigh[2] = 30;
   Board().calibration.attenuation[2] = 0.0;  // taken as 1.0
-  PutEepromDouble(sim->board(), StatusSlotAddress(kModel5283, 2, kStatusOutputLevel), 400.0);
+  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5283, 2, model::kStatusOutputLevel), 400.0);
   EXPECT_EQ(APIGetVBathTub(kBoard, 2, 0, x, ber), 1);
   for (int i = 0; i < 256; i += 5)
     EXPECT_NEAR(ber[i], Model().VerticalBer(2, i), 0.5 / 25000 + 0.005 * Model().VerticalBer(2, i))
@@ -277,7 +277,7 @@ TEST_F(CaptureTest, VerticalCaptureStoresItsCurveAndMakesTheVerticalFitOutOfDate
 }
 
 TEST_F(CaptureTest, ParallelCaptureChoosesItsSelectorAndFillsTheEnabledChannels) {
-  StartModelled(kModel5846);
+  StartModelled(model::kModel5846);
   ASSERT_TRUE(APISetBERCounter(kBoard, 1000000));
   Model().ForceCaptureKind(CaptureKind::kParallelBathtub);
   const struct Case {
@@ -314,7 +314,7 @@ TEST_F(CaptureTest, ParallelCaptureChoosesItsSelectorAndFillsTheEnabledChannels)
   }
   Board().channel1OnPort0 = 0;
   APIDisconnect(kBoard);
-  StartModelled(kModel5984);
+  StartModelled(model::kModel5984);
   Board().channel1OnPort0 = 1;
   Model().ForceCaptureKind(CaptureKind::kParallelBathtub);
   const std::int32_t enabled[4] = {0, 0, 1, 1};
@@ -330,7 +330,7 @@ TEST_F(CaptureTest, ParallelCaptureChoosesItsSelectorAndFillsTheEnabledChannels)
 }
 
 TEST_F(CaptureTest, UnlockedChannelsEndTheCaptureBeforeItIsAskedFor) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   for (int b = 0; b < kChannels; ++b) Model().Block(b).locked = false;
   Board().fitValid[1] = 1;
   EXPECT_EQ(APIGetBathTub(kBoard, 1, x, ber), 1) << "unlocked: success with nothing written";
@@ -359,17 +359,17 @@ TEST_F(CaptureTest, FailedCaptureExchangeWritesNothing) {
     std::uint16_t model;
     std::function<int(double*, double*)> call;
   } cases[] = {
-      {"bathtub", kModel5283, [](double* x, double* b) { return APIGetBathTub(kBoard, 1, x, b); }},
-      {"vertical", kModel5283,
+      {"bathtub", model::kModel5283, [](double* x, double* b) { return APIGetBathTub(kBoard, 1, x, b); }},
+      {"vertical", model::kModel5283,
        [](double* x, double* b) { return APIGetVBathTub(kBoard, 1, 0, x, b); }},
-      {"full sweep", kModel5283,
+      {"full sweep", model::kModel5283,
        [](double* x, double* b) { return APIGetFullSweepBathTub(kBoard, 1, 1000, 0, 0, x, b); }},
-      {"parallel", kModel5846,
+      {"parallel", model::kModel5846,
        [](double* x, double* b) {
          const std::int32_t enabled[4] = {1, 1, 0, 0};
          return APIGetBathTubparallel(kBoard, enabled, x, b);
        }},
-      {"histogram", kModel5846,
+      {"histogram", model::kModel5846,
        [](double* x, double* b) { return APIGetPam4Histogram(kBoard, 1, x, b); }},
   };
   for (const auto& c : cases) {
@@ -413,7 +413,7 @@ TEST_F(CaptureTest, FailedCaptureExchangeWritesNothing) {
 }
 
 TEST_F(CaptureTest, ChannelsOutsideTheRangeAndNullArraysAreRejectedWithNothingSent) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   for (std::int32_t channel : {-1, 16, 65538}) {
     SCOPED_TRACE(channel);
     EXPECT_EQ(APIGetBathTub(kBoard, channel, x, ber), 0);
@@ -436,7 +436,7 @@ TEST_F(CaptureTest, ChannelsOutsideTheRangeAndNullArraysAreRejectedWithNothingSe
 }
 
 TEST_F(CaptureTest, SamplerSettersWriteTheRemappedBlockAndTruncateTheCode) {
-  StartModelled(kModel5765);
+  StartModelled(model::kModel5765);
   Board().channel3OnPort2 = 1;
   EXPECT_EQ(APIBathTubVerticalOffset_mv(kBoard, 3, 100), 1);  // 100 mV / 1.5 mV per code
   EXPECT_EQ(APIBathTubVerticalOffset(kBoard, 1, 0x7E), 1);
@@ -460,7 +460,7 @@ TEST_F(CaptureTest, SamplerSettersWriteTheRemappedBlockAndTruncateTheCode) {
 // Result files
 
 TEST_F(CaptureTest, CapturesWithinOneMillisecondGetFilesOfTheirOwn) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   SaveFiles();
   // Channel 2, then 3, then 2 again: the third must not reuse the first one's name either.
   const int channels[] = {2, 2, 3, 2, 3, 2};
@@ -475,7 +475,7 @@ TEST_F(CaptureTest, CapturesWithinOneMillisecondGetFilesOfTheirOwn) {
 }
 
 TEST_F(CaptureTest, FileThatCannotBeOpenedOrWrittenFailsTheCapture) {
-  StartModelled(kModel5846);
+  StartModelled(model::kModel5846);
   ASSERT_TRUE(APIConfigureApplication(kBoard, "./clk/", (folder + "missing/").c_str(), "", 1, 0));
   EXPECT_EQ(APIGetPam4Histogram(kBoard, 1, x, ber), 0);
   EXPECT_EQ(x[80], 0.0) << "the arrays are filled before the file";

@@ -23,17 +23,17 @@ class ChannelAddressingTest : public MeasurementTest {
   // Model 5984 with port 1 on port 0, the two ports cached and running at different levels and
   // rates, so that a figure tells which one it was measured in.
   void StartRemapped() {
-    StartModelled(kModel5984);
+    StartModelled(model::kModel5984);
     Board().channel1OnPort0 = 1;
-    PutEepromDouble(sim->board(), StatusSlotAddress(kModel5984, 0, kStatusOutputLevel),
+    PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5984, 0, model::kStatusOutputLevel),
                     kPort0LevelMv);
-    PutEepromDouble(sim->board(), StatusSlotAddress(kModel5984, 1, kStatusOutputLevel),
+    PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5984, 1, model::kStatusOutputLevel),
                     kPort1LevelMv);
     Board().channelLineRate[0] = kPort0RateGbps;
     Board().channelLineRate[1] = kPort1RateGbps;
   }
   double Port0Step() {
-    return Board().calibration.MillivoltsPerStep(kModel5984, 0, kPort0LevelMv, kPort0RateGbps);
+    return Board().calibration.MillivoltsPerStep(model::kModel5984, 0, kPort0LevelMv, kPort0RateGbps);
   }
   std::vector<double> Filled(std::size_t n) { return std::vector<double>(n, kUntouched); }
 };
@@ -43,8 +43,8 @@ TEST_F(ChannelAddressingTest, ChannelOneOfTheRemappedBoardIsMeasuredInPortZerosL
   const double step = Port0Step();
   // The cached level read is port 0's slot, never port 1's.
   auto readsPort0Slot = [&] {
-    const std::uint32_t port0 = StatusSlotAddress(kModel5984, 0, kStatusOutputLevel);
-    const std::uint32_t port1 = StatusSlotAddress(kModel5984, 1, kStatusOutputLevel);
+    const std::uint32_t port0 = model::StatusSlotAddress(model::kModel5984, 0, model::kStatusOutputLevel);
+    const std::uint32_t port1 = model::StatusSlotAddress(model::kModel5984, 1, model::kStatusOutputLevel);
     bool sawPort0 = false;
     for (const RegisterAccess& a : AccessesTo(sim->board(), regs::RegEepromAddress)) {
       if (a.value == (port1 & 0xFFFF)) return false;
@@ -87,7 +87,7 @@ TEST_F(ChannelAddressingTest, ChannelOneOfTheRemappedBoardIsMeasuredInPortZerosL
 }
 
 TEST_F(ChannelAddressingTest, Port3OfModel5765KeepsItsBathtubOnPort2) {
-  StartModelled(kModel5765);
+  StartModelled(model::kModel5765);
   Board().channel3OnPort2 = 1;
   Board().timeStep[2] = 1.5;
   Board().timeStep[3] = 2.5;
@@ -108,20 +108,20 @@ TEST_F(ChannelAddressingTest, LevelOrLockReadThatDoesNotArriveFailsTheCall) {
     int answered;  // requests answered before the board closes
   };
   const Case cases[] = {
-      {"fast eye, level read fails", kModel5984,
+      {"fast eye, level read fails", model::kModel5984,
        [](std::vector<double>& out) { return APIFastDiamond(kBoard, 0, &out[0], &out[1]); }, 3},
-      {"vertical bathtub, level read fails", kModel5846,
+      {"vertical bathtub, level read fails", model::kModel5846,
        [](std::vector<double>& out) {
          return APIGetVBathTub(kBoard, 0, 0, out.data(), out.data() + kVerticalEntries);
        },
        6},
-      {"parallel bathtub, lock reads fail", kModel5846,
+      {"parallel bathtub, lock reads fail", model::kModel5846,
        [](std::vector<double>& out) {
          const int enabled[4] = {1, 1, 0, 0};
          return APIGetBathTubparallel(kBoard, enabled, out.data(), out.data() + 256);
        },
        5},
-      {"parallel eye, level read fails", kModel5882,
+      {"parallel eye, level read fails", model::kModel5882,
        [](std::vector<double>& out) {
          const int enabled[4] = {1, 0, 0, 0};
          return APIGetEyeparallel(kBoard, enabled, 5, out.data(), out.data() + 16384,

@@ -11,7 +11,7 @@ namespace {
 using ErrorDetectorTest = MeasurementTest;
 
 TEST_F(ErrorDetectorTest, LockTestReadsTheMappedBlockAndTellsUnlockedAndGone) {
-  StartModelled(kModel5984);
+  StartModelled(model::kModel5984);
   Board().channel1OnPort0 = 1;  // channel 1 is read on port 0
   Model().Block(0).locked = false;
   EXPECT_EQ(APIPRBSVerfication(kBoard, 1), 0);
@@ -33,7 +33,7 @@ TEST_F(ErrorDetectorTest, LockTestReadsTheMappedBlockAndTellsUnlockedAndGone) {
 }
 
 TEST_F(ErrorDetectorTest, CounterLengthGoesHighWordFirstToBlocksZeroAndFour) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   EXPECT_TRUE(APISetBERCounter(kBoard, 65536 + 7));
   EXPECT_EQ(
       RegisterAccesses(sim->board()),
@@ -46,16 +46,16 @@ TEST_F(ErrorDetectorTest, CounterLengthGoesHighWordFirstToBlocksZeroAndFour) {
 }
 
 TEST_F(ErrorDetectorTest, SamplingPointIsCachedAsAskedAndWrittenWithoutPhaseBitSeven) {
-  StartModelled(kModel5984);
+  StartModelled(model::kModel5984);
   Board().channel1OnPort0 = 1;
   EXPECT_EQ(APIChangeBERPhase(kBoard, 1, 200, 3), 1);
   EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
             (std::vector<RegisterAccess>{Wrote(0, regs::RegSamplePhase, 0x0348)}));
   EXPECT_EQ(
-      testsupport::GetEepromDouble(sim->board(), StatusSlotAddress(kModel5984, 0, kStatusBerPhase)),
+      testsupport::GetEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5984, 0, model::kStatusBerPhase)),
       200.0);
   EXPECT_EQ(testsupport::GetEepromDouble(sim->board(),
-                                         StatusSlotAddress(kModel5984, 0, kStatusBerOffset)),
+                                         model::StatusSlotAddress(model::kModel5984, 0, model::kStatusBerOffset)),
             3.0);
   Forget();
   EXPECT_EQ(APIChangeBERPhase(kBoard, 16, 1, 1), 0);
@@ -63,7 +63,7 @@ TEST_F(ErrorDetectorTest, SamplingPointIsCachedAsAskedAndWrittenWithoutPhaseBitS
 }
 
 TEST_F(ErrorDetectorTest, ClearSelectorsFollowTheChannelNumber) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   const struct {
     int n;
     std::uint16_t selector;
@@ -74,7 +74,7 @@ TEST_F(ErrorDetectorTest, ClearSelectorsFollowTheChannelNumber) {
     EXPECT_EQ(apiBERClearErrorCounters(kBoard, c.n), 1);
     EXPECT_EQ(
         RegisterAccesses(sim->board()),
-        (std::vector<RegisterAccess>{Wrote(kBerControlClearBlock, regs::RegBerControl, c.selector)}));
+        (std::vector<RegisterAccess>{Wrote(registers::kBerControlClearBlock, regs::RegBerControl, c.selector)}));
   }
 }
 
@@ -86,16 +86,16 @@ TEST_F(ErrorDetectorTest, RealTimeStartAndStopTakeTheFormOfTheModel) {
     std::vector<RegisterAccess> writes;
   } cases[] = {
       {"start, 8 channels, group form",
-       kModel5467,
+       model::kModel5467,
        1,
        {Wrote(3, regs::RegBerControl, 20), Wrote(0, regs::RegBerControl, 1), Wrote(4, regs::RegBerControl, 1)}},
-      {"stop, 4 channels", kModel5283, 0, {Wrote(0, regs::RegBerControl, 2)}},
-      {"other code, no clear", kModel5283, 7, {Wrote(0, regs::RegBerControl, 7)}},
+      {"stop, 4 channels", model::kModel5283, 0, {Wrote(0, regs::RegBerControl, 2)}},
+      {"other code, no clear", model::kModel5283, 7, {Wrote(0, regs::RegBerControl, 7)}},
       {"start, one write for all",
-       kModel5917,
+       model::kModel5917,
        1,
        {Wrote(3, regs::RegBerControl, 20), Wrote(1, regs::RegBerControl, 20)}},
-      {"stop, one write for all", kModel5654, 0, {Wrote(2, regs::RegBerControl, 20)}},
+      {"stop, one write for all", model::kModel5654, 0, {Wrote(2, regs::RegBerControl, 20)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,7 +105,7 @@ TEST_F(ErrorDetectorTest, RealTimeStartAndStopTakeTheFormOfTheModel) {
     EXPECT_EQ(AccessesTo(sim->board(), regs::RegBerControl), c.writes);
     APIDisconnect(kBoard);
   }
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   EXPECT_EQ(apiRealTimeBEREnableByChannel(kBoard, 2, 1), 1);
   EXPECT_EQ(apiRealTimeBEREnableByQSFP(kBoard, 9, 0), 1);
   EXPECT_EQ(AccessesTo(sim->board(), regs::RegBerControl),
@@ -120,7 +120,7 @@ TEST_F(ErrorDetectorTest, RealTimeStartAndStopTakeTheFormOfTheModel) {
 TEST_F(ErrorDetectorTest, CodeOfTheOneWriteFormIsABlockAtItsFullWidth) {
   // Models that start and stop with one write put the code into the block field: 65538 must not
   // become the stop code 2, nor 65537 the start code 1 without its clear.
-  StartModelled(kModel5917);
+  StartModelled(model::kModel5917);
   for (int on : {65538, 65537, 0x10000 + 7, 16, -1}) {
     SCOPED_TRACE(on);
     EXPECT_EQ(APIRealTimeBEREnable(kBoard, on), 0);
@@ -138,10 +138,10 @@ TEST_F(ErrorDetectorTest, InstantRatiosMatchTheSamplerAboveTheThirtyTwoBitWrap) 
     int length;
     double background;
   } cases[] = {
-      {"A over the length", kModel5283, 1000, 1e-5},
-      {"length 200,000: 5e9 bits", kModel5283, 200000, 1e-6},
-      {"ratio form", kModel5306, 200000, 1e-6},
-      {"ratio form, small length", kModel5953, 1000, 1e-4},
+      {"A over the length", model::kModel5283, 1000, 1e-5},
+      {"length 200,000: 5e9 bits", model::kModel5283, 200000, 1e-6},
+      {"ratio form", model::kModel5306, 200000, 1e-6},
+      {"ratio form, small length", model::kModel5953, 1000, 1e-4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,7 +164,7 @@ TEST_F(ErrorDetectorTest, InstantRatiosMatchTheSamplerAboveTheThirtyTwoBitWrap) 
 }
 
 TEST_F(ErrorDetectorTest, ErrorCountAboveThirtyTwoBitsKeepsItsRatioAndReportsItsLowWord) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   for (int b = 0; b < 4; ++b) Model().Block(b).backgroundBer = 0.5;
   ASSERT_TRUE(APISetBERCounter(kBoard, 400000));  // 1e10 bits, 5e9 errors
   double ber[kChannels] = {};
@@ -176,7 +176,7 @@ TEST_F(ErrorDetectorTest, ErrorCountAboveThirtyTwoBitsKeepsItsRatioAndReportsIts
 
 TEST_F(ErrorDetectorTest, ReadersFailWhenAnyReadFailsEvenIfTheLastOneSucceeded) {
   testsupport::ShortReceiveTimeout shortTimeout(100);
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   ASSERT_TRUE(APISetBERCounter(kBoard, 1000));
   double ber[kChannels];
   std::uint64_t errors[kChannels];
@@ -199,7 +199,7 @@ TEST_F(ErrorDetectorTest, ReadersFailWhenAnyReadFailsEvenIfTheLastOneSucceeded) 
 }
 
 TEST_F(ErrorDetectorTest, RealTimeCountsFollowTheBoardClock) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   std::uint64_t now = 1000;
   Model().SetClock([&now] { return now; });
   for (int b = 0; b < 4; ++b) {
@@ -238,7 +238,7 @@ TEST_F(ErrorDetectorTest, RealTimeCountsFollowTheBoardClock) {
 }
 
 TEST_F(ErrorDetectorTest, FecCountersComeFromTwoBlocksPerGroupAndTheTimerFromTheGroup) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   std::uint64_t a[4], b[4];
   std::uint32_t elapsed[4];
   EXPECT_EQ(APIReadRealTimeBER_FEC(kBoard, a, b, elapsed), 1);
@@ -250,7 +250,7 @@ TEST_F(ErrorDetectorTest, FecCountersComeFromTwoBlocksPerGroupAndTheTimerFromThe
   const struct {
     int model;
     std::size_t groups;
-  } cases[] = {{kModel5217, 1}, {kModel5306, 2}, {kModel5953, 2}};
+  } cases[] = {{model::kModel5217, 1}, {model::kModel5306, 2}, {model::kModel5953, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
     SetUp();
@@ -262,7 +262,7 @@ TEST_F(ErrorDetectorTest, FecCountersComeFromTwoBlocksPerGroupAndTheTimerFromThe
 }
 
 TEST_F(ErrorDetectorTest, NullArraysAreRejectedWithNothingSent) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   double ber[kChannels];
   std::uint64_t u64[kChannels];
   std::uint32_t u32[kChannels];
@@ -283,17 +283,17 @@ namespace {
 // The simulated board keeps its own copy of the model facts its signal model needs (where the
 // line rate is cached, which detectors are PAM4); they must agree with the library's.
 TEST(SignalModelFacts, SimulatedBoardAgreesWithTheLibraryOnEveryModel) {
-  for (const ModelInfo& m : ModelTable()) {
+  for (const model::ModelInfo& m : model::ModelTable()) {
     SCOPED_TRACE(testing::Message() << "model " << m.model);
     for (int block : {0, 1, 15}) {
-      const std::uint32_t cacheBlock = HasSingleLineRate(m.model) ? 0 : block;
+      const std::uint32_t cacheBlock = model::HasSingleLineRate(m.model) ? 0 : block;
       EXPECT_EQ(boardsim::CachedLineRateAddress(static_cast<std::uint16_t>(m.model), block),
-                StatusSlotAddress(m.model, cacheBlock, kStatusLineRate))
+                model::StatusSlotAddress(m.model, cacheBlock, model::kStatusLineRate))
           << "block " << block;
     }
     boardsim::SimBoard board(static_cast<std::uint16_t>(m.model));
     board.EnableSignalModel();
-    EXPECT_EQ(board.Model()->IsPam4(), IsPam4Model(m.model));
+    EXPECT_EQ(board.Model()->IsPam4(), model::IsPam4Model(m.model));
   }
 }
 

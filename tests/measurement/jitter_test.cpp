@@ -27,10 +27,10 @@ TEST_F(JitterTest, FitsOfModelledCapturesGiveBackThePlantedJitter) {
     std::uint64_t noiseSeed;
     double rjShare, djPs;  // tolerances
   } cases[] = {
-      {"NRZ bathtub", kModel5283, false, 1000, 0, 0.05, 1.0},
-      {"NRZ bathtub with count noise", kModel5283, false, 1000, 11, 0.05, 1.0},
-      {"full sweep, n = 1000", kModel5283, true, 1000, 0, 0.05, 1.0},
-      {"PAM4 bathtub at 10 Gb/s, length 1e7", kModel5846, false, 10000000, 0, 0.06, 3.0},
+      {"NRZ bathtub", model::kModel5283, false, 1000, 0, 0.05, 1.0},
+      {"NRZ bathtub with count noise", model::kModel5283, false, 1000, 11, 0.05, 1.0},
+      {"full sweep, n = 1000", model::kModel5283, true, 1000, 0, 0.05, 1.0},
+      {"PAM4 bathtub at 10 Gb/s, length 1e7", model::kModel5846, false, 10000000, 0, 0.06, 3.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -48,7 +48,7 @@ TEST_F(JitterTest, FitsOfModelledCapturesGiveBackThePlantedJitter) {
     EXPECT_EQ(APIReadRJDJ(kBoard, 1, &dj, &rj), 1);
     EXPECT_NEAR(rj, planted.rjPs, c.rjShare * planted.rjPs);
     EXPECT_NEAR(dj, planted.djPs, c.djPs);
-    if (c.model == kModel5283 && !c.fullSweep) {
+    if (c.model == model::kModel5283 && !c.fullSweep) {
       double tj = 0;
       EXPECT_EQ(APICalculateJitter(kBoard, 1, 1e-12, &tj), 1);
       const double plantedTj = planted.djPs + kK1e12 * planted.rjPs;
@@ -62,7 +62,7 @@ TEST_F(JitterTest, FitsOfModelledCapturesGiveBackThePlantedJitter) {
 }
 
 TEST_F(JitterTest, VerticalFitGivesBackTheNoiseAndTheEyeHeight) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   const boardsim::BlockSignal planted = Model().Block(3);
   const double mvPerCode = Board().calibration.eyeVerticalScale;
   ASSERT_EQ(APIGetVBathTub(kBoard, 3, 0, x, ber), 1);
@@ -91,7 +91,7 @@ void StoreCrossingCurve(Vantor_API& b, int row) {
 }
 
 TEST_F(JitterTest, MeasuredCurveAnswersAboveTheFitLimitOrWithoutAFit) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   StoreCrossingCurve(Board(), 2);
   double tj = 0, width = 0;
   EXPECT_EQ(APICalculateJitter(kBoard, 2, 1e-3, &tj), 1);
@@ -113,7 +113,7 @@ TEST_F(JitterTest, MeasuredCurveAnswersAboveTheFitLimitOrWithoutAFit) {
 }
 
 TEST_F(JitterTest, CurveThatNeverCrossesGivesMinusOne) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   StoreCrossingCurve(Board(), 2);
   for (int i = 0; i < 22; ++i) Board().bathtubBer[2][i] = 0.01;  // no fall on the left
   double tj = 0, width = 0, vj = 0, height = 0;
@@ -138,7 +138,7 @@ void StoreVerticalOpening(Vantor_API& b, int row) {
 }
 
 TEST_F(JitterTest, VerticalCrossingsAreScaledByTheVerticalStep) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   StoreVerticalOpening(Board(), 1);
   double height = 0, vj = 0;
   EXPECT_EQ(APICalculateDeep_eyeHeight(kBoard, 1, 1e-3, &height), 1);
@@ -150,7 +150,7 @@ TEST_F(JitterTest, VerticalCrossingsAreScaledByTheVerticalStep) {
 TEST_F(JitterTest, Pam4VerticalFiguresOfAGoneBoardAreNoSuccess) {
   // On PAM4 models the step comes with the cached output level: that read is the only board
   // access of the crossing search, and a board that is gone must not look like a figure.
-  StartModelled(kModel5846);
+  StartModelled(model::kModel5846);
   StoreVerticalOpening(Board(), 1);
   double height = 0, vj = 0;
   EXPECT_EQ(APICalculateDeep_eyeHeight(kBoard, 1, 1e-3, &height), 1);
@@ -171,7 +171,7 @@ TEST_F(JitterTest, LineThroughTwoPointsAtALevel) {
 }
 
 TEST_F(JitterTest, CurveThatIsNotUsableComesBackAsItsMeasuredPoints) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   // No open stretch but the middle point, which takes no part: not usable.
   std::fill_n(Board().bathtubBer[1], kBathtubPoints, 0.5);
   for (int i = 0; i < kBathtubPoints; ++i) Board().bathtubX[1][i] = i + 0.25;
@@ -202,7 +202,7 @@ TEST_F(JitterTest, CurveThatIsNotUsableComesBackAsItsMeasuredPoints) {
 }
 
 TEST_F(JitterTest, FitNeedsALineRate) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   ASSERT_EQ(APIGetBathTub(kBoard, 1, x, ber), 1);
   Board().channelLineRate[1] = std::numeric_limits<double>::quiet_NaN();
   EXPECT_EQ(APICalculateBathtubDualDirac(kBoard, 1, x, ber), 0);
@@ -210,16 +210,16 @@ TEST_F(JitterTest, FitNeedsALineRate) {
 }
 
 TEST_F(JitterTest, SamplingPointInPicosecondsAndMillivoltsBecomesSteps) {
-  StartModelled(kModel5283, 10.0);
+  StartModelled(model::kModel5283, 10.0);
   EXPECT_EQ(APIChangeBERPhaseAndOffset_pS_mV(kBoard, 1, 50, 30), 1);  // 64.5 steps, 20 codes
   EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
             (std::vector<RegisterAccess>{Wrote(1, regs::RegSamplePhase, (20 << 8) | 64)}));
   APIDisconnect(kBoard);
 
-  StartModelled(kModel5846, 10.0);
+  StartModelled(model::kModel5846, 10.0);
   Board().calibration.mvPerStep[2] = 2.0;
   EXPECT_EQ(APIChangeBERPhaseAndOffset_pS_mV(kBoard, 2, 469, 20), 1);  // 300 steps
-  const double step = Board().calibration.MillivoltsPerStep(kModel5846, 2, 0, 10.0);
+  const double step = Board().calibration.MillivoltsPerStep(model::kModel5846, 2, 0, 10.0);
   const int offset = static_cast<int>(20 / step) & 0xFF;
   EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
             (std::vector<RegisterAccess>{
@@ -228,7 +228,7 @@ TEST_F(JitterTest, SamplingPointInPicosecondsAndMillivoltsBecomesSteps) {
 }
 
 TEST_F(JitterTest, ChannelsOutsideTheRangeAndNullPointersAreRejected) {
-  StartModelled(kModel5283);
+  StartModelled(model::kModel5283);
   double value = 5.0;
   for (std::int32_t channel : {-1, 16, 65538}) {
     SCOPED_TRACE(channel);

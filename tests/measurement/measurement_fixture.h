@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "../board/board_fixture.h"
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "boardsim/signal_model.h"
-#include "measurement/registers.h"
+#include "measurement/capture_layouts.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/error_detector.h"
 
 namespace vantor::board {
 
@@ -44,9 +45,9 @@ class MeasurementTest : public testsupport::BoardTest {
   void StartModelled(std::uint16_t model, double rateGbps = 0,
                      const boardsim::SignalModelSettings& settings = {}) {
     StartBoard(model);
-    if (rateGbps == 0) rateGbps = IsPam4Model(model) ? kPam4RateGbps : kNrzRateGbps;
+    if (rateGbps == 0) rateGbps = model::IsPam4Model(model) ? kPam4RateGbps : kNrzRateGbps;
     for (std::uint32_t ch = 0; ch < kChannels; ++ch)
-      PutEepromDouble(sim->board(), StatusSlotAddress(model, ch, kStatusLineRate), rateGbps);
+      PutEepromDouble(sim->board(), model::StatusSlotAddress(model, ch, model::kStatusLineRate), rateGbps);
     sim->EnableSignalModel(settings);
     ASSERT_TRUE(ConnectBoard());
     Forget();

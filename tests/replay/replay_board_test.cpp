@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../signal_line_rate/line_rate_fixture.h"
-#include "signal/pattern_registers.h"
+#include "registers/patterns.h"
 #include "support/board_registers.h"
 
 namespace vantor::replaytest {
@@ -99,7 +99,7 @@ class ReplayTest : public signal::LineRateTest {
     const auto b = kBoard;
     APISetPRBSPattern(b, ch, s.pattern, s.optionA, s.invert, s.optionB);
     if (s.pattern == 5) {
-      if (c.model == kModel5846)
+      if (c.model == model::kModel5846)
         APISetTxUserPattern12B(b, ch, s.userFirst, s.userSecond);
       else
         APISetTxUserPattern(b, ch, s.userFirst);
@@ -154,12 +154,12 @@ TEST_P(ReplayRoundTrip, RegistersAfterThePowerCycleMatchThoseBefore) {
 }
 
 const RoundTripCase kRoundTrips[] = {
-    {"FourGroupsWithEmphasis", kModel5378, 10.3125, 2, 1, 2, true,
+    {"FourGroupsWithEmphasis", model::kModel5378, 10.3125, 2, 1, 2, true,
      {Settings(0, 5), Settings(1, 3), Settings(2, 5), Settings(3, 1)}},
-    {"FourGroupsPam4WithTheTwoWordPatternOnChannel2", kModel5846, 26.5625, 1, 0, 1, false,
+    {"FourGroupsPam4WithTheTwoWordPatternOnChannel2", model::kModel5846, 26.5625, 1, 0, 1, false,
      {Settings(0, 3), Settings(1, 2), Settings(2, 5), Settings(3, 4)}},
-    {"OneGroupWithEmphasis", kModel5467, 10.3125, 0, 1, 1, true, {Settings(0, 5)}},
-    {"OneGroupWithSkewAndStress", kModel5882, 25.78125, 3, 0, 2, false, {Settings(0, 5)}},
+    {"OneGroupWithEmphasis", model::kModel5467, 10.3125, 0, 1, 1, true, {Settings(0, 5)}},
+    {"OneGroupWithSkewAndStress", model::kModel5882, 25.78125, 3, 0, 2, false, {Settings(0, 5)}},
 };
 INSTANTIATE_TEST_SUITE_P(Models, ReplayRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -167,29 +167,29 @@ INSTANTIATE_TEST_SUITE_P(Models, ReplayRoundTrip, ::testing::ValuesIn(kRoundTrip
 // The line rate's DFE restore rewrites the DFE slot before the DFE value is read back: the
 // value replayed is the one the restore chose, not the one cached before the replay.
 TEST_F(ReplayTest, TheDfeValueIsReadAfterTheLineRateRestoredIt) {
-  Connect(kModel5467);
+  Connect(model::kModel5467);
   WritePairFile("10.3125.clk", 45);
-  PutCache(0, kStatusLineRate, 10.3125);
-  PutCache(0, kStatusClockSource, 0.0);
-  PutCache(0, kStatusDfeLowRate, 9.0);
-  PutCache(0, kStatusDfeValue, 3.0);
+  PutCache(0, model::kStatusLineRate, 10.3125);
+  PutCache(0, model::kStatusClockSource, 0.0);
+  PutCache(0, model::kStatusDfeLowRate, 9.0);
+  PutCache(0, model::kStatusDfeValue, 3.0);
   EXPECT_EQ(APIRestoreAllConfig(kBoard), 1u);
   EXPECT_EQ(Sim().Register(0, regs::RegDfeValue), 9);
-  EXPECT_EQ(CacheValue(0, kStatusDfeValue), 9.0);
+  EXPECT_EQ(CacheValue(0, model::kStatusDfeValue), 9.0);
 }
 
 // An erased cache (every byte 0xFF: not-a-number) replays what it holds: the rate finds no
 // clock file, and the replay goes on with zeros into the registers and the cache.
 TEST_F(ReplayTest, AnErasedCacheReplaysZerosAfterTheRateFindsNoFile) {
-  Connect(kModel5378);
+  Connect(model::kModel5378);
   EXPECT_EQ(APIRestoreAllConfig(kBoard), 1u);
   EXPECT_TRUE(Sim().SynthStream(0).empty());
   for (int g = 0; g < 4; ++g) {
     SCOPED_TRACE(g);
-    EXPECT_EQ(CacheValue(g, kStatusPatternCode), 0.0);
-    EXPECT_EQ(CacheValue(g, kStatusPreEmphasis), 0.0);
-    EXPECT_EQ(CacheValue(g, kStatusPostEmphasis), 0.0);
-    EXPECT_EQ(CacheValue(g, kStatusDfeValue), 0.0);
+    EXPECT_EQ(CacheValue(g, model::kStatusPatternCode), 0.0);
+    EXPECT_EQ(CacheValue(g, model::kStatusPreEmphasis), 0.0);
+    EXPECT_EQ(CacheValue(g, model::kStatusPostEmphasis), 0.0);
+    EXPECT_EQ(CacheValue(g, model::kStatusDfeValue), 0.0);
   }
   // The pattern of each group was written (its register block saw the generator registers).
   int patternWrites = 0;
@@ -204,7 +204,7 @@ TEST_F(ReplayTest, ABoardThatIsGoneReportsFailure) {
   testsupport::ResetBoardObject(Board(kNeverConnected));
   EXPECT_EQ(APIRestoreAllConfig(kNeverConnected), 0u);
 
-  Connect(kModel5378);
+  Connect(model::kModel5378);
   APIDisconnect(kBoard);
   EXPECT_EQ(APIRestoreAllConfig(kBoard), 0u);
   EXPECT_TRUE(Sim().Log().empty());

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "board/models.h"
-#include "board/status_cache.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 #include "recording_board.h"
 
 namespace vantor::replaytest {
@@ -39,42 +39,42 @@ class ReplayOrderTest : public ::testing::Test {
 // The reads and calls of one group of a model with the stress branch (block g as filled; the
 // pattern code 5.0 where the group replays the two-word user pattern).
 Log StressGroup(int g, bool userPattern12B) {
-  const int pattern = userPattern12B ? 5 : Truncated(g, kStatusPatternCode);
-  Log log = {Read(g, kStatusPatternCode),   Read(g, kStatusPatternOptionA),
-             Read(g, kStatusPatternInvert), Read(g, kStatusPatternOptionB),
-             Call("SetPRBSPattern", g, pattern, Truncated(g, kStatusPatternOptionA),
-                  Truncated(g, kStatusPatternInvert), Truncated(g, kStatusPatternOptionB))};
+  const int pattern = userPattern12B ? 5 : Truncated(g, model::kStatusPatternCode);
+  Log log = {Read(g, model::kStatusPatternCode),   Read(g, model::kStatusPatternOptionA),
+             Read(g, model::kStatusPatternInvert), Read(g, model::kStatusPatternOptionB),
+             Call("SetPRBSPattern", g, pattern, Truncated(g, model::kStatusPatternOptionA),
+                  Truncated(g, model::kStatusPatternInvert), Truncated(g, model::kStatusPatternOptionB))};
   if (userPattern12B) {
-    const Log user = {Read(g, kStatusUserPattern12BFirst), Read(g, kStatusUserPattern),
+    const Log user = {Read(g, model::kStatusUserPattern12BFirst), Read(g, model::kStatusUserPattern),
                       Call("SetTxUserPattern12B", g,
-                           std::uint64_t(Truncated(g, kStatusUserPattern12BFirst)),
-                           std::uint64_t(Truncated(g, kStatusUserPattern)))};
+                           std::uint64_t(Truncated(g, model::kStatusUserPattern12BFirst)),
+                           std::uint64_t(Truncated(g, model::kStatusUserPattern)))};
     log.insert(log.end(), user.begin(), user.end());
   }
   const Log rest = {
-      Read(g, kStatusOutputLevel),   Call("OutputLevel", g, SlotValue(g, 9)),
-      Read(g, kStatusDfeValue),      Call("DFESetValue", g, Truncated(g, 17)),
-      Read(g, kStatusPhaseSkew),     Call("PhaseSkew", g, SlotValue(g, 21)),
-      Read(g, kStatusPmFrequency),   Call("SetPMFrequency", g, SlotValue(g, 22)),
-      Read(g, kStatusPmSjAmplitude), Call("PMSJAmplitude", g, SlotValue(g, 23)),
-      Read(g, kStatusPmRjAmplitude), Call("PMRJAmplitude", g, SlotValue(g, 24)),
-      Read(g, kStatusAmRjAmplitude), Call("AMRJAmplitude", g, SlotValue(g, 25)),
+      Read(g, model::kStatusOutputLevel),   Call("OutputLevel", g, SlotValue(g, 9)),
+      Read(g, model::kStatusDfeValue),      Call("DFESetValue", g, Truncated(g, 17)),
+      Read(g, model::kStatusPhaseSkew),     Call("PhaseSkew", g, SlotValue(g, 21)),
+      Read(g, model::kStatusPmFrequency),   Call("SetPMFrequency", g, SlotValue(g, 22)),
+      Read(g, model::kStatusPmSjAmplitude), Call("PMSJAmplitude", g, SlotValue(g, 23)),
+      Read(g, model::kStatusPmRjAmplitude), Call("PMRJAmplitude", g, SlotValue(g, 24)),
+      Read(g, model::kStatusAmRjAmplitude), Call("AMRJAmplitude", g, SlotValue(g, 25)),
   };
   log.insert(log.end(), rest.begin(), rest.end());
   return log;
 }
 
 TEST_F(ReplayOrderTest, ReadsEachValueJustBeforeItsSetterInTheFixedOrder) {
-  FillCache(kModel5846);
-  b->cache[{0, kStatusLineRate}] = 25.78125;
-  b->cache[{0, kStatusClockSource}] = 2.0;
-  b->cache[{0, kStatusClockOut}] = 6.0;
-  b->cache[{2, kStatusPatternCode}] = 5.0;  // the user pattern, on block 2 only
+  FillCache(model::kModel5846);
+  b->cache[{0, model::kStatusLineRate}] = 25.78125;
+  b->cache[{0, model::kStatusClockSource}] = 2.0;
+  b->cache[{0, model::kStatusClockOut}] = 6.0;
+  b->cache[{2, model::kStatusPatternCode}] = 5.0;  // the user pattern, on block 2 only
 
   EXPECT_EQ(b->RestoreAllConfig(), 1u);
 
-  Log expected = {Read(0, kStatusLineRate), Read(0, kStatusClockSource),
-                  "LineRateConfiguration(25.78125, 2)", Read(0, kStatusClockOut),
+  Log expected = {Read(0, model::kStatusLineRate), Read(0, model::kStatusClockSource),
+                  "LineRateConfiguration(25.78125, 2)", Read(0, model::kStatusClockOut),
                   "ClockOut(1, 2)"};
   for (int g = 0; g < 4; ++g) {
     const Log group = StressGroup(g, g == 2);
@@ -86,13 +86,13 @@ TEST_F(ReplayOrderTest, ReadsEachValueJustBeforeItsSetterInTheFixedOrder) {
 // A setter that rewrites a slot changes what a later setter is given: the line rate's DFE
 // restore rewrites the DFE slot, and the DFE value replayed is the new one.
 TEST_F(ReplayOrderTest, ALaterSetterSeesTheSlotAnEarlierOneRewrote) {
-  FillCache(kModel5378);
-  b->actions["LineRateConfiguration"] = [&] { b->cache[{0, kStatusDfeValue}] = 9.0; };
+  FillCache(model::kModel5378);
+  b->actions["LineRateConfiguration"] = [&] { b->cache[{0, model::kStatusDfeValue}] = 9.0; };
   b->RestoreAllConfig();
   const Log calls = b->Calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "DFESetValue(0, 9)"), calls.end());
   EXPECT_NE(std::find(calls.begin(), calls.end(),
-                      Call("DFESetValue", 1, Truncated(1, kStatusDfeValue))),
+                      Call("DFESetValue", 1, Truncated(1, model::kStatusDfeValue))),
             calls.end());
 }
 
@@ -105,13 +105,13 @@ TEST_F(ReplayOrderTest, GroupsAndBranchesByModel) {
     bool emphasis;
     bool twoWordPattern;
   } cases[] = {
-      {kModel5378, 4, true, false},  {kModel5412, 4, true, false},
-      {kModel5619, 4, false, false}, {kModel5846, 4, false, true},
-      {kModel5467, 1, true, false},  {kModel5882, 1, false, false},
-      {kModel5765, 1, true, false},  // above 5550, yet emphasis
-      {kModel5217, 1, true, false},  {kModel5528, 1, true, false},
-      {kModel5573, 1, false, false}, {kModel5984, 1, false, false},
-      {kModel5797, 1, false, false}, {5000, 1, true, false},  // unknown, below 5550
+      {model::kModel5378, 4, true, false},  {model::kModel5412, 4, true, false},
+      {model::kModel5619, 4, false, false}, {model::kModel5846, 4, false, true},
+      {model::kModel5467, 1, true, false},  {model::kModel5882, 1, false, false},
+      {model::kModel5765, 1, true, false},  // above 5550, yet emphasis
+      {model::kModel5217, 1, true, false},  {model::kModel5528, 1, true, false},
+      {model::kModel5573, 1, false, false}, {model::kModel5984, 1, false, false},
+      {model::kModel5797, 1, false, false}, {5000, 1, true, false},  // unknown, below 5550
       {6000, 1, false, false},  // unknown, above
   };
   for (const auto& c : cases) {
@@ -147,9 +147,9 @@ TEST_F(ReplayOrderTest, OnlyAPatternOfExactlyFiveReplaysTheUserPattern) {
   for (double pattern : {5.0, 5.5, 4.999, -5.0, kNaN}) {
     SCOPED_TRACE(pattern);
     FreshRecordingBoard fresh;
-    fresh->boardModel = kModel5467;
-    fresh->cache[{0, kStatusPatternCode}] = pattern;
-    fresh->cache[{0, kStatusUserPattern}] = 77.0;
+    fresh->boardModel = model::kModel5467;
+    fresh->cache[{0, model::kStatusPatternCode}] = pattern;
+    fresh->cache[{0, model::kStatusUserPattern}] = 77.0;
     fresh->RestoreAllConfig();
     const Log calls = fresh->Calls();
     const bool replayed =
@@ -182,10 +182,10 @@ TEST_F(ReplayOrderTest, CachedValuesConvertWithoutUndefinedResults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FreshRecordingBoard fresh;
-    fresh->boardModel = kModel5467;
-    fresh->cache[{0, kStatusClockOut}] = c.cached;
-    fresh->cache[{0, kStatusPatternCode}] = c.cached;
-    fresh->cache[{0, kStatusDfeValue}] = c.cached;
+    fresh->boardModel = model::kModel5467;
+    fresh->cache[{0, model::kStatusClockOut}] = c.cached;
+    fresh->cache[{0, model::kStatusPatternCode}] = c.cached;
+    fresh->cache[{0, model::kStatusDfeValue}] = c.cached;
     fresh->RestoreAllConfig();
     const Log calls = fresh->Calls();
     for (const auto& want : {c.clockOut, c.pattern, c.dfe})
@@ -207,10 +207,10 @@ TEST_F(ReplayOrderTest, CachedValuesConvertWithoutUndefinedResults) {
   for (const auto& p : patterns) {
     SCOPED_TRACE(Text(p.cached));
     FreshRecordingBoard fresh;
-    fresh->boardModel = kModel5846;
-    fresh->cache[{0, kStatusPatternCode}] = 5.0;
-    fresh->cache[{0, kStatusUserPattern12BFirst}] = p.cached;
-    fresh->cache[{0, kStatusUserPattern}] = p.cached;
+    fresh->boardModel = model::kModel5846;
+    fresh->cache[{0, model::kStatusPatternCode}] = 5.0;
+    fresh->cache[{0, model::kStatusUserPattern12BFirst}] = p.cached;
+    fresh->cache[{0, model::kStatusUserPattern}] = p.cached;
     fresh->RestoreAllConfig();
     const Log calls = fresh->Calls();
     const std::string want = Call("SetTxUserPattern12B", 0, p.expected, p.expected);
@@ -233,7 +233,7 @@ TEST_F(ReplayOrderTest, FailedSettersGoOnAndOnlyABoardThatAnsweredNothingGivesZe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FreshRecordingBoard fresh;
-    fresh->boardModel = kModel5378;
+    fresh->boardModel = model::kModel5378;
     fresh->monitorResult = c.monitorResult;
     fresh->setterResult = c.setterResult;
     EXPECT_EQ(fresh->RestoreAllConfig(), c.expected);

@@ -158,12 +158,12 @@ class LoaderTest : public LineRateTest, public ::testing::WithParamInterface<Loa
 TEST_P(LoaderTest, StreamsItsFileToTheSynthesiserOfItsBlockAndSettles) {
   for (bool crlf : {false, true}) {
     SCOPED_TRACE(crlf ? "CR LF lines" : "LF lines");
-    Connect(kModel5283);
+    Connect(model::kModel5283);
     WriteFiles(Lines(), crlf);
     EXPECT_EQ(Load(), 1);
     EXPECT_EQ(Events(), Expected(static_cast<std::uint32_t>(Lines())));
     EXPECT_EQ(Sim().SynthStream(GetParam().block), PairWrites(Lines()));
-    EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>{kSynthSettlePauseMs});
+    EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>{registers::kSynthSettlePauseMs});
     // The synthesiser answers the latched register.
     std::uint16_t address = 7, value = 0;
     Board().AccessBoardRegister(1, GetParam().block, regs::RegClockSynthAddress, &address);
@@ -174,7 +174,7 @@ TEST_P(LoaderTest, StreamsItsFileToTheSynthesiserOfItsBlockAndSettles) {
 }
 
 TEST_P(LoaderTest, AMissingFileTouchesNothing) {
-  Connect(kModel5283);
+  Connect(model::kModel5283);
   const LoaderCase& c = GetParam();
   WritePairFile(c.file + ".old", Lines(), c.firstLine ? "1" : "");
   EXPECT_EQ(Load(), 0);
@@ -185,7 +185,7 @@ TEST_P(LoaderTest, AMissingFileTouchesNothing) {
 using FixedCountLoaderTest = LoaderTest;
 
 TEST_P(FixedCountLoaderTest, AFileThatEndsEarlyWritesNothing) {
-  Connect(kModel5283);
+  Connect(model::kModel5283);
   WriteFiles(Lines() - 1);
   EXPECT_EQ(Load(), 0);
   EXPECT_TRUE(Sim().Log().empty()) << "not even the input select";
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Loaders, FixedCountLoaderTest, ::testing::ValuesIn(Fixe
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineRateTest, ALoaderRefusesABlockOutside0To15) {
-  Connect(kModel5283);
+  Connect(model::kModel5283);
   WritePairFile("25.78125_10.3125.clk", 378);
   EXPECT_EQ(Board().LoadSmallClkFileDualRate(folder, 16, 25.78125, 10.3125), 0);
   EXPECT_EQ(Board().LoadClkFileDualRateOnBlock(folder, 0x8003, 25.78125, 10.3125), 0);
@@ -228,19 +228,19 @@ TEST_F(LineRateTest, InputSelectFollowsTheFirstLineAndTheModel) {
     std::vector<BoardEvent> before;  // what precedes the stream
     std::uint32_t pairs;
   } cases[] = {
-      {kModel5797, "2", {Write(3, regs::RegClockOutSelect, 2)}, 379},
-      {kModel5823, "7", {Write(3, regs::RegClockOutSelect, 2)}, 379},
-      {kModel5283, "2", {Write(3, regs::RegClockOutSelect, 0)}, 379},
-      {kModel5797, "0", {Write(1, regs::RegClockOutSelect, 0)}, 379},
-      {kModel5283, "0", {Write(1, regs::RegClockOutSelect, 1)}, 379},
-      {kModel5283, "BertOnly", {Write(1, regs::RegClockOutSelect, 1)}, 379},  // reads as 0
-      {kModel5823, "1", {Write(1, regs::RegClockOutSelect, 1)}, 379},
-      {kModel5283, "1.9", {Write(1, regs::RegClockOutSelect, 1)}, 379},
-      {kModel5283, "-0.5", {Write(1, regs::RegClockOutSelect, 1)}, 379},      // truncates to 0
-      {kModel5283, "1e99", {Write(3, regs::RegClockOutSelect, 0)}, 379},      // saturates: other
-      {kModel5765, "2",
+      {model::kModel5797, "2", {Write(3, regs::RegClockOutSelect, 2)}, 379},
+      {model::kModel5823, "7", {Write(3, regs::RegClockOutSelect, 2)}, 379},
+      {model::kModel5283, "2", {Write(3, regs::RegClockOutSelect, 0)}, 379},
+      {model::kModel5797, "0", {Write(1, regs::RegClockOutSelect, 0)}, 379},
+      {model::kModel5283, "0", {Write(1, regs::RegClockOutSelect, 1)}, 379},
+      {model::kModel5283, "BertOnly", {Write(1, regs::RegClockOutSelect, 1)}, 379},  // reads as 0
+      {model::kModel5823, "1", {Write(1, regs::RegClockOutSelect, 1)}, 379},
+      {model::kModel5283, "1.9", {Write(1, regs::RegClockOutSelect, 1)}, 379},
+      {model::kModel5283, "-0.5", {Write(1, regs::RegClockOutSelect, 1)}, 379},      // truncates to 0
+      {model::kModel5283, "1e99", {Write(3, regs::RegClockOutSelect, 0)}, 379},      // saturates: other
+      {model::kModel5765, "2",
        {Write(3, regs::RegClockOutSelect, 0), Read(0, regs::RegBoardControl),
-        Write(0, regs::RegBoardControl, kControl & ~kBoardControlInputLatch),
+        Write(0, regs::RegBoardControl, kControl & ~registers::kBoardControlInputLatch),
         Write(0, regs::RegBoardControl, kControl)},
        381},
   };
@@ -258,7 +258,7 @@ TEST_F(LineRateTest, InputSelectFollowsTheFirstLineAndTheModel) {
 }
 
 TEST_F(LineRateTest, Model5765NeedsItsLongerInputSelectFile) {
-  Connect(kModel5765);
+  Connect(model::kModel5765);
   WritePairFile("25.78125.clk", 379, "2");
   EXPECT_EQ(Board().LoadClkFileWithInputSelect(folder, 25.78125), 0);
   EXPECT_TRUE(Sim().Log().empty());
@@ -283,11 +283,11 @@ TEST_F(LineRateTest, ACountedFileEndsAtItsFirstLineThatIsNotAPair) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Connect(kModel5917);
+    Connect(model::kModel5917);
     WriteClockFile("28.clk", c.lines);
     EXPECT_EQ(Board().LoadClkFileCounted(folder, 28), 1);
     EXPECT_EQ(Sim().SynthStream(0), c.stream);
-    EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>{kSynthSettlePauseMs})
+    EXPECT_EQ(pauses.pauses(), std::vector<std::uint32_t>{registers::kSynthSettlePauseMs})
         << "a counted file settles even with no pair";
     APIDisconnect(kBoard);
   }
@@ -308,7 +308,7 @@ TEST_F(LineRateTest, ACountedFileHoldsAtMost500Pairs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Connect(kModel5917);
+    Connect(model::kModel5917);
     auto lines = PairLines(c.pairs);
     lines.insert(lines.begin(), "BertOnly");
     if (!c.after.empty()) lines.push_back(c.after);
@@ -330,7 +330,7 @@ TEST_F(LineRateTest, ALineLongerThan99CharactersEndsTheReadableFile) {
   const std::string tail(120, 'x');
   const std::string exactly99 = "9,9" + std::string(96, ' ');
   ASSERT_EQ(exactly99.size(), 99u);
-  Connect(kModel5917);
+  Connect(model::kModel5917);
 
   // Counted: the long line's first 99 characters still give a pair; the next line is unread.
   WriteClockFile("28.clk", {"BertOnly", "1,2", "3,4" + tail, "5,6"});

@@ -12,9 +12,9 @@ using testsupport::Write;
 using EqualiserTest = LineRateTest;
 
 TEST_F(EqualiserTest, SwitchingTheDfeOffCachesFifteenBeforeTheTwoSwitchWrites) {
-  Connect(kModel5283);
+  Connect(model::kModel5283);
   EXPECT_EQ(apiDFEEnable(kBoard, 2, 0), 1);
-  EXPECT_EQ(Events(), (std::vector<BoardEvent>{Cached(2, kStatusDfeValue, 15.0),
+  EXPECT_EQ(Events(), (std::vector<BoardEvent>{Cached(2, model::kStatusDfeValue, 15.0),
                                                Write(2, regs::RegDfeEnable, 1), Write(2, regs::RegDfeEnable, 0)}));
   Forget();
   EXPECT_EQ(apiDFEEnable(kBoard, 2, 1), 1);
@@ -27,7 +27,7 @@ TEST_F(EqualiserTest, SwitchingTheDfeOffCachesFifteenBeforeTheTwoSwitchWrites) {
 }
 
 TEST_F(EqualiserTest, TheDfeValueIsCachedThenWrittenAsItsLow16Bits) {
-  Connect(kModel5283);
+  Connect(model::kModel5283);
   struct Case {
     int value;
     std::uint16_t written;
@@ -36,7 +36,7 @@ TEST_F(EqualiserTest, TheDfeValueIsCachedThenWrittenAsItsLow16Bits) {
     SCOPED_TRACE(c.value);
     Forget();
     EXPECT_EQ(APIDFESetValue(kBoard, 1, c.value), 1);
-    EXPECT_EQ(Events(), (std::vector<BoardEvent>{Cached(1, kStatusDfeValue, c.value),
+    EXPECT_EQ(Events(), (std::vector<BoardEvent>{Cached(1, model::kStatusDfeValue, c.value),
                                                  Write(1, regs::RegDfeValue, c.written)}));
   }
 }
@@ -51,10 +51,10 @@ TEST_F(EqualiserTest, ChannelMapAndPortRulesPickTheBlocks) {
     int mapEntry;
     std::uint16_t enableBlock, valueBlock;
   } cases[] = {
-      {"mapped channel", kModel5283, 1, 6, 6, 6},
-      {"5984 port 1 on port 0", kModel5984, 1, 1, 0, 0},
-      {"5765 port 3 on port 2", kModel5765, 3, 3, 2, 3},
-      {"channel beyond the count lands on port 0", kModel5283, 9, 0, 0, 0},
+      {"mapped channel", model::kModel5283, 1, 6, 6, 6},
+      {"5984 port 1 on port 0", model::kModel5984, 1, 1, 0, 0},
+      {"5765 port 3 on port 2", model::kModel5765, 3, 3, 2, 3},
+      {"channel beyond the count lands on port 0", model::kModel5283, 9, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,15 +66,15 @@ TEST_F(EqualiserTest, ChannelMapAndPortRulesPickTheBlocks) {
     EXPECT_EQ(apiDFEEnable(kBoard, c.channel, 0), 1);
     EXPECT_EQ(APIDFESetValue(kBoard, c.channel, 4), 1);
     EXPECT_EQ(Events(), (std::vector<BoardEvent>{
-                            Cached(port, kStatusDfeValue, 15.0), Write(c.enableBlock, regs::RegDfeEnable, 1),
-                            Write(c.enableBlock, regs::RegDfeEnable, 0), Cached(port, kStatusDfeValue, 4.0),
+                            Cached(port, model::kStatusDfeValue, 15.0), Write(c.enableBlock, regs::RegDfeEnable, 1),
+                            Write(c.enableBlock, regs::RegDfeEnable, 0), Cached(port, model::kStatusDfeValue, 4.0),
                             Write(c.valueBlock, regs::RegDfeValue, 4)}));
     APIDisconnect(kBoard);
   }
 }
 
 TEST_F(EqualiserTest, TheWindowAddressesThenWritesOrReadsTheGivenBlockUnmapped) {
-  Connect(kModel5283);
+  Connect(model::kModel5283);
   Board().channelMap[2] = 5;
   Sim().SetRegister(2, regs::RegEqualizerData, 0x1234);
   EXPECT_EQ(APIWriteEqualizerRegister(kBoard, 2, 9, 0x55), 1);
@@ -88,7 +88,7 @@ TEST_F(EqualiserTest, TheWindowAddressesThenWritesOrReadsTheGivenBlockUnmapped) 
 }
 
 TEST_F(EqualiserTest, OutOfRangeArgumentsAreRefusedBeforeAnythingIsSent) {
-  Connect(kModel5283);
+  Connect(model::kModel5283);
   std::uint16_t word = 0;
   for (int channel : {-1, 16, 65538}) {
     SCOPED_TRACE(channel);
@@ -104,7 +104,7 @@ TEST_F(EqualiserTest, OutOfRangeArgumentsAreRefusedBeforeAnythingIsSent) {
 }
 
 TEST_F(EqualiserTest, ABoardThatIsGoneNeverLooksLikeSuccess) {
-  Connect(kModel5283);
+  Connect(model::kModel5283);
   testsupport::ShortReceiveTimeout shortWait(200);
   sim->Stop();
   std::uint16_t word = 0;

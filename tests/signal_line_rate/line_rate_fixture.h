@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "../board/board_fixture.h"
-#include "board/models.h"
-#include "board/status_cache.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
+#include "registers/line_rate.h"
 #include "signal/clock_files.h"
-#include "signal/line_rate_registers.h"
 #include "support/request_events.h"
 
 namespace vantor::signal {
@@ -84,19 +84,19 @@ class LineRateTest : public testsupport::BoardTest {
   std::vector<BoardEvent> Events() { return testsupport::Events(Sim()); }
   // A settings-cache slot write of this board's model.
   BoardEvent Cached(std::uint32_t block, std::uint32_t index, double value) {
-    return testsupport::CacheWrite(board::StatusSlotAddress(Board().boardModel, block, index),
+    return testsupport::CacheWrite(model::StatusSlotAddress(Board().boardModel, block, index),
                                    value);
   }
   BoardEvent CacheReadOf(std::uint32_t block, std::uint32_t index) {
-    return testsupport::CacheRead(board::StatusSlotAddress(Board().boardModel, block, index));
+    return testsupport::CacheRead(model::StatusSlotAddress(Board().boardModel, block, index));
   }
   void PutCache(std::uint32_t block, std::uint32_t index, double value) {
-    testsupport::PutEepromDouble(Sim(), board::StatusSlotAddress(Board().boardModel, block, index),
+    testsupport::PutEepromDouble(Sim(), model::StatusSlotAddress(Board().boardModel, block, index),
                                  value);
   }
   double CacheValue(std::uint32_t block, std::uint32_t index) {
     return testsupport::GetEepromDouble(Sim(),
-                                        board::StatusSlotAddress(Board().boardModel, block, index));
+                                        model::StatusSlotAddress(Board().boardModel, block, index));
   }
 
   std::string folder;  // ends with a separator: it is a prefix of the file names

@@ -35,7 +35,7 @@ class LineRateMethodTest : public LineRateTest {
   Events_ CacheAndSave(int c, double cachedRate, double clockSource, double savedRate) {
     const auto n = static_cast<std::uint16_t>(static_cast<int>(savedRate));
     const auto block = static_cast<std::uint16_t>(c);
-    return {Cached(c, kStatusLineRate, cachedRate), Cached(c, kStatusClockSource, clockSource),
+    return {Cached(c, model::kStatusLineRate, cachedRate), Cached(c, model::kStatusClockSource, clockSource),
             Write(block, regs::RegSavedRateLow, n & 0xFF), Write(block, regs::RegSavedRateHigh, n >> 8)};
   }
   // The DFE cache reads of channels 0 to n - 1, none of them in 0-15 (an erased cache).
@@ -60,7 +60,7 @@ class LineRateMethodTest : public LineRateTest {
 // LineRateConfiguration
 
 TEST_F(LineRateMethodTest, GenericMethodOnAnInputSelectModelProgramsCachesAndRestores) {
-  Connect(kModel5797);  // four channels, settings cache at 0x4000
+  Connect(model::kModel5797);  // four channels, settings cache at 0x4000
   WritePairFile("25.78125.clk", 379, "1");
   WritePairFile("25.78125_10.3125.clk", 379, "1", 9000);  // a decoy
   const double earlier[8] = {0, 0, 0, 0, 7.5, 7.5, 7.5, 7.5};
@@ -73,7 +73,7 @@ TEST_F(LineRateMethodTest, GenericMethodOnAnInputSelectModelProgramsCachesAndRes
                       Write(0, regs::RegRateMode, 64),         Write(0, regs::RegRateCode, 25781),
                       Write(1, regs::RegRateCode, 25781)};
   for (int c = 0; c < 8; ++c) Append(expected, CacheAndSave(c, c < 4 ? 25.78125 : earlier[c], 1.0, 25.78125));
-  Append(expected, DfeReads(8, kStatusDfeHighRate));
+  Append(expected, DfeReads(8, model::kStatusDfeHighRate));
   EXPECT_EQ(Events(), expected);
   EXPECT_EQ(Sim().SynthStream(0), PairWrites(379));
 
@@ -97,13 +97,13 @@ TEST_F(LineRateMethodTest, GenericMethodRateRegistersByModelAndRate) {
     bool inputSelect;
     Events_ rateWrites;
   } cases[] = {
-      {kModel5283, 25.78125, false, {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 1)}},
-      {kModel5283, 19.99, false, {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 1)}},
-      {kModel5765, 10.3125, true, {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 10312)}},
-      {kModel5823, 20, true, {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 20000)}},
-      {kModel5797, 19.99, true,
+      {model::kModel5283, 25.78125, false, {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 1)}},
+      {model::kModel5283, 19.99, false, {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 1)}},
+      {model::kModel5765, 10.3125, true, {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 10312)}},
+      {model::kModel5823, 20, true, {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 20000)}},
+      {model::kModel5797, 19.99, true,
        {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 19990), Write(1, regs::RegRateCode, 19990)}},
-      {kModel5917, 70, false, {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 1)}},
+      {model::kModel5917, 70, false, {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 1)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.model) + " at " + ClockRateText(c.rate));
@@ -114,7 +114,7 @@ TEST_F(LineRateMethodTest, GenericMethodRateRegistersByModelAndRate) {
       WritePairFile(ClockRateText(c.rate) + ".clk", 45);
     EXPECT_EQ(APILineRateConfiguration(kBoard, c.rate, 0), 1);
     EXPECT_EQ(RateWrites(), c.rateWrites);
-    const std::size_t pairs = c.inputSelect ? (c.model == kModel5765 ? 381 : 379) : 45;
+    const std::size_t pairs = c.inputSelect ? (c.model == model::kModel5765 ? 381 : 379) : 45;
     EXPECT_EQ(Sim().SynthStream(0).size(), pairs);
     EXPECT_EQ(Board().calibration.eyeVerticalScale, c.rate <= 15 ? 1.5 : 1.73);
     APIDisconnect(kBoard);
@@ -122,13 +122,13 @@ TEST_F(LineRateMethodTest, GenericMethodRateRegistersByModelAndRate) {
 }
 
 TEST_F(LineRateMethodTest, GenericMethodOnTheFmVariantWithItsVcoLoadsNoFile) {
-  Connect(kModel5619);
+  Connect(model::kModel5619);
   Board().jitOption = 1;
   EXPECT_EQ(APILineRateConfiguration(kBoard, 10.3125, 2), 1);
   Events_ expected = {Write(0, regs::RegClockSourceMode, 1), Write(0, regs::RegRateMode, 0),
                       Write(0, regs::RegRateCode, 1)};
   for (int c = 0; c < 8; ++c) Append(expected, CacheAndSave(c, c < 4 ? 10.3125 : 0.0, 2.0, 10.3125));
-  Append(expected, DfeReads(8, kStatusDfeLowRate));
+  Append(expected, DfeReads(8, model::kStatusDfeLowRate));
   EXPECT_EQ(Events(), expected);
 
   // Another clock source is an ordinary rate change, which needs its file.
@@ -140,7 +140,7 @@ TEST_F(LineRateMethodTest, GenericMethodOnTheFmVariantWithItsVcoLoadsNoFile) {
 TEST_F(LineRateMethodTest, AMissingFileStopsAfterTheClockSourceWithTheRatesKept) {
   for (double rate : {25.78125, ErasedValue()}) {  // a rate from an erased cache finds no file
     SCOPED_TRACE(rate);
-    Connect(kModel5283);
+    Connect(model::kModel5283);
     WritePairFile("25.78125.CLK", 45);
     const double step = Board().timeStep[0];
     const double before = Board().channelLineRate[3];
@@ -163,16 +163,16 @@ TEST_F(LineRateMethodTest, TheDfeRestoreTakesTheCachedValueOfTheRatesRange) {
     bool restored;
     std::uint16_t value;
   } cases[] = {
-      {15, kStatusDfeHighRate, 15.0, true, 15},   {14.99, kStatusDfeLowRate, 7.9, true, 7},
-      {14.99, kStatusDfeLowRate, 0.0, true, 0},   {15, kStatusDfeHighRate, 15.5, false, 0},
-      {28, kStatusDfeHighRate, -1.0, false, 0},   {28, kStatusDfeHighRate, kNaN, false, 0},
+      {15, model::kStatusDfeHighRate, 15.0, true, 15},   {14.99, model::kStatusDfeLowRate, 7.9, true, 7},
+      {14.99, model::kStatusDfeLowRate, 0.0, true, 0},   {15, model::kStatusDfeHighRate, 15.5, false, 0},
+      {28, model::kStatusDfeHighRate, -1.0, false, 0},   {28, model::kStatusDfeHighRate, kNaN, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ClockRateText(c.rate) + " Gb/s, cached " + std::to_string(c.cached));
-    Connect(kModel5283);
+    Connect(model::kModel5283);
     WritePairFile(ClockRateText(c.rate) + ".clk", 45);
     PutCache(1, c.index, c.cached);
-    PutCache(1, c.index == kStatusDfeLowRate ? kStatusDfeHighRate : kStatusDfeLowRate, 3.0);  // the other range
+    PutCache(1, c.index == model::kStatusDfeLowRate ? model::kStatusDfeHighRate : model::kStatusDfeLowRate, 3.0);  // the other range
     PutCache(5, c.index, 2.0);  // channel 5 of this four-channel board has map entry 0
     EXPECT_EQ(APILineRateConfiguration(kBoard, c.rate, 0), 1);
 
@@ -182,10 +182,10 @@ TEST_F(LineRateMethodTest, TheDfeRestoreTakesTheCachedValueOfTheRatesRange) {
     Events_ expected = {CacheReadOf(0, c.index), CacheReadOf(1, c.index)};
     if (c.restored)
       Append(expected, {Write(1, regs::RegDfeEnable, 1), Write(1, regs::RegDfeEnable, 1),
-                        Cached(1, kStatusDfeValue, c.value), Write(1, regs::RegDfeValue, c.value)});
+                        Cached(1, model::kStatusDfeValue, c.value), Write(1, regs::RegDfeValue, c.value)});
     Append(expected, {CacheReadOf(2, c.index), CacheReadOf(3, c.index), CacheReadOf(4, c.index),
                       CacheReadOf(5, c.index), Write(0, regs::RegDfeEnable, 1), Write(0, regs::RegDfeEnable, 1),
-                      Cached(0, kStatusDfeValue, 2.0), Write(0, regs::RegDfeValue, 2),
+                      Cached(0, model::kStatusDfeValue, 2.0), Write(0, regs::RegDfeValue, 2),
                       CacheReadOf(6, c.index), CacheReadOf(7, c.index)});
     EXPECT_EQ(Events_(first, events.end()), expected);
     APIDisconnect(kBoard);
@@ -207,7 +207,7 @@ TEST_F(LineRateMethodTest, TheResultIsTheLastRateRegisterWrite) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Connect(kModel5283);
+    Connect(model::kModel5283);
     WritePairFile("10.3125.clk", 45);
     testsupport::ShortReceiveTimeout shortWait(200);
     boardsim::Faults faults;
@@ -222,7 +222,7 @@ TEST_F(LineRateMethodTest, TheResultIsTheLastRateRegisterWrite) {
 TEST_F(LineRateMethodTest, ACachedRateSurvivesAReconnectAndAPowerCycle) {
   const std::string eeprom = testsupport::TestScratchPath(".eeprom");
   std::remove(eeprom.c_str());
-  Connect(kModel5283, eeprom);
+  Connect(model::kModel5283, eeprom);
   WritePairFile("25.78125.clk", 45);
   ASSERT_EQ(APILineRateConfiguration(kBoard, 25.78125, 2), 1);
   APIDisconnect(kBoard);
@@ -235,7 +235,7 @@ TEST_F(LineRateMethodTest, ACachedRateSurvivesAReconnectAndAPowerCycle) {
     EXPECT_DOUBLE_EQ(Board().timeStep[c], Step129(25.78125));
   }
   double clockSource = 0;
-  EXPECT_EQ(APIMonitor(kBoard, 3, kStatusClockSource, &clockSource), 1);
+  EXPECT_EQ(APIMonitor(kBoard, 3, model::kStatusClockSource, &clockSource), 1);
   EXPECT_EQ(clockSource, 2.0);
   APIDisconnect(kBoard);
   std::remove(eeprom.c_str());
@@ -245,7 +245,7 @@ TEST_F(LineRateMethodTest, ACachedRateSurvivesAReconnectAndAPowerCycle) {
 // SaveLineRatetoFW, the VCO-calibration variant, models 5491 and 5917
 
 TEST_F(LineRateMethodTest, SaveLineRateWritesTheWholeGigabitsAsTwoBytes) {
-  Connect(kModel5283);
+  Connect(model::kModel5283);
   struct Case {
     std::uint16_t channel;
     double rate;
@@ -265,7 +265,7 @@ TEST_F(LineRateMethodTest, SaveLineRateWritesTheWholeGigabitsAsTwoBytes) {
 }
 
 TEST_F(LineRateMethodTest, VcoCalibrationWritesItsRateCodeToTheGivenBlock) {
-  Connect(kModel5797);
+  Connect(model::kModel5797);
   WritePairFile("12.5.clk", 379, "2");
   EXPECT_EQ(APILineRateConfiguration_VCOCalibration(kBoard, 12.5, 6), 1);
   Events_ expected = {Write(3, regs::RegClockOutSelect, 2), SynthStream(0, 379), Write(6, regs::RegRateCode, 12500)};
@@ -279,13 +279,13 @@ TEST_F(LineRateMethodTest, VcoCalibrationWritesItsRateCodeToTheGivenBlock) {
 }
 
 TEST_F(LineRateMethodTest, Model5491RunsTwoRatesAndCachesChannelZeroOnly) {
-  Connect(kModel5491);
+  Connect(model::kModel5491);
   WritePairFile("25.78125_10.3125.clk", 378, "BertOnly");
   WritePairFile("10.3125_25.78125.clk", 378, "BertOnly", 9000);  // the other order is a decoy
   EXPECT_EQ(APILineRateConfiguration_5491(kBoard, 25.78125, 10.3125), 1);
   EXPECT_EQ(Events(), (Events_{SynthStream(0, 378), Write(0, regs::RegRateCode, 25781),
-                               Write(4, regs::RegRateCode, 10312), Cached(0, kStatusLineRate, 25.78125),
-                               Cached(0, kStatusClockSource, 1.0)}));
+                               Write(4, regs::RegRateCode, 10312), Cached(0, model::kStatusLineRate, 25.78125),
+                               Cached(0, model::kStatusClockSource, 1.0)}));
   EXPECT_EQ(Sim().SynthStream(0), PairWrites(378));
   for (int c = 0; c < 8; ++c) {
     SCOPED_TRACE(c);
@@ -306,12 +306,12 @@ TEST_F(LineRateMethodTest, Model5917TakesACountedFileAndModeBitsFive) {
   } cases[] = {{20, 69}, {19.9, 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
-    Connect(kModel5917);
+    Connect(model::kModel5917);
     WritePairFile(ClockRateText(c.rate) + ".clk", 378, "BertOnly");
     EXPECT_EQ(APILineRateConfiguration_5917(kBoard, c.rate), 1);
     EXPECT_EQ(Events(), (Events_{SynthStream(0, 378), Write(0, regs::RegRateMode, c.mode),
-                                 Write(0, regs::RegRateCode, 1), Cached(0, kStatusLineRate, c.rate),
-                                 Cached(0, kStatusClockSource, 1.0)}));
+                                 Write(0, regs::RegRateCode, 1), Cached(0, model::kStatusLineRate, c.rate),
+                                 Cached(0, model::kStatusClockSource, 1.0)}));
     for (int ch = 0; ch < 16; ++ch) {
       EXPECT_DOUBLE_EQ(Board().timeStep[ch], Step129(c.rate)) << ch;
       EXPECT_EQ(Board().refClockSelect[ch], 1) << ch;
@@ -330,7 +330,7 @@ TEST_F(LineRateMethodTest, TheEvaluationBoardProgramsItsFileThenAcceptsOnlyItsLi
   } cases[] = {{25.78125, 1}, {27.9524, 1}, {8.5, 1}, {25.9524, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(ClockRateText(c.rate));
-    Connect(kModel5412);
+    Connect(model::kModel5412);
     Board().evbMode = 1;
     WritePairFile(ClockRateText(c.rate) + ".clk", 45);
     EXPECT_EQ(APILineRateConfiguration12EVB(kBoard, c.rate, 2), c.result);
@@ -340,7 +340,7 @@ TEST_F(LineRateMethodTest, TheEvaluationBoardProgramsItsFileThenAcceptsOnlyItsLi
     if (c.result == 1) {
       expected.push_back(Write(0, regs::RegRateCode, 1));
       for (int ch = 0; ch < 8; ++ch) Append(expected, CacheAndSave(ch, ch < 4 ? c.rate : 0.0, 2.0, c.rate));
-      Append(expected, DfeReads(8, c.rate < 15 ? kStatusDfeLowRate : kStatusDfeHighRate));
+      Append(expected, DfeReads(8, c.rate < 15 ? model::kStatusDfeLowRate : model::kStatusDfeHighRate));
       EXPECT_EQ(Board().calibration.eyeVerticalScale, c.rate <= 15 ? 1.5 : 1.73);
       EXPECT_EQ(Board().refClockSelect[7], 2);
     }
@@ -354,8 +354,8 @@ TEST_F(LineRateMethodTest, OtherBoardsSendTheRatesPositionAsTheBlockWithoutAFile
     int model;
     double rate;
     std::uint16_t position;
-  } cases[] = {{kModel5412, 25.9524, 7}, {kModel5412, 27.9524, 0}, {kModel5283, 8.5, 0},
-               {kModel5412, 28.05, 9},   {kModel5412, 10.3125, 1}, {kModel5412, 11, 0}};
+  } cases[] = {{model::kModel5412, 25.9524, 7}, {model::kModel5412, 27.9524, 0}, {model::kModel5283, 8.5, 0},
+               {model::kModel5412, 28.05, 9},   {model::kModel5412, 10.3125, 1}, {model::kModel5412, 11, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.model) + " at " + ClockRateText(c.rate));
     Connect(static_cast<std::uint16_t>(c.model));
@@ -363,7 +363,7 @@ TEST_F(LineRateMethodTest, OtherBoardsSendTheRatesPositionAsTheBlockWithoutAFile
     Events_ expected = {Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0),
                         Write(c.position, regs::RegRateCode, 1)};
     for (int ch = 0; ch < 4; ++ch) Append(expected, CacheAndSave(ch, c.rate, 1.0, c.rate));
-    Append(expected, DfeReads(4, c.rate < 15 ? kStatusDfeLowRate : kStatusDfeHighRate));
+    Append(expected, DfeReads(4, c.rate < 15 ? model::kStatusDfeLowRate : model::kStatusDfeHighRate));
     EXPECT_EQ(Events(), expected);
     EXPECT_EQ(pauses.totalMs(), 4u * 2 * 80 + 4 * 80) << "the cache only: no synthesiser pause";
     APIDisconnect(kBoard);
@@ -386,7 +386,7 @@ TEST_F(LineRateMethodTest, OptionBitsFormTheRateModeWord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.word));
-    Connect(kModel5217);
+    Connect(model::kModel5217);
     WritePairFile(ClockRateText(c.rate) + ".clk", 3, "BertOnly");
     EXPECT_EQ(APILineRateConfiguration_17(kBoard, c.rate, c.a, c.b, c.c, c.d, 0, c.e, c.f, c.g), 1);
     EXPECT_EQ(RateWrites(), (Events_{Write(0, regs::RegRateMode, c.word), Write(0, regs::RegRateCode, 1)}));
@@ -396,7 +396,7 @@ TEST_F(LineRateMethodTest, OptionBitsFormTheRateModeWord) {
 }
 
 TEST_F(LineRateMethodTest, OptionMethodSequenceOnModel5953CachesSixOptionsPerChannel) {
-  Connect(kModel5953);  // four channels
+  Connect(model::kModel5953);  // four channels
   WritePairFile("12.clk", 3, "BertOnly");
   EXPECT_EQ(APILineRateConfiguration_17(kBoard, 12, 1, 0, 1, 1, 1, 0, 1, 0), 1);
   Events_ expected = {Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 1),
@@ -405,10 +405,10 @@ TEST_F(LineRateMethodTest, OptionMethodSequenceOnModel5953CachesSixOptionsPerCha
                       Write(0, regs::RegRateCode, 1)};
   for (int ch = 0; ch < 4; ++ch) {
     const auto block = static_cast<std::uint16_t>(ch);
-    Append(expected, {Cached(ch, kStatusLineRate, 12), Cached(ch, kStatusClockSource, 1),
-                      Cached(ch, kStatusRateArgument3, 1), Cached(ch, kStatusRateArgument2, 0),
-                      Cached(ch, kStatusRateArgument4, 1), Cached(ch, kStatusRateArgument1, 1),
-                      Cached(ch, kStatusRateArgument7, 1), Cached(ch, kStatusRateArgument8, 0),
+    Append(expected, {Cached(ch, model::kStatusLineRate, 12), Cached(ch, model::kStatusClockSource, 1),
+                      Cached(ch, model::kStatusRateArgument3, 1), Cached(ch, model::kStatusRateArgument2, 0),
+                      Cached(ch, model::kStatusRateArgument4, 1), Cached(ch, model::kStatusRateArgument1, 1),
+                      Cached(ch, model::kStatusRateArgument7, 1), Cached(ch, model::kStatusRateArgument8, 0),
                       Write(block, regs::RegSavedRateLow, 12), Write(block, regs::RegSavedRateHigh, 0)});
   }
   EXPECT_EQ(Events(), expected);
@@ -424,10 +424,10 @@ TEST_F(LineRateMethodTest, OptionMethodClockInputsByModelAndSourceAndItsMissingF
     int clockSource;
     Events_ before;  // up to the rate-mode word
   } cases[] = {
-      {kModel5953, 0, {Write(0, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0),
+      {model::kModel5953, 0, {Write(0, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0),
                        Write(1, regs::RegClockSourceMode, 0), Write(0, regs::RegClockOutSelect, 1)}},
-      {kModel5217, 1, {Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockOutSelect, 0)}},
-      {kModel5217, 4, {Write(4, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockOutSelect, 1)}},
+      {model::kModel5217, 1, {Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockOutSelect, 0)}},
+      {model::kModel5217, 4, {Write(4, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockOutSelect, 1)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.model) + " source " + std::to_string(c.clockSource));
@@ -449,7 +449,7 @@ TEST_F(LineRateMethodTest, OptionMethodClockInputsByModelAndSourceAndItsMissingF
 // LineRateConfigurationBert12B: one channel pair
 
 TEST_F(LineRateMethodTest, AChannelPairTakesItsFileOnTheGroupsBlockAndOneRateEach) {
-  Connect(kModel5846);
+  Connect(model::kModel5846);
   WritePairFile("25.78125_10.3125.clk", 45);
   EXPECT_EQ(APILineRateConfigurationBert12B(kBoard, 1, 25.78125, 10.3125, 0, 0x1234, 0x0042), 1);
   Events_ expected = {Write(0, regs::RegClockSourceSelect, 0), SynthStream(1, 45),
@@ -472,7 +472,7 @@ TEST_F(LineRateMethodTest, AChannelPairTakesItsFileOnTheGroupsBlockAndOneRateEac
 }
 
 TEST_F(LineRateMethodTest, AChannelPairOutsideTheTwoGroupsOrWithoutItsFileFails) {
-  Connect(kModel5846);
+  Connect(model::kModel5846);
   WritePairFile("25.78125_10.3125.clk", 45);
   for (int group : {2, -1, 65537}) {
     SCOPED_TRACE(group);
@@ -492,7 +492,7 @@ TEST_F(LineRateMethodTest, AChannelPairOutsideTheTwoGroupsOrWithoutItsFileFails)
 // Clock sources outside 0-15
 
 TEST_F(LineRateMethodTest, AClockSourceOutside0To15IsRefusedBeforeAnythingIsSent) {
-  Connect(kModel5283);
+  Connect(model::kModel5283);
   WritePairFile("10.3125.clk", 45);
   WritePairFile("10.3125_10.3125.clk", 45);
   const double before = Board().channelLineRate[0];

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "line_rate_fixture.h"
-#include "measurement/registers.h"
+#include "measurement/capture_layouts.h"
+#include "registers/error_detector.h"
 #include "support/case_trace.h"
 #include "support/board_registers.h"
 
 namespace vantor::signal {
 namespace {
 
-using board::kModel5283;
+using model::kModel5283;
 
 constexpr double kGoodRateGbps = 10.3125;
 constexpr int kChannel = 1;
@@ -46,7 +47,7 @@ class RefusedRateTest : public LineRateTest {
   // captured on the channel.
   void StartAtTheGoodRate() {
     testsupport::ResetBoardObject(Board());
-    StartBoard(kModel5283);
+    StartBoard(model::kModel5283);
     sim->EnableSignalModel();
     ASSERT_TRUE(ConnectBoard());
     ASSERT_TRUE(APIConfigureApplication(kBoard, folder.c_str(), "", "", 0, 0));

@@ -1,14 +1,13 @@
 // Signal conditioning against a simulated board: emphasis ranges, skew words, the remaps of
 // the enables, the read-modify-write sequences of the loopbacks and what the cache records.
 #include "output_fixture.h"
-#include "signal/output_registers.h"
+#include "registers/output.h"
 #include "support/board_registers.h"
 
 namespace vantor::outputtest {
 namespace {
 
 using namespace vantor::board;   // model numbers, status indexes, device registers
-using namespace vantor::signal;  // registers
 
 // One read-modify-write of a device register behind a port, with the value written back.
 std::vector<RegisterAccess> DeviceChange(std::uint16_t port, std::uint16_t reg,
@@ -22,10 +21,10 @@ TEST_F(OutputTest, EmphasisAccepts0To100AndCachesAtThePortBeforeTheRule) {
     const char* name;
     std::int32_t (*call)(std::uint8_t, std::int32_t, std::int32_t);
     std::uint16_t address;
-    StatusIndex status;
-  } kinds[] = {{"pre", APIPreEmphasis, regs::RegPreEmphasis, kStatusPreEmphasis},
-               {"post", APIPostEmphasis, regs::RegPostEmphasis, kStatusPostEmphasis}};
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5765));
+    model::StatusIndex status;
+  } kinds[] = {{"pre", APIPreEmphasis, regs::RegPreEmphasis, model::kStatusPreEmphasis},
+               {"post", APIPostEmphasis, regs::RegPostEmphasis, model::kStatusPostEmphasis}};
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5765));
   Board().channel3OnPort2 = 1;
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.name);
@@ -50,7 +49,7 @@ TEST_F(OutputTest, PhaseSkewWritesWholePicosecondsAndCachesTheValueAsked) {
     double ps;
     std::uint16_t word;
   } cases[] = {{12.9, 12}, {-3.7, 0xFFFD}, {70000.0, 70000 & 0xFFFF}, {1e12, 0xFFFF}, {kNaN, 0}};
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5765));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5765));
   Board().channel3OnPort2 = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE("skew " + std::to_string(c.ps));
@@ -58,9 +57,9 @@ TEST_F(OutputTest, PhaseSkewWritesWholePicosecondsAndCachesTheValueAsked) {
     EXPECT_EQ(APIPhaseSkew(kBoard, 3, c.ps), 1);
     EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, regs::RegPhaseSkew, c.word)}));
     if (std::isnan(c.ps)) {
-      EXPECT_TRUE(std::isnan(Cached(3, kStatusPhaseSkew)));
+      EXPECT_TRUE(std::isnan(Cached(3, model::kStatusPhaseSkew)));
     } else {
-      EXPECT_EQ(Cached(3, kStatusPhaseSkew), c.ps);
+      EXPECT_EQ(Cached(3, model::kStatusPhaseSkew), c.ps);
     }
   }
 }
@@ -69,7 +68,7 @@ TEST_F(OutputTest, RecommendedSkewDependsOnTheJitterVariant) {
   struct Case {
     int model, jitVariant;
     double value;
-  } cases[] = {{kModel5619, 12, 0.22}, {kModel5619, 11, 0.65}, {kModel5412, 12, 0.65}};
+  } cases[] = {{model::kModel5619, 12, 0.22}, {model::kModel5619, 11, 0.65}, {model::kModel5412, 12, 0.65}};
   for (const auto& c : cases) {
     SCOPED_TRACE("model " + std::to_string(c.model) + " variant " + std::to_string(c.jitVariant));
     SetUp();
@@ -90,18 +89,18 @@ TEST_F(OutputTest, EnablesTakeTheirOwnRemap) {
     std::uint8_t enable;
     std::uint16_t block;  // where the cache and the register are
     std::uint16_t address, value;
-    StatusIndex status;
+    model::StatusIndex status;
   } cases[] = {
-      {"5984 receiver: port 1 on port 0", kModel5984, APIRXEnable, 1, 1, 0, regs::RegRxEnable, 1,
-       kStatusRxEnable},
-      {"5984 transmitter keeps port 1", kModel5984, APITXEnable, 1, 1, 1, regs::RegTxEnable, 1,
-       kStatusTxEnable},
-      {"5765 transmitter: port 3 on port 2", kModel5765, APITXEnable, 3, 1, 2, regs::RegTxEnable, 1,
-       kStatusTxEnable},
-      {"5765 receiver keeps port 3", kModel5765, APIRXEnable, 3, 0, 3, regs::RegRxEnable, 0,
-       kStatusRxEnable},
-      {"enable 2 is off", kModel5412, APIRXEnable, 2, 2, 2, regs::RegRxEnable, 0, kStatusRxEnable},
-      {"no channel map", kModel5412, APITXEnable, 1, 1, 1, regs::RegTxEnable, 1, kStatusTxEnable},
+      {"5984 receiver: port 1 on port 0", model::kModel5984, APIRXEnable, 1, 1, 0, regs::RegRxEnable, 1,
+       model::kStatusRxEnable},
+      {"5984 transmitter keeps port 1", model::kModel5984, APITXEnable, 1, 1, 1, regs::RegTxEnable, 1,
+       model::kStatusTxEnable},
+      {"5765 transmitter: port 3 on port 2", model::kModel5765, APITXEnable, 3, 1, 2, regs::RegTxEnable, 1,
+       model::kStatusTxEnable},
+      {"5765 receiver keeps port 3", model::kModel5765, APIRXEnable, 3, 0, 3, regs::RegRxEnable, 0,
+       model::kStatusRxEnable},
+      {"enable 2 is off", model::kModel5412, APIRXEnable, 2, 2, 2, regs::RegRxEnable, 0, model::kStatusRxEnable},
+      {"no channel map", model::kModel5412, APITXEnable, 1, 1, 1, regs::RegTxEnable, 1, model::kStatusTxEnable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,9 +120,9 @@ TEST_F(OutputTest, InternalLoopbackChangesTheDeviceBitsOfItsModel) {
   struct Case {
     int model;
     std::vector<std::uint16_t> lanes;  // device registers on port 0
-  } cases[] = {{kModel5619, {16, 17, 18, 19}}, {kModel5412, {16, 17, 18, 19}},
-               {kModel5765, {18}}, {kModel5283, {18}}, {kModel5573, {18}}, {kModel5731, {18}},
-               {kModel5882, {}}};
+  } cases[] = {{model::kModel5619, {16, 17, 18, 19}}, {model::kModel5412, {16, 17, 18, 19}},
+               {model::kModel5765, {18}}, {model::kModel5283, {18}}, {model::kModel5573, {18}}, {model::kModel5731, {18}},
+               {model::kModel5882, {}}};
   for (const auto& c : cases) {
     for (int enable : {1, 0}) {
       SCOPED_TRACE("model " + std::to_string(c.model) + " enable " + std::to_string(enable));
@@ -136,35 +135,35 @@ TEST_F(OutputTest, InternalLoopbackChangesTheDeviceBitsOfItsModel) {
 
       std::vector<RegisterAccess> expected = DeviceChange(
           1, regs::dev::DevLoopbackControl,
-          enable == 1 ? (control | kLoopbackControlEnable) : (control & ~kLoopbackControlEnable));
+          enable == 1 ? (control | registers::kLoopbackControlEnable) : (control & ~registers::kLoopbackControlEnable));
       for (std::uint16_t reg : c.lanes) {
         const auto lanes = DeviceChange(0, reg,
-                                        enable == 1 ? (kLaneValue & ~kLoopbackLaneDisable)
-                                                    : (kLaneValue | kLoopbackLaneDisable));
+                                        enable == 1 ? (kLaneValue & ~registers::kLoopbackLaneDisable)
+                                                    : (kLaneValue | registers::kLoopbackLaneDisable));
         expected.insert(expected.end(), lanes.begin(), lanes.end());
       }
       EXPECT_EQ(DeviceAccesses(Sim()), expected);
       for (std::uint32_t block = 0; block < 4; ++block)
-        EXPECT_EQ(Cached(block, kStatusInternalLoopback), enable) << "block " << block;
+        EXPECT_EQ(Cached(block, model::kStatusInternalLoopback), enable) << "block " << block;
       APIDisconnect(kBoard);
     }
   }
 }
 
 TEST_F(OutputTest, DeepLoopbackAddressesOnBlock0AndChangesBit0OnBlock1) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5882));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5882));
   // Block 1 answers with its own selected device register: register 0 on a fresh board.
   const std::uint16_t held = Sim().DeviceRegister(1, 0);
   EXPECT_EQ(APIEnable_Deep_System_Loopback_GB2(kBoard), 1);
   EXPECT_EQ(APIDisable_Deep_System_Loopback_GB2(kBoard), 1);
   const std::vector<RegisterAccess> expected{
       Write(0, regs::RegDeviceAddress, 0), Read(1, regs::RegDeviceData),
-      Write(1, regs::RegDeviceData, static_cast<std::uint16_t>(held | kDeepLoopbackEnable)),
+      Write(1, regs::RegDeviceData, static_cast<std::uint16_t>(held | registers::kDeepLoopbackEnable)),
       Write(0, regs::RegDeviceAddress, 0), Read(1, regs::RegDeviceData),
-      Write(1, regs::RegDeviceData, static_cast<std::uint16_t>(held & ~kDeepLoopbackEnable))};
+      Write(1, regs::RegDeviceData, static_cast<std::uint16_t>(held & ~registers::kDeepLoopbackEnable))};
   EXPECT_EQ(DeviceAccesses(Sim()), expected);
   for (std::uint32_t block = 0; block < 4; ++block)
-    EXPECT_TRUE(Uncached(block, kStatusInternalLoopback));
+    EXPECT_TRUE(Uncached(block, model::kStatusInternalLoopback));
   APIDisconnect(kBoard);
   EXPECT_EQ(APIEnable_Deep_System_Loopback_GB2(kBoard), 0);
   EXPECT_EQ(APIDisable_Deep_System_Loopback_GB2(kBoard), 0);
@@ -184,7 +183,7 @@ TEST_F(OutputTest, LoopbacksDoNotWriteBackAValueTheyCouldNotRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    ASSERT_NO_FATAL_FAILURE(Start(kModel5619));
+    ASSERT_NO_FATAL_FAILURE(Start(model::kModel5619));
     testsupport::ShortReceiveTimeout shortTimeout(100);
     boardsim::Faults f;
     f.noReplyFrom = 2;  // the first data read
@@ -198,7 +197,7 @@ TEST_F(OutputTest, LoopbacksDoNotWriteBackAValueTheyCouldNotRead) {
 }
 
 TEST_F(OutputTest, ConditioningChannelsOutside0To15AreRefused) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5917));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5917));
   for (int channel : {16, -1, 65536 + 2}) {
     SCOPED_TRACE("channel " + std::to_string(channel));
     EXPECT_EQ(APIPreEmphasis(kBoard, channel, 5), 0);
@@ -211,7 +210,7 @@ TEST_F(OutputTest, ConditioningChannelsOutside0To15AreRefused) {
 }
 
 TEST_F(OutputTest, ConditioningOfAGoneBoardReportsFailure) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5619));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5619));
   APIDisconnect(kBoard);
   EXPECT_EQ(APIPreEmphasis(kBoard, 1, 5), 0);
   EXPECT_EQ(APIPostEmphasis(kBoard, 1, 5), 0);

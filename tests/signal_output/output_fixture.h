@@ -6,7 +6,7 @@
 #pragma once
 
 #include "calibration/output_level_forms.h"
-#include "calibration/registers.h"
+#include "registers/session.h"
 #include "stress/stress_fixture.h"
 #include "support/board_registers.h"
 

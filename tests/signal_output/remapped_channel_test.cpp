@@ -6,11 +6,13 @@
 #include <array>
 #include <functional>
 
-#include "calibration/stress_registers.h"
+#include "calibration/stress_codes.h"
+#include "model/eeprom_map.h"
 #include "output_fixture.h"
-#include "signal/line_rate_registers.h"
-#include "signal/output_registers.h"
-#include "signal/pattern_registers.h"
+#include "registers/line_rate.h"
+#include "registers/output.h"
+#include "registers/patterns.h"
+#include "registers/stress.h"
 #include "stress/remap_checks.h"
 #include "support/board_registers.h"
 
@@ -18,7 +20,6 @@ namespace vantor::outputtest {
 namespace {
 
 using namespace vantor::board;   // model numbers, status indexes
-using namespace vantor::signal;  // registers
 using stresstest::CacheEntry;
 using stresstest::CacheSlot;
 using stresstest::RemapChecks;
@@ -91,106 +92,106 @@ const RemapCase kRemapCases[] = {
     // Patterns: model 5765 moves channel 3 to port 2 for everything (members, cache, the
     // port's invert flag and line rate); model 5984 repeats port 1 on channel 0, each with its
     // own cache block, invert flag and line rate.
-    {"Pattern5765Wired", kModel5765, 1, [](auto b) { return Pattern(b, 3); }, PatternWrites(2),
-     {{2, kStatusPatternCode, 4}}, {{3, kStatusPatternCode}}},
-    {"Pattern5765Unwired", kModel5765, 0, [](auto b) { return Pattern(b, 3); }, PatternWrites(3),
-     {{3, kStatusPatternCode, 4}}, {{2, kStatusPatternCode}}},
-    {"Pattern5984Wired", kModel5984, 1, [](auto b) { return Pattern(b, 1); },
+    {"Pattern5765Wired", model::kModel5765, 1, [](auto b) { return Pattern(b, 3); }, PatternWrites(2),
+     {{2, model::kStatusPatternCode, 4}}, {{3, model::kStatusPatternCode}}},
+    {"Pattern5765Unwired", model::kModel5765, 0, [](auto b) { return Pattern(b, 3); }, PatternWrites(3),
+     {{3, model::kStatusPatternCode, 4}}, {{2, model::kStatusPatternCode}}},
+    {"Pattern5984Wired", model::kModel5984, 1, [](auto b) { return Pattern(b, 1); },
      Seq(PatternWrites(1), PatternWrites(0)),
-     {{1, kStatusPatternCode, 4}, {0, kStatusPatternCode, 4}}, {}},
-    {"Pattern5984Unwired", kModel5984, 0, [](auto b) { return Pattern(b, 1); }, PatternWrites(1),
-     {{1, kStatusPatternCode, 4}}, {{0, kStatusPatternCode}}},
+     {{1, model::kStatusPatternCode, 4}, {0, model::kStatusPatternCode, 4}}, {}},
+    {"Pattern5984Unwired", model::kModel5984, 0, [](auto b) { return Pattern(b, 1); }, PatternWrites(1),
+     {{1, model::kStatusPatternCode, 4}}, {{0, model::kStatusPatternCode}}},
     // Port 2 is inverted, port 3 is not (model 5765 writes full width at any rate).
-    {"UserPattern5765Wired", kModel5765, 1,
+    {"UserPattern5765Wired", model::kModel5765, 1,
      [](auto b) { return APISetTxUserPattern(b, 3, kUserPattern); },
      UserWrites(2, kInverseBits0, kInverseBits16, kInverseBits32),
-     {{2, kStatusUserPattern, kUserPattern}}, {{3, kStatusUserPattern}}},
-    {"UserPattern5765Unwired", kModel5765, 0,
+     {{2, model::kStatusUserPattern, kUserPattern}}, {{3, model::kStatusUserPattern}}},
+    {"UserPattern5765Unwired", model::kModel5765, 0,
      [](auto b) { return APISetTxUserPattern(b, 3, kUserPattern); },
      UserWrites(3, kPatternBits0, kPatternBits16, kPatternBits32),
-     {{3, kStatusUserPattern, kUserPattern}}, {{2, kStatusUserPattern}}},
+     {{3, model::kStatusUserPattern, kUserPattern}}, {{2, model::kStatusUserPattern}}},
     // Port 1 is inverted and below 20 Gb/s (its low bits three times); channel 0 is neither.
-    {"UserPattern5984Wired", kModel5984, 1,
+    {"UserPattern5984Wired", model::kModel5984, 1,
      [](auto b) { return APISetTxUserPattern(b, 1, kUserPattern); },
      Seq(UserWrites(1, kInverseBits0, kInverseBits0, kInverseBits0),
          UserWrites(0, kPatternBits0, kPatternBits16, kPatternBits32)),
-     {{1, kStatusUserPattern, kUserPattern}, {0, kStatusUserPattern, kUserPattern}}, {}},
-    {"UserPattern5984Unwired", kModel5984, 0,
+     {{1, model::kStatusUserPattern, kUserPattern}, {0, model::kStatusUserPattern, kUserPattern}}, {}},
+    {"UserPattern5984Unwired", model::kModel5984, 0,
      [](auto b) { return APISetTxUserPattern(b, 1, kUserPattern); },
      UserWrites(1, kInverseBits0, kInverseBits0, kInverseBits0),
-     {{1, kStatusUserPattern, kUserPattern}}, {{0, kStatusUserPattern}}},
-    {"ReadBack5765Wired", kModel5765, 1, [](auto b) { return ReadBack(b, 3); }, UserReads(2), {},
+     {{1, model::kStatusUserPattern, kUserPattern}}, {{0, model::kStatusUserPattern}}},
+    {"ReadBack5765Wired", model::kModel5765, 1, [](auto b) { return ReadBack(b, 3); }, UserReads(2), {},
      {}},
-    {"ReadBack5765Unwired", kModel5765, 0, [](auto b) { return ReadBack(b, 3); }, UserReads(3),
+    {"ReadBack5765Unwired", model::kModel5765, 0, [](auto b) { return ReadBack(b, 3); }, UserReads(3),
      {}, {}},
-    {"ReadBack5984WiredReadsPort1", kModel5984, 1, [](auto b) { return ReadBack(b, 1); },
+    {"ReadBack5984WiredReadsPort1", model::kModel5984, 1, [](auto b) { return ReadBack(b, 1); },
      UserReads(1), {}, {}},
 
     // Output level: cached by the logical channel; the evaluator takes the port's line rate and
     // row. On model 5765 only the register write moves to port 2 (after the AM enable, which
     // moves by itself); model 5984 repeats on channel 0 with channel 0's rate and row.
-    {"Level5765Wired", kModel5765, 1, [](auto b) { return APIOutputLevel(b, 3, kLevelMv); },
-     AltLevelWrite(2, 4 * kLowRateGainStep), {{3, kStatusOutputLevel, kLevelMv}},
-     {{2, kStatusOutputLevel}}},
-    {"Level5765Unwired", kModel5765, 0, [](auto b) { return APIOutputLevel(b, 3, kLevelMv); },
-     AltLevelWrite(3, 4 * kLowRateGainStep), {{3, kStatusOutputLevel, kLevelMv}},
-     {{2, kStatusOutputLevel}}},
-    {"Level5984Wired", kModel5984, 1, [](auto b) { return APIOutputLevel(b, 1, kLevelMv); },
+    {"Level5765Wired", model::kModel5765, 1, [](auto b) { return APIOutputLevel(b, 3, kLevelMv); },
+     AltLevelWrite(2, 4 * kLowRateGainStep), {{3, model::kStatusOutputLevel, kLevelMv}},
+     {{2, model::kStatusOutputLevel}}},
+    {"Level5765Unwired", model::kModel5765, 0, [](auto b) { return APIOutputLevel(b, 3, kLevelMv); },
+     AltLevelWrite(3, 4 * kLowRateGainStep), {{3, model::kStatusOutputLevel, kLevelMv}},
+     {{2, model::kStatusOutputLevel}}},
+    {"Level5984Wired", model::kModel5984, 1, [](auto b) { return APIOutputLevel(b, 1, kLevelMv); },
      Seq(LevelWrite(1, 2 * kLowRateGainStep), LevelWrite(0, 1 * kHighRateGainStep)),
-     {{1, kStatusOutputLevel, kLevelMv}, {0, kStatusOutputLevel, kLevelMv}}, {}},
-    {"Level5984Unwired", kModel5984, 0, [](auto b) { return APIOutputLevel(b, 1, kLevelMv); },
-     LevelWrite(1, 2 * kLowRateGainStep), {{1, kStatusOutputLevel, kLevelMv}},
-     {{0, kStatusOutputLevel}}},
+     {{1, model::kStatusOutputLevel, kLevelMv}, {0, model::kStatusOutputLevel, kLevelMv}}, {}},
+    {"Level5984Unwired", model::kModel5984, 0, [](auto b) { return APIOutputLevel(b, 1, kLevelMv); },
+     LevelWrite(1, 2 * kLowRateGainStep), {{1, model::kStatusOutputLevel, kLevelMv}},
+     {{0, model::kStatusOutputLevel}}},
 
     // Error insertion and the transmitter enable: the channel itself after model 5765's rule,
     // cache included; model 5984 keeps its port 1 for both.
-    {"ErrorInsertion5765Wired", kModel5765, 1,
+    {"ErrorInsertion5765Wired", model::kModel5765, 1,
      [](auto b) { return APIErrorInserationMode(b, 3, 7); }, {Write(2, regs::RegErrorInsertion, 7)},
-     {{2, kStatusErrorInsertion, 7}}, {{3, kStatusErrorInsertion}}},
-    {"ErrorInsertion5765Unwired", kModel5765, 0,
+     {{2, model::kStatusErrorInsertion, 7}}, {{3, model::kStatusErrorInsertion}}},
+    {"ErrorInsertion5765Unwired", model::kModel5765, 0,
      [](auto b) { return APIErrorInserationMode(b, 3, 7); }, {Write(3, regs::RegErrorInsertion, 7)},
-     {{3, kStatusErrorInsertion, 7}}, {{2, kStatusErrorInsertion}}},
-    {"ErrorInsertion5984WiredKeepsPort1", kModel5984, 1,
+     {{3, model::kStatusErrorInsertion, 7}}, {{2, model::kStatusErrorInsertion}}},
+    {"ErrorInsertion5984WiredKeepsPort1", model::kModel5984, 1,
      [](auto b) { return APIErrorInserationMode(b, 1, 7); }, {Write(1, regs::RegErrorInsertion, 7)},
-     {{1, kStatusErrorInsertion, 7}}, {{0, kStatusErrorInsertion}}},
-    {"TxEnable5765Wired", kModel5765, 1, [](auto b) { return APITXEnable(b, 3, 1); },
-     {Write(2, regs::RegTxEnable, 1)}, {{2, kStatusTxEnable, 1}}, {{3, kStatusTxEnable}}},
-    {"TxEnable5765Unwired", kModel5765, 0, [](auto b) { return APITXEnable(b, 3, 1); },
-     {Write(3, regs::RegTxEnable, 1)}, {{3, kStatusTxEnable, 1}}, {{2, kStatusTxEnable}}},
-    {"TxEnable5984WiredKeepsPort1", kModel5984, 1, [](auto b) { return APITXEnable(b, 1, 1); },
-     {Write(1, regs::RegTxEnable, 1)}, {{1, kStatusTxEnable, 1}}, {{0, kStatusTxEnable}}},
+     {{1, model::kStatusErrorInsertion, 7}}, {{0, model::kStatusErrorInsertion}}},
+    {"TxEnable5765Wired", model::kModel5765, 1, [](auto b) { return APITXEnable(b, 3, 1); },
+     {Write(2, regs::RegTxEnable, 1)}, {{2, model::kStatusTxEnable, 1}}, {{3, model::kStatusTxEnable}}},
+    {"TxEnable5765Unwired", model::kModel5765, 0, [](auto b) { return APITXEnable(b, 3, 1); },
+     {Write(3, regs::RegTxEnable, 1)}, {{3, model::kStatusTxEnable, 1}}, {{2, model::kStatusTxEnable}}},
+    {"TxEnable5984WiredKeepsPort1", model::kModel5984, 1, [](auto b) { return APITXEnable(b, 1, 1); },
+     {Write(1, regs::RegTxEnable, 1)}, {{1, model::kStatusTxEnable, 1}}, {{0, model::kStatusTxEnable}}},
     // The receiver enable: the channel itself after model 5984's rule, cache included.
-    {"RxEnable5984Wired", kModel5984, 1, [](auto b) { return APIRXEnable(b, 1, 1); },
-     {Write(0, regs::RegRxEnable, 1)}, {{0, kStatusRxEnable, 1}}, {{1, kStatusRxEnable}}},
-    {"RxEnable5984Unwired", kModel5984, 0, [](auto b) { return APIRXEnable(b, 1, 1); },
-     {Write(1, regs::RegRxEnable, 1)}, {{1, kStatusRxEnable, 1}}, {{0, kStatusRxEnable}}},
-    {"RxEnable5765WiredKeepsPort3", kModel5765, 1, [](auto b) { return APIRXEnable(b, 3, 1); },
-     {Write(3, regs::RegRxEnable, 1)}, {{3, kStatusRxEnable, 1}}, {{2, kStatusRxEnable}}},
+    {"RxEnable5984Wired", model::kModel5984, 1, [](auto b) { return APIRXEnable(b, 1, 1); },
+     {Write(0, regs::RegRxEnable, 1)}, {{0, model::kStatusRxEnable, 1}}, {{1, model::kStatusRxEnable}}},
+    {"RxEnable5984Unwired", model::kModel5984, 0, [](auto b) { return APIRXEnable(b, 1, 1); },
+     {Write(1, regs::RegRxEnable, 1)}, {{1, model::kStatusRxEnable, 1}}, {{0, model::kStatusRxEnable}}},
+    {"RxEnable5765WiredKeepsPort3", model::kModel5765, 1, [](auto b) { return APIRXEnable(b, 3, 1); },
+     {Write(3, regs::RegRxEnable, 1)}, {{3, model::kStatusRxEnable, 1}}, {{2, model::kStatusRxEnable}}},
 
     // Emphasis and skew: the port moves on model 5765, the cache keeps the port before.
-    {"PreEmphasis5765Wired", kModel5765, 1, [](auto b) { return APIPreEmphasis(b, 3, 40); },
-     {Write(2, regs::RegPreEmphasis, 40)}, {{3, kStatusPreEmphasis, 40}}, {{2, kStatusPreEmphasis}}},
-    {"PreEmphasis5765Unwired", kModel5765, 0, [](auto b) { return APIPreEmphasis(b, 3, 40); },
-     {Write(3, regs::RegPreEmphasis, 40)}, {{3, kStatusPreEmphasis, 40}}, {{2, kStatusPreEmphasis}}},
-    {"PhaseSkew5765Wired", kModel5765, 1, [](auto b) { return APIPhaseSkew(b, 3, 12.5); },
-     {Write(2, regs::RegPhaseSkew, 12)}, {{3, kStatusPhaseSkew, 12.5}}, {{2, kStatusPhaseSkew}}},
-    {"PhaseSkew5765Unwired", kModel5765, 0, [](auto b) { return APIPhaseSkew(b, 3, 12.5); },
-     {Write(3, regs::RegPhaseSkew, 12)}, {{3, kStatusPhaseSkew, 12.5}}, {{2, kStatusPhaseSkew}}},
+    {"PreEmphasis5765Wired", model::kModel5765, 1, [](auto b) { return APIPreEmphasis(b, 3, 40); },
+     {Write(2, regs::RegPreEmphasis, 40)}, {{3, model::kStatusPreEmphasis, 40}}, {{2, model::kStatusPreEmphasis}}},
+    {"PreEmphasis5765Unwired", model::kModel5765, 0, [](auto b) { return APIPreEmphasis(b, 3, 40); },
+     {Write(3, regs::RegPreEmphasis, 40)}, {{3, model::kStatusPreEmphasis, 40}}, {{2, model::kStatusPreEmphasis}}},
+    {"PhaseSkew5765Wired", model::kModel5765, 1, [](auto b) { return APIPhaseSkew(b, 3, 12.5); },
+     {Write(2, regs::RegPhaseSkew, 12)}, {{3, model::kStatusPhaseSkew, 12.5}}, {{2, model::kStatusPhaseSkew}}},
+    {"PhaseSkew5765Unwired", model::kModel5765, 0, [](auto b) { return APIPhaseSkew(b, 3, 12.5); },
+     {Write(3, regs::RegPhaseSkew, 12)}, {{3, model::kStatusPhaseSkew, 12.5}}, {{2, model::kStatusPhaseSkew}}},
 
     // DFE: the switch follows both rules, the value only model 5984's; the cache keeps the
     // port before either.
-    {"DfeOff5984Wired", kModel5984, 1, [](auto b) { return apiDFEEnable(b, 1, 0); }, DfeOff(0),
-     {{1, kStatusDfeValue, 15}}, {{0, kStatusDfeValue}}},
-    {"DfeOff5984Unwired", kModel5984, 0, [](auto b) { return apiDFEEnable(b, 1, 0); }, DfeOff(1),
-     {{1, kStatusDfeValue, 15}}, {{0, kStatusDfeValue}}},
-    {"DfeOff5765Wired", kModel5765, 1, [](auto b) { return apiDFEEnable(b, 3, 0); }, DfeOff(2),
-     {{3, kStatusDfeValue, 15}}, {{2, kStatusDfeValue}}},
-    {"DfeValue5984Wired", kModel5984, 1, [](auto b) { return APIDFESetValue(b, 1, 9); },
-     {Write(0, regs::RegDfeValue, 9)}, {{1, kStatusDfeValue, 9}}, {{0, kStatusDfeValue}}},
-    {"DfeValue5984Unwired", kModel5984, 0, [](auto b) { return APIDFESetValue(b, 1, 9); },
-     {Write(1, regs::RegDfeValue, 9)}, {{1, kStatusDfeValue, 9}}, {{0, kStatusDfeValue}}},
-    {"DfeValue5765WiredKeepsPort3", kModel5765, 1, [](auto b) { return APIDFESetValue(b, 3, 9); },
-     {Write(3, regs::RegDfeValue, 9)}, {{3, kStatusDfeValue, 9}}, {{2, kStatusDfeValue}}},
+    {"DfeOff5984Wired", model::kModel5984, 1, [](auto b) { return apiDFEEnable(b, 1, 0); }, DfeOff(0),
+     {{1, model::kStatusDfeValue, 15}}, {{0, model::kStatusDfeValue}}},
+    {"DfeOff5984Unwired", model::kModel5984, 0, [](auto b) { return apiDFEEnable(b, 1, 0); }, DfeOff(1),
+     {{1, model::kStatusDfeValue, 15}}, {{0, model::kStatusDfeValue}}},
+    {"DfeOff5765Wired", model::kModel5765, 1, [](auto b) { return apiDFEEnable(b, 3, 0); }, DfeOff(2),
+     {{3, model::kStatusDfeValue, 15}}, {{2, model::kStatusDfeValue}}},
+    {"DfeValue5984Wired", model::kModel5984, 1, [](auto b) { return APIDFESetValue(b, 1, 9); },
+     {Write(0, regs::RegDfeValue, 9)}, {{1, model::kStatusDfeValue, 9}}, {{0, model::kStatusDfeValue}}},
+    {"DfeValue5984Unwired", model::kModel5984, 0, [](auto b) { return APIDFESetValue(b, 1, 9); },
+     {Write(1, regs::RegDfeValue, 9)}, {{1, model::kStatusDfeValue, 9}}, {{0, model::kStatusDfeValue}}},
+    {"DfeValue5765WiredKeepsPort3", model::kModel5765, 1, [](auto b) { return APIDFESetValue(b, 3, 9); },
+     {Write(3, regs::RegDfeValue, 9)}, {{3, model::kStatusDfeValue, 9}}, {{2, model::kStatusDfeValue}}},
 };
 
 void PrintTo(const RemapCase& c, std::ostream* os) { *os << c.name; }

@@ -7,15 +7,14 @@
 #include <optional>
 
 #include "pattern_fixture.h"
-#include "signal/clock_output_registers.h"
-#include "signal/line_rate_registers.h"
-#include "signal/pattern_registers.h"
+#include "registers/clock_outputs.h"
+#include "registers/line_rate.h"
+#include "registers/patterns.h"
 #include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
 
-using namespace vantor::signal;
 using testsupport::RegisterAccess;
 using testsupport::SignalTest;
 using Writes_ = std::vector<RegisterAccess>;
@@ -43,16 +42,16 @@ TEST_F(ClockOutTest, GenericClockOutCachesDividerPlusFourTimesGroupInBlocks0To3)
     double cached;
     RegisterAccess write;
   } cases[] = {
-      {kModel5283, 1, 2, 6.0, {true, 1, regs::RegClockOutRate, 16}},
-      {kModel5283, 3, 1, 13.0, {true, 3, regs::RegClockOutRate, 8}},
-      {kModel5283, 15, 7, 67.0, {true, 15, regs::RegClockOutRate, 16}},
-      {kModel5467, 0, 0, 0.0, {true, 0, regs::RegClockOutSelect, 0}},
-      {kModel5765, 2, 0, 8.0, {true, 0, regs::RegClockOutSelect, 0}},
-      {kModel5217, 0, 0, 0.0, {true, 0, regs::RegClockOutSelect, 0}},
-      {kModel5306, 0, 0, 0.0, {true, 0, regs::RegClockOutSelect, 0}},
-      {kModel5882, 0, 0, 0.0, {true, 1, regs::RegClockOutSelect, 0}},
-      {kModel5283, 0, -1, 65535.0, {true, 1, regs::RegClockOutSelect, 0}},
-      {kModel5283, 0, std::numeric_limits<int>::max(), 65535.0, {true, 0, regs::RegClockOutRate, 16}},
+      {model::kModel5283, 1, 2, 6.0, {true, 1, regs::RegClockOutRate, 16}},
+      {model::kModel5283, 3, 1, 13.0, {true, 3, regs::RegClockOutRate, 8}},
+      {model::kModel5283, 15, 7, 67.0, {true, 15, regs::RegClockOutRate, 16}},
+      {model::kModel5467, 0, 0, 0.0, {true, 0, regs::RegClockOutSelect, 0}},
+      {model::kModel5765, 2, 0, 8.0, {true, 0, regs::RegClockOutSelect, 0}},
+      {model::kModel5217, 0, 0, 0.0, {true, 0, regs::RegClockOutSelect, 0}},
+      {model::kModel5306, 0, 0, 0.0, {true, 0, regs::RegClockOutSelect, 0}},
+      {model::kModel5882, 0, 0, 0.0, {true, 1, regs::RegClockOutSelect, 0}},
+      {model::kModel5283, 0, -1, 65535.0, {true, 1, regs::RegClockOutSelect, 0}},
+      {model::kModel5283, 0, std::numeric_limits<int>::max(), 65535.0, {true, 0, regs::RegClockOutRate, 16}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("model " + std::to_string(c.model) + " ClockOut(" + std::to_string(c.group) +
@@ -61,7 +60,7 @@ TEST_F(ClockOutTest, GenericClockOutCachesDividerPlusFourTimesGroupInBlocks0To3)
     Forget();
     EXPECT_EQ(APIClockOut(kBoard, c.group, c.divider), 1);
     EXPECT_EQ(Writes(), Writes_{c.write});
-    for (std::uint32_t block = 0; block < 4; ++block) EXPECT_EQ(Cached(block, kStatusClockOut), c.cached);
+    for (std::uint32_t block = 0; block < 4; ++block) EXPECT_EQ(Cached(block, model::kStatusClockOut), c.cached);
     EXPECT_LT(LastAccessTo(regs::RegEepromData), FirstAccessTo(c.write.address)) << "cache first";
   }
 }
@@ -76,106 +75,106 @@ TEST_F(ClockOutTest, EachMethodCachesItsCodeAndWritesItsRegisters) {
   };
   const std::uint64_t f4 = 0xF0'F0F0F0F0;
   const Case cases[] = {
-      {"ClockOut6b(9, 3): run-length-4 pattern on channel 2", kModel5984, 0,
+      {"ClockOut6b(9, 3): run-length-4 pattern on channel 2", model::kModel5984, 0,
        [] { return APIClockOut6b(kBoard, 9, 3); }, 3.0,
        Joined({{true, 0, regs::RegClockOutSelect, 2}}, Pattern12B(2, f4, f4))},
-      {"ClockOut6b(0, 3): the first argument has no effect", kModel5984, 0,
+      {"ClockOut6b(0, 3): the first argument has no effect", model::kModel5984, 0,
        [] { return APIClockOut6b(kBoard, 0, 3); }, 3.0,
        Joined({{true, 0, regs::RegClockOutSelect, 2}}, Pattern12B(2, f4, f4))},
-      {"ClockOut6b(x, 4): run length 8", kModel5984, 0, [] { return APIClockOut6b(kBoard, 1, 4); },
+      {"ClockOut6b(x, 4): run length 8", model::kModel5984, 0, [] { return APIClockOut6b(kBoard, 1, 4); },
        4.0, Joined({{true, 0, regs::RegClockOutSelect, 2}}, Pattern12B(2, 0x00'FF00FF00, 0xFF'00FF00FF))},
-      {"ClockOut6b(x, 0): direct, no pattern", kModel5984, 0,
+      {"ClockOut6b(x, 0): direct, no pattern", model::kModel5984, 0,
        [] { return APIClockOut6b(kBoard, 1, 0); }, 0.0, {{true, 0, regs::RegClockOutSelect, 1}}},
-      {"ClockOut6b(x, 7): no pattern", kModel5984, 0, [] { return APIClockOut6b(kBoard, 1, 7); },
+      {"ClockOut6b(x, 7): no pattern", model::kModel5984, 0, [] { return APIClockOut6b(kBoard, 1, 7); },
        7.0, {{true, 0, regs::RegClockOutSelect, 2}}},
-      {"ClockOut12B(2)", kModel5846, 0, [] { return APIClockOut12B(kBoard, 2); }, 2.0,
+      {"ClockOut12B(2)", model::kModel5846, 0, [] { return APIClockOut12B(kBoard, 2); }, 2.0,
        {{true, 0, regs::RegClockOutSelect, 5}}},
-      {"ClockOut12B(0)", kModel5846, 0, [] { return APIClockOut12B(kBoard, 0); }, 0.0,
+      {"ClockOut12B(0)", model::kModel5846, 0, [] { return APIClockOut12B(kBoard, 0); }, 0.0,
        {{true, 0, regs::RegClockOutSelect, 1}}},
-      {"ClockOut5882(2, 0)", kModel5882, 0, [] { return APIClockOut5882(kBoard, 2, 0); }, 2.0,
+      {"ClockOut5882(2, 0)", model::kModel5882, 0, [] { return APIClockOut5882(kBoard, 2, 0); }, 2.0,
        {{true, 0, regs::RegClockOutSelect, 5}}},
-      {"ClockOut12A(2, 5, 6)", kModel5797, 0, [] { return APIClockOut12A(kBoard, 2, 5, 6); },
+      {"ClockOut12A(2, 5, 6)", model::kModel5797, 0, [] { return APIClockOut12A(kBoard, 2, 5, 6); },
        214.0,
        {{true, 0, regs::RegClockOutSelect, 2},
         {true, 0, regs::RegClockOutSettingA, 5},
         {true, 2, regs::RegClockOutSettingB, 6}}},
-      {"ClockOut12A(1, 9, 9): settings only packed", kModel5797, 0,
+      {"ClockOut12A(1, 9, 9): settings only packed", model::kModel5797, 0,
        [] { return APIClockOut12A(kBoard, 1, 9, 9); }, 1.0 + 4 + 32, {{true, 0, regs::RegClockOutSelect, 1}}},
-      {"ClockOut12A(3) revision 1: device on block 4", kModel5797, 1,
+      {"ClockOut12A(3) revision 1: device on block 4", model::kModel5797, 1,
        [] { return APIClockOut12A(kBoard, 3, 0, 0); }, 3.0,
        {{true, 0, regs::RegClockOutSelect, 3},
         {true, 4, regs::RegClockOutSelect, 2},
         {true, 4, regs::RegDeviceAddress, regs::dev::DevClockOutControl},
-        {true, 4, regs::RegDeviceData, kControlSelection3}}},
-      {"ClockOut12A(3) revision 0: device on block 0", kModel5797, 0,
+        {true, 4, regs::RegDeviceData, registers::kControlSelection3}}},
+      {"ClockOut12A(3) revision 0: device on block 0", model::kModel5797, 0,
        [] { return APIClockOut12A(kBoard, 3, 0, 0); }, 3.0,
        {{true, 0, regs::RegClockOutSelect, 3},
         {true, 0, regs::RegClockOutSelect, 2},
         {true, 0, regs::RegDeviceAddress, regs::dev::DevClockOutControl},
-        {true, 0, regs::RegDeviceData, kControlSelection3}}},
-      {"ClockOut5491(0, 3, 2, 5)", kModel5491, 0, [] { return APIClockOut5491(kBoard, 0, 3, 2, 5); },
+        {true, 0, regs::RegDeviceData, registers::kControlSelection3}}},
+      {"ClockOut5491(0, 3, 2, 5)", model::kModel5491, 0, [] { return APIClockOut5491(kBoard, 0, 3, 2, 5); },
        0 + 8 + 160.0,
        {{true, 2, regs::RegClockOutSettingA, 0},
         {true, 3, regs::RegClockOutSettingB, 5},
         {true, 0, regs::RegClockOutSelect, 2}}},
-      {"ClockOut5491(1, 3, 2, 5)", kModel5491, 0, [] { return APIClockOut5491(kBoard, 1, 3, 2, 5); },
+      {"ClockOut5491(1, 3, 2, 5)", model::kModel5491, 0, [] { return APIClockOut5491(kBoard, 1, 3, 2, 5); },
        1 + 8 + 160.0,
        {{true, 2, regs::RegClockOutSettingA, 0},
         {true, 3, regs::RegClockOutSettingB, 5},
         {true, 4, regs::RegClockOutSelect, 2}}},
-      {"ClockOut5491(2, ...): no selection write", kModel5491, 0,
+      {"ClockOut5491(2, ...): no selection write", model::kModel5491, 0,
        [] { return APIClockOut5491(kBoard, 2, 3, 2, 5); }, 2 + 8 + 160.0,
        {{true, 2, regs::RegClockOutSettingA, 0}, {true, 3, regs::RegClockOutSettingB, 5}}},
-      {"ClockOut5917(3)", kModel5917, 0, [] { return APIClockOut5917(kBoard, 3); }, std::nullopt,
+      {"ClockOut5917(3)", model::kModel5917, 0, [] { return APIClockOut5917(kBoard, 3); }, std::nullopt,
        {{true, 0, regs::RegClockOutSelect, 7}}},
-      {"ClockOut5528(1, 2, 5) on 5528", kModel5528, 0,
+      {"ClockOut5528(1, 2, 5) on 5528", model::kModel5528, 0,
        [] { return APIClockOut5528(kBoard, 1, 2, 5); }, 1 + 8 + 160.0,
        {{true, 2, regs::RegClockSourceMode, 5}, {true, 1, regs::RegClockOutSelect, 7}}},
-      {"ClockOut5528(3, 0, 1) on 5528", kModel5528, 0,
+      {"ClockOut5528(3, 0, 1) on 5528", model::kModel5528, 0,
        [] { return APIClockOut5528(kBoard, 3, 0, 1); }, 3 + 0 + 32.0,
        {{true, 0, regs::RegClockSourceMode, 1}, {true, 3, regs::RegClockOutSelect, 2}}},
-      {"ClockOut5528 on another model: mode only", kModel5283, 0,
+      {"ClockOut5528 on another model: mode only", model::kModel5283, 0,
        [] { return APIClockOut5528(kBoard, 1, 2, 5); }, 1 + 8 + 160.0,
        {{true, 2, regs::RegClockSourceMode, 5}}},
-      {"ClockOutVRQrevB(1, 2, 5)", kModel5765, 0, [] { return APIClockOutVRQrevB(kBoard, 1, 2, 5); },
+      {"ClockOutVRQrevB(1, 2, 5)", model::kModel5765, 0, [] { return APIClockOutVRQrevB(kBoard, 1, 2, 5); },
        53.0, {{true, 1, regs::RegClockSourceSelect, 0}, {true, 2, regs::RegClockOutSelect, 5}}},
-      {"TXClockOut_RateOverEight on 5765", kModel5765, 0,
+      {"TXClockOut_RateOverEight on 5765", model::kModel5765, 0,
        [] { return APITXClockOut_RateOverEight(kBoard); }, std::nullopt,
        {{true, 0, regs::RegDeviceAddress, regs::dev::DevClockOutControl},
-        {true, 0, regs::RegDeviceData, kControlRateOverEight5765}}},
-      {"TXClockOut_RateOverEight on another model", kModel5283, 0,
+        {true, 0, regs::RegDeviceData, registers::kControlRateOverEight5765}}},
+      {"TXClockOut_RateOverEight on another model", model::kModel5283, 0,
        [] { return APITXClockOut_RateOverEight(kBoard); }, std::nullopt,
        {{true, 0, regs::RegClockOutSelect, 1},
         {true, 0, regs::RegDeviceAddress, regs::dev::DevClockOutSetup},
-        {true, 0, regs::RegDeviceData, kSetupRateOverEight}}},
+        {true, 0, regs::RegDeviceData, registers::kSetupRateOverEight}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UseModel(c.model);
     Board().boardRevision = c.revision;
     const double marker = 12345.0;
-    Board().WriteStatusToEEProm(0, kStatusClockOut, marker);
+    Board().WriteStatusToEEProm(0, model::kStatusClockOut, marker);
     Forget();
     EXPECT_EQ(c.call(), 1);
     EXPECT_EQ(Writes(), c.writes);
-    EXPECT_EQ(Cached(0, kStatusClockOut), c.cached.value_or(marker));
+    EXPECT_EQ(Cached(0, model::kStatusClockOut), c.cached.value_or(marker));
     if (c.cached) {
       EXPECT_EQ(FirstAccessTo(regs::RegEepromAddress), 0) << "cache first";
     }
   }
   // The selection-3 device step reads the device register before writing it.
-  UseModel(kModel5797);
+  UseModel(model::kModel5797);
   Board().boardRevision = 0;
   sim->board().SetDeviceRegister(0, regs::dev::DevClockOutControl, 0x1234);
   Forget();
   APIClockOut12A(kBoard, 3, 0, 0);
   EXPECT_EQ(sim->board().DeviceLog(),
             (std::vector<boardsim::DeviceAccess>{{0, false, regs::dev::DevClockOutControl, 0x1234},
-                                                 {0, true, regs::dev::DevClockOutControl, kControlSelection3}}));
+                                                 {0, true, regs::dev::DevClockOutControl, registers::kControlSelection3}}));
 }
 
 TEST_F(ClockOutTest, ClockOut6bReturnsItsOwnWriteNotAnOlderStatus) {
-  UseModel(kModel5984);
+  UseModel(model::kModel5984);
   Board().lastStatus = 1;
   testsupport::ShortReceiveTimeout shortTimeout(200);
   boardsim::Faults f;
@@ -189,7 +188,7 @@ class DividerTest : public ClockOutTest {
  protected:
   void SetUp() override {
     ClockOutTest::SetUp();
-    UseModel(kModel5882);
+    UseModel(model::kModel5882);
   }
   std::vector<std::uint16_t> RateCodes(std::uint16_t block) const {
     std::vector<std::uint16_t> out;

@@ -4,13 +4,12 @@
 
 #include "boardsim/devices.h"
 #include "pattern_fixture.h"
-#include "signal/pattern_registers.h"
+#include "registers/patterns.h"
 #include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
 
-using namespace vantor::signal;
 using boardsim::DeviceAccess;
 using testsupport::RegisterAccess;
 using testsupport::SignalTest;
@@ -22,8 +21,8 @@ TEST_F(DeviceRegisterTest, PageEightShiftsThePortOnSomeModels) {
   struct Case {
     int model, port, page, block;
   } cases[] = {
-      {kModel5467, 1, 8, 5}, {kModel5467, 1, 30, 1}, {kModel5306, 3, 8, 5}, {kModel5953, 0, 8, 2},
-      {kModel5217, 2, 8, 3}, {kModel5217, 2, 0, 2},  {kModel5283, 6, 8, 6}, {kModel5882, 1, 8, 1},
+      {model::kModel5467, 1, 8, 5}, {model::kModel5467, 1, 30, 1}, {model::kModel5306, 3, 8, 5}, {model::kModel5953, 0, 8, 2},
+      {model::kModel5217, 2, 8, 3}, {model::kModel5217, 2, 0, 2},  {model::kModel5283, 6, 8, 6}, {model::kModel5882, 1, 8, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("model " + std::to_string(c.model) + " port " + std::to_string(c.port) +
@@ -44,7 +43,7 @@ TEST_F(DeviceRegisterTest, PageEightShiftsThePortOnSomeModels) {
 }
 
 TEST_F(DeviceRegisterTest, PortsOutsideTheBlocksAndFailedReadsGiveZero) {
-  UseModel(kModel5467);
+  UseModel(model::kModel5467);
   Board().lastStatus = 9;
   EXPECT_EQ(Board().WriteDeviceRegister(12, 8, 1, 1), 0) << "port 12 + 4 is past block 15";
   EXPECT_EQ(Board().ReadDeviceRegister(12, 8, 1), 0);
@@ -96,12 +95,12 @@ class Pam4LoaderTest : public SignalTest {
  protected:
   void SetUp() override {
     SignalTest::SetUp();
-    UseModel(kModel5882);
+    UseModel(model::kModel5882);
     // Bits the loader must clear and set, and bits it must keep.
     for (int port = 0; port < 8; ++port) {
       sim->board().SetDeviceRegister(port, regs::dev::DevPatternSetup, 0xFFFF);
-      for (int lane = 0; lane < kPatternLanes; ++lane)
-        sim->board().SetDeviceRegister(port, LaneAddress(kLaneControl, lane), 0x00F0);
+      for (int lane = 0; lane < registers::kPatternLanes; ++lane)
+        sim->board().SetDeviceRegister(port, registers::LaneAddress(registers::kLaneControl, lane), 0x00F0);
     }
     Forget();
   }
@@ -135,7 +134,7 @@ TEST_F(Pam4LoaderTest, BinaryTextFillsOneRowMoreThanItNeeds) {
   // Rows are written from the last down to row 0.
   std::vector<std::uint16_t> rowNumbers;
   for (const auto& a : sim->board().DeviceLog())
-    if (a.write && a.reg == LaneAddress(kLaneRow, 1)) rowNumbers.push_back(a.value);
+    if (a.write && a.reg == registers::LaneAddress(registers::kLaneRow, 1)) rowNumbers.push_back(a.value);
   EXPECT_EQ(rowNumbers, (std::vector<std::uint16_t>{1, 0}));
 }
 
@@ -209,12 +208,12 @@ TEST_F(Pam4LoaderTest, TextChecksRejectBeforeAnythingIsSent) {
     const boardsim::Pam4LaneMemory m = sim->board().Pam4Pattern(channel / 2, channel % 2);
     EXPECT_EQ(static_cast<int>(m.rows.size()), c.rowsWritten);
     if (c.result == 1) {
-      EXPECT_EQ(m.setup & kPatternSetupLoadBit, 0) << "load bit cleared";
+      EXPECT_EQ(m.setup & registers::kPatternSetupLoadBit, 0) << "load bit cleared";
       EXPECT_TRUE(m.running());
     } else {
       EXPECT_EQ(Requests(), 0u) << "nothing sent";
       EXPECT_EQ(sim->board().DeviceRegister(channel / 2, regs::dev::DevPatternSetup), 0xFFFF);
-      EXPECT_EQ(sim->board().DeviceRegister(channel / 2, LaneAddress(kLaneControl, channel % 2)),
+      EXPECT_EQ(sim->board().DeviceRegister(channel / 2, registers::LaneAddress(registers::kLaneControl, channel % 2)),
                 0x00F0)
           << "the running pattern's control bits as they were";
     }
@@ -245,9 +244,9 @@ TEST_F(Pam4LoaderTest, BoardThatClosesPartWayIsNoLoadedPattern) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    StartBoard(kModel5882);
+    StartBoard(model::kModel5882);
     ASSERT_TRUE(ConnectBoard());
-    UseModel(kModel5882);
+    UseModel(model::kModel5882);
     Forget();
     Sim().SetFaults(c.faults);
     EXPECT_EQ(Load(1, text, 0), 0);
@@ -260,7 +259,7 @@ TEST_F(Pam4LoaderTest, BoardThatClosesPartWayIsNoLoadedPattern) {
 }
 
 TEST_F(Pam4LoaderTest, Model5467ClearsTheSetupBitOnTheShiftedPort) {
-  UseModel(kModel5467);
+  UseModel(model::kModel5467);
   Forget();
   EXPECT_EQ(Load(3, std::string(80, '0'), 0), 1);  // port 1, lane 1
   std::vector<int> setupBlocks, otherBlocks;

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "../board/board_fixture.h"
-#include "board/models.h"
-#include "board/status_cache.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 
 namespace vantor::testsupport {
 
 class SignalTest : public BoardTest {
  protected:
-  void SetUp() override { Start(board::kModel5283); }
+  void SetUp() override { Start(model::kModel5283); }
   // The board object behaves as a board of `model` (channel count and map included).
   void UseModel(int model) {
     Board().boardModel = model;
@@ -39,7 +39,7 @@ class SignalTest : public BoardTest {
   // The cached setting of a block, as the EEPROM holds it.
   double Cached(std::uint32_t block, std::uint32_t index) const {
     return GetEepromDouble(sim->board(),
-                           board::StatusSlotAddress(api::BoardAt(kBoard)->boardModel, block, index));
+                           model::StatusSlotAddress(api::BoardAt(kBoard)->boardModel, block, index));
   }
   // Index in the request log of the first register access to `address`, or -1.
   int FirstAccessTo(std::uint16_t address) const {

@@ -3,13 +3,12 @@
 #include <limits>
 
 #include "pattern_fixture.h"
-#include "signal/pattern_registers.h"
+#include "registers/patterns.h"
 #include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
 
-using namespace vantor::signal;
 using testsupport::RegisterAccess;
 using testsupport::SignalTest;
 
@@ -20,12 +19,12 @@ TEST_F(PatternTest, GeneratorPolarityFollowsTheModel) {
   struct Case {
     int model, forClear, forSet, forFive;
   } cases[] = {
-      {kModel5217, 1, 0, 0}, {kModel5283, 0, 1, 5}, {kModel5306, 0, 1, 5}, {kModel5342, 1, 0, 0},
-      {kModel5378, 0, 1, 5}, {kModel5412, 0, 1, 5}, {kModel5467, 0, 1, 5}, {kModel5491, 0, 1, 5},
-      {kModel5528, 0, 1, 5}, {kModel5573, 0, 1, 5}, {kModel5619, 1, 0, 0}, {kModel5654, 0, 1, 5},
-      {kModel5731, 0, 1, 5}, {kModel5765, 1, 0, 0}, {kModel5797, 1, 0, 0}, {kModel5823, 1, 0, 0},
-      {kModel5846, 1, 0, 0}, {kModel5882, 0, 1, 5}, {kModel5917, 0, 1, 5}, {kModel5953, 0, 1, 5},
-      {kModel5984, 1, 0, 0}, {1234, 1, 0, 0},
+      {model::kModel5217, 1, 0, 0}, {model::kModel5283, 0, 1, 5}, {model::kModel5306, 0, 1, 5}, {model::kModel5342, 1, 0, 0},
+      {model::kModel5378, 0, 1, 5}, {model::kModel5412, 0, 1, 5}, {model::kModel5467, 0, 1, 5}, {model::kModel5491, 0, 1, 5},
+      {model::kModel5528, 0, 1, 5}, {model::kModel5573, 0, 1, 5}, {model::kModel5619, 1, 0, 0}, {model::kModel5654, 0, 1, 5},
+      {model::kModel5731, 0, 1, 5}, {model::kModel5765, 1, 0, 0}, {model::kModel5797, 1, 0, 0}, {model::kModel5823, 1, 0, 0},
+      {model::kModel5846, 1, 0, 0}, {model::kModel5882, 0, 1, 5}, {model::kModel5917, 0, 1, 5}, {model::kModel5953, 0, 1, 5},
+      {model::kModel5984, 1, 0, 0}, {1234, 1, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("model " + std::to_string(c.model));
@@ -36,14 +35,14 @@ TEST_F(PatternTest, GeneratorPolarityFollowsTheModel) {
       Forget();
       EXPECT_EQ(APISetPRBSPattern(kBoard, 0, 3, 0, invert[k], 0), 1);
       EXPECT_EQ(sim->board().Register(0, regs::RegPrbsPolarity), expected[k]) << "invert " << invert[k];
-      EXPECT_EQ(Cached(0, kStatusPatternInvert), invert[k]) << "the flag is cached as asked";
+      EXPECT_EQ(Cached(0, model::kStatusPatternInvert), invert[k]) << "the flag is cached as asked";
       EXPECT_EQ(Board().patternInvert[0], invert[k]);
     }
   }
 }
 
 TEST_F(PatternTest, Model5217InvertsItsOddPortsOnceMore) {
-  UseModel(kModel5217);
+  UseModel(model::kModel5217);
   struct Case {
     int oddInvert, channel, invert, polarity;
   } cases[] = {
@@ -59,17 +58,17 @@ TEST_F(PatternTest, Model5217InvertsItsOddPortsOnceMore) {
 }
 
 TEST_F(PatternTest, SettingIsCachedBeforeTheFourRegistersAreWrittenInOrder) {
-  UseModel(kModel5283);
+  UseModel(model::kModel5283);
   EXPECT_EQ(APISetPRBSPattern(kBoard, 2, 0x12345, -1, 1, 9), 1);
   EXPECT_EQ(Writes(), (std::vector<RegisterAccess>{{true, 2, regs::RegPrbsPattern, 0x2345},
                                                    {true, 2, regs::RegPrbsOptionA, 0xFFFF},
                                                    {true, 2, regs::RegPrbsPolarity, 1},
                                                    {true, 2, regs::RegPrbsOptionB, 9}}));
   // Each cached value is the argument's low 16 bits as an unsigned number.
-  EXPECT_EQ(Cached(2, kStatusPatternCode), 0x2345);
-  EXPECT_EQ(Cached(2, kStatusPatternOptionA), 65535.0);
-  EXPECT_EQ(Cached(2, kStatusPatternInvert), 1.0);
-  EXPECT_EQ(Cached(2, kStatusPatternOptionB), 9.0);
+  EXPECT_EQ(Cached(2, model::kStatusPatternCode), 0x2345);
+  EXPECT_EQ(Cached(2, model::kStatusPatternOptionA), 65535.0);
+  EXPECT_EQ(Cached(2, model::kStatusPatternInvert), 1.0);
+  EXPECT_EQ(Cached(2, model::kStatusPatternOptionB), 9.0);
   EXPECT_LT(LastAccessTo(regs::RegEepromData), FirstAccessTo(regs::RegPrbsPattern));
   EXPECT_EQ(pauses.totalMs(), 320u) << "four cached values of 80 ms each";
   EXPECT_EQ(Board().patternCode[2], 0x12345);
@@ -79,31 +78,31 @@ TEST_F(PatternTest, SettingIsCachedBeforeTheFourRegistersAreWrittenInOrder) {
 }
 
 TEST_F(PatternTest, Model5846TakesPattern6AsPattern7Everywhere) {
-  UseModel(kModel5846);
+  UseModel(model::kModel5846);
   APISetPRBSPattern(kBoard, 1, 6, 0, 0, 0);
   EXPECT_EQ(sim->board().Register(1, regs::RegPrbsPattern), 7);
   EXPECT_EQ(Board().patternCode[1], 7);
-  EXPECT_EQ(Cached(1, kStatusPatternCode), 7.0);
-  UseModel(kModel5882);
+  EXPECT_EQ(Cached(1, model::kStatusPatternCode), 7.0);
+  UseModel(model::kModel5882);
   APISetPRBSPattern(kBoard, 1, 6, 0, 0, 0);
   EXPECT_EQ(sim->board().Register(1, regs::RegPrbsPattern), 6) << "other models keep pattern 6";
 }
 
 TEST_F(PatternTest, PortRulesOfTheRemappedModels) {
   // Model 5765 with channel 3 on port 2: channel 3 writes on the port of channel 2.
-  UseModel(kModel5765);
+  UseModel(model::kModel5765);
   Board().channel3OnPort2 = 1;
   APISetPRBSPattern(kBoard, 3, 4, 0, 0, 0);
   APISetTxUserPattern(kBoard, 3, 0x1234);
   for (const auto& w : Writes()) EXPECT_EQ(w.block, 2) << "address 0x" << std::hex << w.address;
-  EXPECT_EQ(Cached(2, kStatusPatternCode), 4.0);
+  EXPECT_EQ(Cached(2, model::kStatusPatternCode), 4.0);
   std::uint64_t back = 0;
   EXPECT_EQ(APIGetTxUserPattern(kBoard, 3, &back), 1);
   EXPECT_EQ(back, 0x1234u) << "read from port 2";
 
   // Model 5984 with channel 1 on port 0: channel 1 is written on port 1 and repeated on
   // channel 0 with the values stored for port 1.
-  UseModel(kModel5984);
+  UseModel(model::kModel5984);
   Board().channel1OnPort0 = 1;
   Forget();
   EXPECT_EQ(APISetPRBSPattern(kBoard, 1, 5, 2, 0, 3), 1);
@@ -115,7 +114,7 @@ TEST_F(PatternTest, PortRulesOfTheRemappedModels) {
                                                    {true, 0, regs::RegPrbsOptionA, 2},
                                                    {true, 0, regs::RegPrbsPolarity, 1},
                                                    {true, 0, regs::RegPrbsOptionB, 3}}));
-  EXPECT_EQ(Cached(0, kStatusPatternOptionB), 3.0);
+  EXPECT_EQ(Cached(0, model::kStatusPatternOptionB), 3.0);
 
   // The user pattern: both ports hold the caller's pattern under equal invert flags.
   for (int invert : {0, 1}) {
@@ -125,7 +124,7 @@ TEST_F(PatternTest, PortRulesOfTheRemappedModels) {
     EXPECT_EQ(APISetTxUserPattern(kBoard, 1, 0xAB'CDEF'0123), 1);
     for (std::uint16_t address : {regs::RegUserPattern0, regs::RegUserPattern1, regs::RegUserPattern2})
       EXPECT_EQ(sim->board().Register(0, address), sim->board().Register(1, address));
-    EXPECT_EQ(Cached(0, kStatusUserPattern), static_cast<double>(0xAB'CDEF'0123));
+    EXPECT_EQ(Cached(0, model::kStatusUserPattern), static_cast<double>(0xAB'CDEF'0123));
   }
   // Without the wiring flag nothing is repeated.
   Board().channel1OnPort0 = 0;
@@ -146,19 +145,19 @@ TEST_F(PatternTest, UserPatternPolarityAndLineRateRules) {
     double rateGbps;
     bool complemented, fullWidth;
   } cases[] = {
-      {"5217 at 10.3125 Gb/s repeats bits 0-15", kModel5217, 0, 0, 10.3125, false, false},
-      {"5217 at 25 Gb/s, invert set", kModel5217, 1, 1, 25.0, true, true},
-      {"5283 at exactly 20 Gb/s", kModel5283, 2, 0, 20.0, false, true},
-      {"5283 just below 20 Gb/s", kModel5283, 2, 0, 19.999, false, false},
-      {"5283 invert 5 is not set", kModel5283, 1, 5, 25.0, false, true},
-      {"5573 complements with invert clear", kModel5573, 0, 0, 25.0, true, true},
-      {"5619 keeps with invert set", kModel5619, 0, 1, 25.0, false, true},
-      {"5731 complements with invert clear", kModel5731, 3, 0, 10.0, true, false},
-      {"5823 port 1 complements with invert clear", kModel5823, 1, 0, 10.0, true, true},
-      {"5823 port 2 never complements", kModel5823, 2, 0, 10.0, false, true},
-      {"5823 port 0 keeps with invert set", kModel5823, 0, 1, 10.0, false, true},
-      {"5765 full width at a low rate", kModel5765, 1, 0, 1.0, false, true},
-      {"5797 full width at a low rate", kModel5797, 1, 1, 1.0, true, true},
+      {"5217 at 10.3125 Gb/s repeats bits 0-15", model::kModel5217, 0, 0, 10.3125, false, false},
+      {"5217 at 25 Gb/s, invert set", model::kModel5217, 1, 1, 25.0, true, true},
+      {"5283 at exactly 20 Gb/s", model::kModel5283, 2, 0, 20.0, false, true},
+      {"5283 just below 20 Gb/s", model::kModel5283, 2, 0, 19.999, false, false},
+      {"5283 invert 5 is not set", model::kModel5283, 1, 5, 25.0, false, true},
+      {"5573 complements with invert clear", model::kModel5573, 0, 0, 25.0, true, true},
+      {"5619 keeps with invert set", model::kModel5619, 0, 1, 25.0, false, true},
+      {"5731 complements with invert clear", model::kModel5731, 3, 0, 10.0, true, false},
+      {"5823 port 1 complements with invert clear", model::kModel5823, 1, 0, 10.0, true, true},
+      {"5823 port 2 never complements", model::kModel5823, 2, 0, 10.0, false, true},
+      {"5823 port 0 keeps with invert set", model::kModel5823, 0, 1, 10.0, false, true},
+      {"5765 full width at a low rate", model::kModel5765, 1, 0, 1.0, false, true},
+      {"5797 full width at a low rate", model::kModel5797, 1, 1, 1.0, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,7 +172,7 @@ TEST_F(PatternTest, UserPatternPolarityAndLineRateRules) {
                             {true, port, regs::RegUserPattern0, low(w)},
                             {true, port, regs::RegUserPattern1, c.fullWidth ? mid(w) : low(w)},
                             {true, port, regs::RegUserPattern2, c.fullWidth ? top(w) : low(w)}}));
-    EXPECT_EQ(Cached(port, kStatusUserPattern), static_cast<double>(kPattern))
+    EXPECT_EQ(Cached(port, model::kStatusUserPattern), static_cast<double>(kPattern))
         << "the caller's pattern is cached";
     std::uint64_t back = 0;
     EXPECT_EQ(APIGetTxUserPattern(kBoard, c.channel, &back), 1);
@@ -184,7 +183,7 @@ TEST_F(PatternTest, UserPatternPolarityAndLineRateRules) {
 }
 
 TEST_F(PatternTest, ReadBackOfAFailedReadGivesZeroNotAnEarlierReply) {
-  UseModel(kModel5283);
+  UseModel(model::kModel5283);
   sim->board().SetRegister(1, regs::RegUserPattern2, 0x00AA);
   sim->board().SetRegister(1, regs::RegUserPattern1, 0x2222);
   sim->board().SetRegister(1, regs::RegUserPattern0, 0x1111);
@@ -202,7 +201,7 @@ TEST_F(PatternTest, ReadBackOfAFailedReadGivesZeroNotAnEarlierReply) {
 }
 
 TEST_F(PatternTest, EightyBitPatternIsWrittenInTenBitPiecesHighestFirst) {
-  UseModel(kModel5846);
+  UseModel(model::kModel5846);
   Board().channelMap[2] = 3;  // the 80-bit form takes the map entry, without port rules
   const std::uint64_t first = 0xFFFF'FF00'0000'03FF;  // bits above 39 are dropped
   const std::uint64_t second = (std::uint64_t{0x155} << 30) | (0x2AAu << 20) | (0x0F0u << 10) | 0x001;
@@ -216,14 +215,14 @@ TEST_F(PatternTest, EightyBitPatternIsWrittenInTenBitPiecesHighestFirst) {
                                                    {true, 3, regs::RegUserPattern1, 0x0F0},
                                                    {true, 3, regs::RegUserPattern1, 0x001},
                                                    {true, 3, regs::RegUserPattern2, 0}}));
-  EXPECT_EQ(Cached(3, kStatusUserPattern), static_cast<double>(second));
-  EXPECT_EQ(Cached(3, kStatusUserPattern12BFirst), static_cast<double>(first))
+  EXPECT_EQ(Cached(3, model::kStatusUserPattern), static_cast<double>(second));
+  EXPECT_EQ(Cached(3, model::kStatusUserPattern12BFirst), static_cast<double>(first))
       << "cached before masking";
   EXPECT_LT(LastAccessTo(regs::RegEepromData), FirstAccessTo(regs::RegUserPattern0));
 }
 
 TEST_F(PatternTest, PamPatternIsWrittenInSixteenBitPiecesWithoutCache) {
-  UseModel(kModel5882);
+  UseModel(model::kModel5882);
   EXPECT_EQ(APISetTxUserPatternPAM(kBoard, 1, 0x1111'2222'3333'4444, 0x5555'6666'7777'8888,
                                    0xDEAD'BEEF'9999'AAAA),
             1);
@@ -257,7 +256,7 @@ TEST_F(PatternTest, TransmitterResetPulsesFourBlocksWithOneHold) {
 
 // A channel below 16 takes its map entry even past the channel count.
 TEST_F(PatternTest, ChannelsPastTheCountUseTheirMapEntry) {
-  UseModel(kModel5283);
+  UseModel(model::kModel5283);
   Board().channelMap[15] = 3;
   std::uint64_t word = 0;
   EXPECT_EQ(APISetPRBSPattern(kBoard, 15, 1, 0, 0, 0), 1);

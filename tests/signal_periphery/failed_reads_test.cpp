@@ -3,7 +3,7 @@
 // an earlier reply; nothing reaches the board.
 #include <functional>
 
-#include "board/models.h"
+#include "model/models.h"
 #include "periphery_fixture.h"
 #include "support/case_trace.h"
 #include "support/gone_board.h"
@@ -160,7 +160,7 @@ using FailedReadTest = GoneBoardTest;
 TEST_F(FailedReadTest, ReadersOfABoardThatIsGoneHandBackTheFailureValue) {
   for (const auto& gone : kGoneBoards) {
     SCOPED_TRACE(gone.name);
-    MakeGone(gone, kModel5283);
+    MakeGone(gone, model::kModel5283);
     for (const auto& r : kReaders) {
       SCOPED_TRACE(r.name);
       const Handed h = r.read(kBoard);
@@ -190,7 +190,7 @@ TEST_F(FailedReadTest, Model5984SfpReadersOfABoardThatIsGoneHandBackTheFailureVa
   for (const auto& gone : kGoneBoards) {
     if (gone.how == GoneBoard::kNeverConnected) continue;  // a board of no model has no 5984 set
     SCOPED_TRACE(gone.name);
-    MakeGone(gone, kModel5984);
+    MakeGone(gone, model::kModel5984);
     for (const auto& r : readers) {
       SCOPED_TRACE(r.name);
       const Handed h = r.read(kBoard);
@@ -237,7 +237,7 @@ TEST_F(FailedReadTest, ReadersThatLoseTheirLastAccessHandBackZero) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    StartBoard(kModel5283);
+    StartBoard(model::kModel5283);
     Sim().FitSfpModule(kPort);
     Sim().SetRegister(0, 0x037, 840);  // supply voltage
     ASSERT_TRUE(ConnectBoard());
@@ -257,7 +257,7 @@ TEST_F(FailedReadTest, SourceWithNoSupplyToSwitchNeedsAConnection) {
   Board().transferOk = 1;
   EXPECT_FALSE(apiPower_SetSource(kBoard, 0)) << "never connected";
   EXPECT_EQ(Board().transferOk, 0);
-  StartBoard(kModel5217);  // two channels: no supply
+  StartBoard(model::kModel5217);  // two channels: no supply
   ASSERT_TRUE(ConnectBoard());
   Forget();
   EXPECT_TRUE(apiPower_SetSource(kBoard, 0));

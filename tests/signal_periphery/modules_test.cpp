@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "board/models.h"
+#include "model/models.h"
 #include "periphery_fixture.h"
 
 namespace vantor::testsupport {
@@ -33,7 +33,7 @@ TEST_F(QsfpTest, MonitorsReadTheirRegisterOnTheCageInUnitsOf256) {
       {"VCC TX", APIQSFP_Get_VCCTX, 0x028},
       {"VCC RX", APIQSFP_Get_VCCRX, 0x029},
   };
-  Start(kModel5283);
+  Start(model::kModel5283);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Sim().ClearLog();
@@ -47,7 +47,7 @@ TEST_F(QsfpTest, MonitorsReadTheirRegisterOnTheCageInUnitsOf256) {
 }
 
 TEST_F(QsfpTest, PinsAreReadAsFlagsAndWrittenOneOnlyForOne) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   for (std::uint16_t level : {0, 1, 5}) {
     SCOPED_TRACE(level);
     Sim().SetRegister(kCage, 0x02B, level);
@@ -82,7 +82,7 @@ TEST_F(QsfpTest, PinsAreReadAsFlagsAndWrittenOneOnlyForOne) {
 }
 
 TEST_F(QsfpTest, ModuleMemoryIsAddressedThenMovedOneByteAtATime) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   const ModuleSlot cage{ModuleFamily::Qsfp, kCage};
   EXPECT_TRUE(APIQSFP_SetRegister(kBoard, kCage, 100, 0x5A));
   EXPECT_EQ(Sim().ModuleByte(cage, 100), 0x5A);
@@ -100,7 +100,7 @@ TEST_F(QsfpTest, TemperatureIsBytes22And23ReadUnsigned) {
     double celsius;
   } cases[] = {
       {0x19, 0x80, 25.5}, {0x00, 0x01, 1.0 / 256}, {0xFF, 0x00, 255.0}, {0x80, 0x00, 128.0}};
-  Start(kModel5283);
+  Start(model::kModel5283);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.celsius);
     Sim().SetModuleByte({ModuleFamily::Qsfp, kCage}, 22, c.msb);
@@ -117,14 +117,14 @@ TEST_F(QsfpTest, TemperatureIsBytes22And23ReadUnsigned) {
 }
 
 TEST_F(QsfpTest, FreshModuleShowsItsPresetTemperature) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   double t = 0;
   ASSERT_TRUE(APIQSFP_Get_temperature(kBoard, 0, &t));
   EXPECT_EQ(t, 25.5);
 }
 
 TEST_F(QsfpTest, TemperatureFailsWhenItsSecondByteIsLost) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   // The board answers the two accesses of the first byte and then goes away.
   Sim().SetFaults({.closeAfter = 2});
   double t = 0;
@@ -133,7 +133,7 @@ TEST_F(QsfpTest, TemperatureFailsWhenItsSecondByteIsLost) {
 }
 
 TEST_F(QsfpTest, BlockWriteOfAtMost119BytesAndBlockRead) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   std::uint8_t data[200];
   for (int k = 0; k < 200; ++k) data[k] = static_cast<std::uint8_t>(k + 1);
   EXPECT_TRUE(APIQSFP_Block_Write(kBoard, 1, 119, 2, data));
@@ -170,8 +170,8 @@ struct SfpModel {
   std::uint16_t rateStatusBlock, currentBlock;
 };
 constexpr SfpModel kSfpModels[] = {
-    {kModel5283, 2, 0x021, 0x022, 0x023, 0x030, 0x02F, 0x02E, 0x02B, 0x02C, 0x02D, 0x024, 2, 2},
-    {kModel5984, 0, 0x01F, 0x020, 0x021, 0x022, 0x023, 0x024, 0x025, 0x026, 0x027, 0x02A, 2, 2},
+    {model::kModel5283, 2, 0x021, 0x022, 0x023, 0x030, 0x02F, 0x02E, 0x02B, 0x02C, 0x02D, 0x024, 2, 2},
+    {model::kModel5984, 0, 0x01F, 0x020, 0x021, 0x022, 0x023, 0x024, 0x025, 0x026, 0x027, 0x02A, 2, 2},
 };
 constexpr std::uint16_t kPort = 2;
 
@@ -179,9 +179,9 @@ TEST_F(SfpTest, RegisterSequencesOfEachModel) {
   for (const auto& m : kSfpModels) {
     SCOPED_TRACE(m.model);
     Start(static_cast<std::uint16_t>(m.model));
-    if (m.model != kModel5984) Sim().FitSfpModule(kPort);
-    const ModuleSlot slot{m.model == kModel5984 ? ModuleFamily::Sfp5984 : ModuleFamily::Sfp,
-                          static_cast<std::uint8_t>(m.model == kModel5984 ? 0 : kPort), 0xA2};
+    if (m.model != model::kModel5984) Sim().FitSfpModule(kPort);
+    const ModuleSlot slot{m.model == model::kModel5984 ? ModuleFamily::Sfp5984 : ModuleFamily::Sfp,
+                          static_cast<std::uint8_t>(m.model == model::kModel5984 ? 0 : kPort), 0xA2};
 
     EXPECT_TRUE(APISFP_Set_Register(kBoard, kPort, 0x10, 0xA2, 7));
     EXPECT_EQ(Sim().ModuleByte(slot, 0x10), 7);
@@ -225,7 +225,7 @@ TEST_F(SfpTest, RegisterSequencesOfEachModel) {
 }
 
 TEST_F(SfpTest, OlderNamesReachPortZeroAndSlaveA2) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   Sim().FitSfpModule(0);
   EXPECT_TRUE(APISFP_SetRegister(kBoard, 0x10, 5));
   std::uint16_t value = 0;
@@ -256,7 +256,7 @@ TEST_F(SfpTest, OlderNamesReachPortZeroAndSlaveA2) {
 }
 
 TEST_F(SfpTest, PinStatesAndMonitorConversions) {
-  Start(kModel5984);
+  Start(model::kModel5984);
   struct Pin {
     const char* name;
     bool (*call)(uint8_t, uint16_t);
@@ -290,7 +290,7 @@ TEST_F(SfpTest, PinStatesAndMonitorConversions) {
 }
 
 TEST_F(SfpTest, TemperatureOnOtherModelsClearsTheFlagAndLeavesTheValue) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   Board().transferOk = 1;
   double t = 42.0;
   EXPECT_FALSE(APISFP_Get_Temperature(kBoard, 0, &t));
@@ -304,7 +304,7 @@ TEST_F(SfpTest, TemperatureOnOtherModelsClearsTheFlagAndLeavesTheValue) {
 using XfpTest = PeripheryTest;
 
 TEST_F(XfpTest, ModuleMemoryPinsAndSupplySense) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   EXPECT_TRUE(APIXFP_SetRegister(kBoard, 0x7F, 0x33));
   EXPECT_EQ(Sim().ModuleByte({ModuleFamily::Xfp}, 0x7F), 0x33);
   std::uint16_t identifier = 0;
@@ -330,7 +330,7 @@ TEST_F(XfpTest, ModuleMemoryPinsAndSupplySense) {
 }
 
 TEST_F(XfpTest, AnotherSupplyWritesNothingAndReturnsTheFlagItFinds) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   double supply = 3.3;
   for (std::uint8_t flag : {0, 1}) {
     SCOPED_TRACE(int{flag});
@@ -341,7 +341,7 @@ TEST_F(XfpTest, AnotherSupplyWritesNothingAndReturnsTheFlagItFinds) {
 }
 
 TEST_F(XfpTest, SupplySenseRefusesAPortOutsideTheBlocks) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   Board().transferOk = 1;
   for (std::uint16_t bad : {16, 0x8000, 0xFFFF}) {
     SCOPED_TRACE(bad);
@@ -358,7 +358,7 @@ TEST_F(XfpTest, SupplySenseRefusesAPortOutsideTheBlocks) {
 // Checks and a board that is gone
 
 TEST_F(QsfpTest, CagesAndPortsOutsideTheBlocksAreRefusedBeforeAnythingIsSent) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   Board().transferOk = 1;
   double d = 0;
   std::uint8_t b = 0;
@@ -403,7 +403,7 @@ TEST_F(QsfpTest, CagesAndPortsOutsideTheBlocksAreRefusedBeforeAnythingIsSent) {
 // The board-wide SFP monitors of model 5984 take the port as a 32-bit value and have no use for
 // it; a port outside 0-15 is refused all the same, before the monitor is read.
 TEST_F(SfpTest, MonitorsWithAWidePortRefusePortsOutsideTheBlocks) {
-  Start(kModel5984);
+  Start(model::kModel5984);
   Board().transferOk = 1;
   for (std::uint32_t bad : {16u, 65538u, 0x80000000u, 0xFFFFFFFFu}) {
     SCOPED_TRACE(bad);
@@ -418,7 +418,7 @@ TEST_F(SfpTest, MonitorsWithAWidePortRefusePortsOutsideTheBlocks) {
 }
 
 TEST_F(QsfpTest, NullPointersAndBoardsPastTheTableFail) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   EXPECT_FALSE(APIQSFP_GetRegister(kBoard, 0, 0, nullptr));
   EXPECT_FALSE(APIQSFP_Get_temperature(kBoard, 0, nullptr));
   EXPECT_FALSE(APIQSFP_Block_Write(kBoard, 0, 1, 0, nullptr));
@@ -435,7 +435,7 @@ TEST_F(QsfpTest, NullPointersAndBoardsPastTheTableFail) {
 }
 
 TEST_F(QsfpTest, BoardThatIsGoneNeverLooksLikeSuccess) {
-  Start(kModel5984);
+  Start(model::kModel5984);
   CloseConnection();
   double d = 0;
   std::uint8_t b = 0;

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "board/models.h"
+#include "model/models.h"
 #include "periphery_fixture.h"
 
 namespace vantor::testsupport {
@@ -19,7 +19,7 @@ TEST_F(PowerTest, VoltageSetpointInTenMillivoltStepsWithinItsRange) {
   } cases[] = {{3.3, 330},      {3.6, 360},         {3.1, 310},
                {3.299999, 329}, {3.05, -1},         {3.65, -1},
                {-3.3, -1},      {std::nan(""), -1}, {std::numeric_limits<double>::infinity(), -1}};
-  Start(kModel5283);
+  Start(model::kModel5283);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.volts);
     Sim().ClearLog();
@@ -36,7 +36,7 @@ TEST_F(PowerTest, SourceSwitchesEverySupplyOfTheBoard) {
   struct Case {
     int model;
     int supplies;
-  } cases[] = {{kModel5283, 1}, {kModel5491, 2}, {kModel5528, 3}, {kModel5917, 4}, {kModel5217, 0}};
+  } cases[] = {{model::kModel5283, 1}, {model::kModel5491, 2}, {model::kModel5528, 3}, {model::kModel5917, 4}, {model::kModel5217, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
     Start(static_cast<std::uint16_t>(c.model));
@@ -51,7 +51,7 @@ TEST_F(PowerTest, SourceSwitchesEverySupplyOfTheBoard) {
 }
 
 TEST_F(PowerTest, SourceSwitchesEverySupplyAndFailsWhenOneFailed) {
-  Start(kModel5917);
+  Start(model::kModel5917);
   Sim().SetFaults({.closeAfter = 2});  // the third and fourth switch find no board
   EXPECT_FALSE(apiPower_SetSource(kBoard, 0));
   EXPECT_EQ(Accesses(), (std::vector{Wr(0, 0x034, 0), Wr(1, 0x034, 0)}));
@@ -59,7 +59,7 @@ TEST_F(PowerTest, SourceSwitchesEverySupplyAndFailsWhenOneFailed) {
 }
 
 TEST_F(PowerTest, ReadingsInUnitsOf256AndTheCagesVccMonitors) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   Sim().SetRegister(2, 0x036, 0x0180);
   Sim().SetRegister(2, 0x037, 0x0350);
   Sim().SetRegister(2, 0x028, 0x0340);
@@ -85,7 +85,7 @@ TEST_F(PowerTest, ReadingsInUnitsOf256AndTheCagesVccMonitors) {
 TEST_F(PowerTest, VoltageReadingFailsWhenAnyOfItsThreeReadsFailed) {
   for (int answered : {1, 2}) {
     SCOPED_TRACE(answered);
-    Start(kModel5283);
+    Start(model::kModel5283);
     Sim().SetFaults({.closeAfter = answered});
     double voltage = 0, tx = 0, rx = 0;
     EXPECT_FALSE(apiPower_ReadVoltage(kBoard, 0, &voltage, &tx, &rx));
@@ -95,7 +95,7 @@ TEST_F(PowerTest, VoltageReadingFailsWhenAnyOfItsThreeReadsFailed) {
 }
 
 TEST_F(PowerTest, NoiseSwitchesAndEnables) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   EXPECT_EQ(apiPower_SetNoiseFrequency_Amplitude(kBoard, 100000.7, 5), 1u);
   EXPECT_TRUE(apiPower_EnableNoiseFilteringCapacitor(kBoard, 1));
   EXPECT_TRUE(apiPower_EnableNoiseFilteringCapacitor(kBoard, 2));
@@ -115,7 +115,7 @@ TEST_F(PowerTest, NoiseSwitchesAndEnables) {
 using CdrTest = PeripheryTest;
 
 TEST_F(CdrTest, BandwidthGoesToTheFourLanesOfTheGroupLimitedTo31) {
-  Start(kModel5917);
+  Start(model::kModel5917);
   EXPECT_TRUE(apiCDR_SetLBW(kBoard, 2, 40));
   EXPECT_TRUE(apiCDR_SetLBW(kBoard, 3, 7));
   std::vector<RegisterAccess> expected;
@@ -130,7 +130,7 @@ TEST_F(CdrTest, BandwidthGoesToTheFourLanesOfTheGroupLimitedTo31) {
 }
 
 TEST_F(CdrTest, GroupsSupplyChannelsOutsideTheirRangeAreRefused) {
-  Start(kModel5917);
+  Start(model::kModel5917);
   Board().transferOk = 1;
   std::uint16_t w = 0;
   std::uint8_t b = 0;
@@ -162,7 +162,7 @@ TEST_F(CdrTest, GroupsSupplyChannelsOutsideTheirRangeAreRefused) {
 }
 
 TEST_F(CdrTest, BoardThatIsGoneNeverLooksLikeSuccess) {
-  Start(kModel5917);
+  Start(model::kModel5917);
   CloseConnection();
   std::uint16_t w = 0;
   std::uint8_t b = 0;

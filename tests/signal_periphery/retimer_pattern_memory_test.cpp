@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "board/models.h"
+#include "model/models.h"
 #include "periphery_fixture.h"
 #include "support/board_registers.h"
 
@@ -41,7 +41,7 @@ TEST_F(RetimerTest, CtleScriptByValue) {
                {0.5, {}},
                {31.0, {}},
                {-4.0, {}}};
-  Start(kModel5283);
+  Start(model::kModel5283);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     Sim().ClearLog();
@@ -62,7 +62,7 @@ TEST_F(RetimerTest, TuningModes) {
                {"coarse", APICoarseTuning, 1},
                {"fine", APIFineTuning, 2},
                {"continuous", APIContinuousTuning, 6}};
-  Start(kModel5283);
+  Start(model::kModel5283);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Sim().ClearLog();
@@ -73,7 +73,7 @@ TEST_F(RetimerTest, TuningModes) {
 }
 
 TEST_F(RetimerTest, ConnectionFlagsStayInTheTableAndSendNothing) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   APISetAvagoRxConnectionStatus(kBoard, 3, 0);
   EXPECT_EQ(Board().calibration.rxConnected[3], 0);
   APISetAvagoRxConnectionStatus(kBoard, 15, 1);
@@ -94,7 +94,7 @@ TEST_F(RetimerTest, ConnectionFlagsStayInTheTableAndSendNothing) {
 }
 
 TEST_F(RetimerTest, PortsOutsideTheBlocksAndABoardThatIsGone) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   for (int block : {16, -1, 65538}) {
     SCOPED_TRACE(block);
     EXPECT_EQ(APISetAvagoCTLEvalue(kBoard, block, 20.0), 0);
@@ -115,7 +115,7 @@ TEST_F(RetimerTest, PortsOutsideTheBlocksAndABoardThatIsGone) {
 using PatternMemoryTest = PeripheryTest;
 
 TEST_F(PatternMemoryTest, PatternWordInFourPiecesAnyNonzeroFlagWrites) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   for (int32_t write : {1, 5, 256, -1}) {
     SCOPED_TRACE(write);
     Sim().ClearLog();
@@ -134,14 +134,14 @@ TEST_F(PatternMemoryTest, PatternWordInFourPiecesAnyNonzeroFlagWrites) {
 }
 
 TEST_F(PatternMemoryTest, PatternReadFailsWhenAPieceIsLost) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   Sim().SetFaults({.closeAfter = 3});
   std::uint64_t word = 0;
   EXPECT_EQ(APIFPGA_Pattern_Data(kBoard, 0, 0, &word), 0);
 }
 
 TEST_F(PatternMemoryTest, LengthAndClockDivider) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   EXPECT_EQ(APIFPGA_Write_PatternLength(kBoard, 2, 640), 1);
   std::uint16_t length = 7;
   EXPECT_EQ(APIFPGA_Read_PatternLength(kBoard, 2, &length), 1);
@@ -156,7 +156,7 @@ TEST_F(PatternMemoryTest, LengthAndClockDivider) {
 }
 
 TEST_F(PatternMemoryTest, QuickSettingsInOneRequest) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   EXPECT_EQ(APIQuickSettings(kBoard, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0x1234, 12, 13, 14, 15), 1);
   const auto log = Sim().Log();
   ASSERT_EQ(log.size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(PatternMemoryTest, QuickSettingsInOneRequest) {
 }
 
 TEST_F(PatternMemoryTest, BlocksNullPointersAndABoardThatIsGone) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   std::uint16_t w = 3;
   std::uint64_t word = 0;
   for (int32_t block : {16, -1, 65538}) {

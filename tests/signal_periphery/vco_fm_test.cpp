@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "board/models.h"
-#include "board/registers.h"
-#include "board/status_cache.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 #include "periphery_fixture.h"
+#include "registers/session.h"
 #include "support/board_registers.h"
 
 namespace vantor::testsupport {
@@ -31,12 +31,12 @@ class FmTest : public PeripheryTest {
  protected:
   // The FM variant: model 5619 whose revision check finds variant 12 option 1.
   void StartFmVariant() {
-    Start(kModel5619);
+    Start(model::kModel5619);
     ASSERT_EQ(Board().jitVariant, 12);
     ASSERT_EQ(Board().jitOption, 1);
   }
   double Cached(std::uint32_t block, std::uint32_t index) {
-    return GetEepromDouble(Sim(), StatusSlotAddress(kModel5619, block, index));
+    return GetEepromDouble(Sim(), model::StatusSlotAddress(model::kModel5619, block, index));
   }
   // Band b of the stored table: code = (b + 1) x amplitude, limits b and 100 + b.
   void StoreTable(double header) {
@@ -71,8 +71,8 @@ TEST_F(FmTest, VcoOfTheFmVariantThroughItsClockSourceModeWithCachedRates) {
   EXPECT_EQ(pauses.totalMs(), 100u + 16 * 8 * 10) << "sixteen cached values";
   for (std::uint32_t b = 0; b < 8; ++b) {
     SCOPED_TRACE(b);
-    EXPECT_EQ(Cached(b, kStatusLineRate), 25.0 + b);
-    EXPECT_EQ(Cached(b, kStatusClockSource), 2.0);
+    EXPECT_EQ(Cached(b, model::kStatusLineRate), 25.0 + b);
+    EXPECT_EQ(Cached(b, model::kStatusClockSource), 2.0);
     EXPECT_DOUBLE_EQ(Board().timeStep[b], 1000.0 / (129 * (25.0 + b)));
     EXPECT_EQ(Board().refClockSelect[b], 2);
   }
@@ -94,7 +94,7 @@ TEST_F(FmTest, VcoOfOtherBoardsProgramsTheClockOutputByTheRateOfChannel0) {
     std::uint32_t m;  // rate / D x 1e9 / 2
   } cases[] = {{25.78125, 161132812}, {17.5, 218750000}, {10.3125, 128906250},
                {9.3, 174375000},      {5.5, 206250000},  {2.5, 93750000}};
-  Start(kModel5283);
+  Start(model::kModel5283);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
     Sim().ClearLog();
@@ -112,7 +112,7 @@ TEST_F(FmTest, VcoOfOtherBoardsProgramsTheClockOutputByTheRateOfChannel0) {
 TEST_F(FmTest, BoardReconnectedAsAnotherModelLeavesTheFmPaths) {
   StartFmVariant();
   APIDisconnect(kBoard);
-  Start(kModel5283);
+  Start(model::kModel5283);
   ASSERT_EQ(Board().jitVariant, 12) << "the revision fields survive a reconnect";
   Board().channelLineRate[0] = 10.3125;
   APISetVCOFrequency(kBoard, 1.0);
@@ -133,7 +133,7 @@ TEST_F(FmTest, FmFrequencyIsScaledWrittenAndCached) {
   EXPECT_EQ(APISetFMFrequency(kBoard, 0.15), 1);
   EXPECT_EQ(WithoutEeprom(Accesses()),
             (std::vector{Wr(0, 0x40E, 150000 >> 16), Wr(0, 0x40F, 150000 & 0xFFFF)}));
-  EXPECT_EQ(Cached(0, kStatusFmFrequency), 150000.0);
+  EXPECT_EQ(Cached(0, model::kStatusFmFrequency), 150000.0);
   Sim().ClearLog();
   APISetFMFrequency(kBoard, 1e9);  // beyond 2^31 once scaled: saturates
   EXPECT_EQ(WithoutEeprom(Accesses()), (std::vector{Wr(0, 0x40E, 0x7FFF), Wr(0, 0x40F, 0xFFFF)}));
@@ -149,7 +149,7 @@ TEST_F(FmTest, UncalibratedAmplitudeIsWrittenTwiceAndZeroBecomesOne) {
     EXPECT_EQ(
         WithoutEeprom(Accesses()),
         (std::vector{Wr(0, 0x412, static_cast<std::uint16_t>(amplitude)), Wr(0, 0x412, second)}));
-    EXPECT_EQ(Cached(0, kStatusFmAmplitude), amplitude);
+    EXPECT_EQ(Cached(0, model::kStatusFmAmplitude), amplitude);
   }
 }
 
@@ -205,7 +205,7 @@ TEST_F(FmTest, CalibratedAmplitudeUsesTheBandOfTheLastFmFrequency) {
     EXPECT_EQ(WithoutEeprom(Accesses()).size(), 1u) << "one write of the code";
     EXPECT_EQ(LastAmplitudeCode(), 10 * (c.band + 1));
   }
-  EXPECT_EQ(Cached(0, kStatusFmAmplitude), 10.0);
+  EXPECT_EQ(Cached(0, model::kStatusFmAmplitude), 10.0);
   // Codes stay within 0 to 4095.
   APISetFMFrequency(kBoard, 50.0);
   APISetFMAmplitude(kBoard, 1000);
@@ -296,7 +296,7 @@ TEST_F(FmTest, SaveFailsWhenOneWriteFailed) {
 }
 
 TEST_F(FmTest, VcoInputAndLockRegister) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   EXPECT_EQ(APISetVCOFrequencyIn(kBoard, 305419896.9), 1);  // 0x12345678
   APISetVCOFrequencyIn(kBoard, 1e10);                       // saturates
   APISetVCOFrequencyIn(kBoard, std::numeric_limits<double>::quiet_NaN());
@@ -309,7 +309,7 @@ TEST_F(FmTest, VcoInputAndLockRegister) {
 }
 
 TEST_F(FmTest, NullPointersAndBoardsPastTheTable) {
-  Start(kModel5283);
+  Start(model::kModel5283);
   EXPECT_EQ(APISaveFMCalibrationValues(kBoard, 1.0, nullptr), 0);
   EXPECT_EQ(APIEnableFMFrequencyCalibration(kBoard, nullptr), -1);
   EXPECT_EQ(APISetVCOFrequency(32, 1.0), 0);

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "board/models.h"
 #include "clockplan/si5346_api.h"
+#include "model/models.h"
 #include "planned_rates_fixture.h"
 #include "signal/clock_file_writer.h"
 
@@ -15,7 +15,7 @@ namespace vantor::signal {
 namespace {
 
 namespace fs = std::filesystem;
-using board::kModel5283;
+using model::kModel5283;
 using boardsim::SynthWrite;
 
 // What the planner makes of these frequencies as the writer asks (mode 0, model 5217).
@@ -25,7 +25,7 @@ struct Plan {
 };
 Plan PlanFor(double finA, double foutA, double finB, double foutB) {
   clockplan::SI5346_API synth;
-  synth.PlanClock(&finA, &foutA, &finB, &foutB, clockplan::kPlanModeClockFile, board::kModel5217);
+  synth.PlanClock(&finA, &foutA, &finB, &foutB, clockplan::kPlanModeClockFile, model::kModel5217);
   Plan p{{}, finA, foutA, finB, foutB};
   for (std::size_t i = 0; i < synth.registerAddresses.size(); ++i)
     p.image.push_back({synth.registerAddresses[i], synth.registerValues[i]});
@@ -47,7 +47,7 @@ std::string ClockFileText(const std::vector<SynthWrite>& image) {
 
 class ClockFileWriterTest : public PlannedRatesTest {
  protected:
-  void OpenWriter() { Open(kModel5283); }
+  void OpenWriter() { Open(model::kModel5283); }
 };
 
 TEST_F(ClockFileWriterTest, RateBandPicksTheSynthesiserFrequencyAndTheFileHoldsThePlan) {

@@ -5,18 +5,18 @@
 #include <limits>
 #include <string>
 
-#include "board/models.h"
-#include "calibration/avago_rate_cal_area.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 #include "planned_rates_fixture.h"
-#include "signal/divider_registers.h"
+#include "registers/line_rate.h"
 #include "support/board_registers.h"
 
 namespace vantor::signal {
 namespace {
 
-using board::kModel5882;
-using board::kModel5984;
-using calibration::AvagoRateCalArea;
+using model::kModel5882;
+using model::kModel5984;
+using model::AvagoRateCalArea;
 using testsupport::AccessesTo;
 using testsupport::BlockValue;
 using testsupport::GetEepromDouble;
@@ -25,8 +25,8 @@ using testsupport::RegisterAccess;
 using testsupport::RegisterAccesses;
 using testsupport::WritesTo;
 
-constexpr double kLow = AvagoRateCalArea::kLowRateGbps;    // 10.3125
-constexpr double kHigh = AvagoRateCalArea::kHighRateGbps;  // 25.78125
+constexpr double kLow = model::AvagoRateCalArea::kLowRateGbps;    // 10.3125
+constexpr double kHigh = model::AvagoRateCalArea::kHighRateGbps;  // 25.78125
 
 // The EEPROM byte addresses the board was asked to read, in order.
 std::vector<std::uint16_t> EepromReadAddresses(const boardsim::SimBoard& board) {
@@ -60,10 +60,10 @@ TEST_F(DividerCalibrationTest, BoardReportsTheDividerForTheRateWrittenInMbps) {
     double rate;
     std::uint16_t mbps;  // what reaches RegDividerCalRate
   } cases[] = {
-      {kModel5984, 0, kLow, 10312},    // the EEPROM slots are model 5882's alone
-      {kModel5882, 2, 25.78, 25780},   // not exactly a slot rate
-      {kModel5882, 1, 70.0, 4464},     // 70000 Mb/s keeps its low 16 bits
-      {kModel5984, 3, 3.0, 3000},
+      {model::kModel5984, 0, kLow, 10312},    // the EEPROM slots are model 5882's alone
+      {model::kModel5882, 2, 25.78, 25780},   // not exactly a slot rate
+      {model::kModel5882, 1, 70.0, 4464},     // 70000 Mb/s keeps its low 16 bits
+      {model::kModel5984, 3, 3.0, 3000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("model " + std::to_string(c.model) + " rate " + std::to_string(c.rate));
@@ -86,13 +86,13 @@ TEST_F(DividerCalibrationTest, BoardReportsTheDividerForTheRateWrittenInMbps) {
 }
 
 TEST_F(DividerCalibrationTest, BoardWordAbove165IsHandedBackWhole) {
-  Open(kModel5984);
+  Open(model::kModel5984);
   Sim().SetDefaultDivider(1, 0xFFFE);
   EXPECT_EQ(APIReadAvagoDividerCalibration(kBoard, 1, kLow), 0xFFFE) << "zero-extended";
 }
 
 TEST_F(DividerCalibrationTest, FailedBoardExchangeGivesZeroNotAnEarlierReply) {
-  Open(kModel5984);
+  Open(model::kModel5984);
   Sim().SetDefaultDivider(0, 77);
   ASSERT_EQ(APIReadAvagoDividerCalibration(kBoard, 0, kLow), 77);
   sim->Stop();  // the board is gone: every later exchange fails
@@ -101,7 +101,7 @@ TEST_F(DividerCalibrationTest, FailedBoardExchangeGivesZeroNotAnEarlierReply) {
 }
 
 TEST_F(DividerCalibrationTest, NotANumberRateWritesZeroMbps) {
-  Open(kModel5984);
+  Open(model::kModel5984);
   APIReadAvagoDividerCalibration(kBoard, 2, std::numeric_limits<double>::quiet_NaN());
   APIReadAvagoDividerCalibration(kBoard, 2, 1e300);
   EXPECT_EQ(WritesTo(Sim(), regs::RegDividerCalRate),
@@ -129,7 +129,7 @@ TEST_F(DividerCalibrationTest, StoredValueIsReadFromTheSlotOfPortRateAndSerialFo
   for (const auto& c : cases) {
     SCOPED_TRACE("port " + std::to_string(c.port) + " rate " + std::to_string(c.rate) +
                  (c.longSerial ? " long" : " short"));
-    Open(kModel5882, c.longSerial);
+    Open(model::kModel5882, c.longSerial);
     for (std::uint32_t s : slots) PutEepromDouble(Sim(), s, static_cast<double>(s));
 
     EXPECT_EQ(APIReadAvagoDividerCalibration(kBoard, c.port, c.rate), static_cast<int>(c.slot));
@@ -153,7 +153,7 @@ TEST_F(DividerCalibrationTest, StoredDoubleIsTruncatedTowardZeroAndSaturates) {
       {-1e12, std::numeric_limits<std::int32_t>::min()},
       {std::numeric_limits<double>::quiet_NaN(), 0},
   };
-  Open(kModel5882);
+  Open(model::kModel5882);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored));
     PutEepromDouble(Sim(), 0x200, c.stored);
@@ -162,13 +162,13 @@ TEST_F(DividerCalibrationTest, StoredDoubleIsTruncatedTowardZeroAndSaturates) {
 }
 
 TEST_F(DividerCalibrationTest, ErasedSlotOfAnUncalibratedBoardReadsZero) {
-  Open(kModel5882);
+  Open(model::kModel5882);
   ASSERT_TRUE(IsErased(Sim(), 0x258));
   EXPECT_EQ(APIReadAvagoDividerCalibration(kBoard, 3, kHigh), 0);
 }
 
 TEST_F(DividerCalibrationTest, FailedReadBackGivesZero) {
-  Open(kModel5882);
+  Open(model::kModel5882);
   PutEepromDouble(Sim(), 0x150, 33.0);
   sim->Stop();
   EXPECT_EQ(APIReadAvagoDividerCalibration(kBoard, 1, kLow), 0);
@@ -176,7 +176,7 @@ TEST_F(DividerCalibrationTest, FailedReadBackGivesZero) {
 }
 
 TEST_F(DividerCalibrationTest, ReaderOfTheSlotsRefusesAnotherRateWithoutATransfer) {
-  Open(kModel5882);
+  Open(model::kModel5882);
   std::int32_t value = 5;
   EXPECT_EQ(Board().ReadAvagoCalibrationSpecificRates(0, 25.78, &value), 0);
   EXPECT_EQ(value, 5);
@@ -203,7 +203,7 @@ TEST_F(DividerCalibrationTest, SaveWritesThePortsSlotAndOnShortSerialBoardsPort0
   for (const auto& c : cases) {
     SCOPED_TRACE("port " + std::to_string(c.port) + " rate " + std::to_string(c.rate) +
                  (c.longSerial ? " long" : " short"));
-    Open(kModel5882, c.longSerial);
+    Open(model::kModel5882, c.longSerial);
     EXPECT_EQ(APISaveAvagoCalibrationSpecificRates(kBoard, c.port, c.rate, 37), 1);
     for (std::uint32_t a : {0x100u, 0x108u, 0x110u, 0x118u, 0x150u, 0x158u, 0x200u, 0x208u,
                             0x250u, 0x258u}) {
@@ -221,14 +221,14 @@ TEST_F(DividerCalibrationTest, SaveWritesThePortsSlotAndOnShortSerialBoardsPort0
 }
 
 TEST_F(DividerCalibrationTest, NegativeValueIsStoredAndReadBack) {
-  Open(kModel5882);
+  Open(model::kModel5882);
   EXPECT_EQ(APISaveAvagoCalibrationSpecificRates(kBoard, 2, kLow, -4), 1);
   EXPECT_EQ(GetEepromDouble(Sim(), 0x200), -4.0);
   EXPECT_EQ(APIReadAvagoDividerCalibration(kBoard, 2, kLow), -4);
 }
 
 TEST_F(DividerCalibrationTest, SaveForAnotherPortOrRateIsRefusedBeforeAnyTransfer) {
-  Open(kModel5882);
+  Open(model::kModel5882);
   struct Case {
     std::uint16_t port;
     double rate;
@@ -243,7 +243,7 @@ TEST_F(DividerCalibrationTest, SaveForAnotherPortOrRateIsRefusedBeforeAnyTransfe
 }
 
 TEST_F(DividerCalibrationTest, SaveToABoardThatIsGoneFails) {
-  Open(kModel5882);
+  Open(model::kModel5882);
   sim->Stop();
   EXPECT_EQ(APISaveAvagoCalibrationSpecificRates(kBoard, 1, kLow, 37), 0);
 }
@@ -252,7 +252,7 @@ TEST_F(DividerCalibrationTest, SaveToABoardThatIsGoneFails) {
 // Host input
 
 TEST_F(DividerCalibrationTest, PortOutside0To15OrBoardOutside0To31IsRejected) {
-  Open(kModel5984);
+  Open(model::kModel5984);
   Sim().SetDefaultDivider(0, 12);
   EXPECT_EQ(APIReadAvagoDividerCalibration(kBoard, 16, kLow), 0);
   EXPECT_EQ(APIReadAvogoDividerCalibration(kBoard, 0xFFFF, kLow), 0);

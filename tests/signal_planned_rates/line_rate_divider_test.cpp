@@ -5,20 +5,19 @@
 #include <limits>
 #include <string>
 
-#include "board/models.h"
-#include "board/status_cache.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 #include "planned_rates_fixture.h"
-#include "signal/divider_registers.h"
-#include "signal/line_rate_registers.h"
+#include "registers/line_rate.h"
 #include "support/board_registers.h"
 
 namespace vantor::signal {
 namespace {
 
-using board::kModel5412;
-using board::kModel5882;
-using board::kModel5984;
-using board::StatusSlotAddress;
+using model::kModel5412;
+using model::kModel5882;
+using model::kModel5984;
+using model::StatusSlotAddress;
 using testsupport::AccessesTo;
 using testsupport::BlockValue;
 using testsupport::GetEepromDouble;
@@ -40,14 +39,14 @@ class DividerRateTest : public PlannedRatesTest {
  protected:
   // A model 5984 board with these revision bits, its clock folder holding the rate's file.
   void OpenBert6B(std::uint16_t revisionBits, const std::string& rateText) {
-    StartBoard(kModel5984);
+    StartBoard(model::kModel5984);
     Sim().SetRegister(0, regs::RegRevisionBits, revisionBits);
     ASSERT_TRUE(ConnectBoard());
     UseClockFolder();
     PutCountedClockFile(rateText);
     Forget();
   }
-  void OpenBert12Brv2() { Open(kModel5412); }
+  void OpenBert12Brv2() { Open(model::kModel5412); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -103,7 +102,7 @@ TEST_F(DividerRateTest, Bert6BRateWithoutBandOrCalibrationLeavesThePortsAloneAnd
     EXPECT_TRUE(WritesTo(Sim(), regs::RegRateCode).empty());
     EXPECT_TRUE(AccessesTo(Sim(), regs::RegDeviceAddress).empty()) << "no probe";
     // The other steps still ran.
-    EXPECT_EQ(GetEepromDouble(Sim(), StatusSlotAddress(kModel5984, 3, board::kStatusLineRate)),
+    EXPECT_EQ(GetEepromDouble(Sim(), model::StatusSlotAddress(model::kModel5984, 3, model::kStatusLineRate)),
               c.rate);
     APIDisconnect(kBoard);
   }
@@ -130,10 +129,10 @@ TEST_F(DividerRateTest, Bert6BProgramsPort1AndPort3OnlyWhereTheBoardHasThem) {
     // Cache, firmware rate, time step and clock source cover channels 0-3 whatever the ports.
     for (std::uint32_t ch = 0; ch < 4; ++ch) {
       SCOPED_TRACE("channel " + std::to_string(ch));
-      EXPECT_EQ(GetEepromDouble(Sim(), StatusSlotAddress(kModel5984, ch, board::kStatusLineRate)),
+      EXPECT_EQ(GetEepromDouble(Sim(), model::StatusSlotAddress(model::kModel5984, ch, model::kStatusLineRate)),
                 10.3125);
       EXPECT_EQ(
-          GetEepromDouble(Sim(), StatusSlotAddress(kModel5984, ch, board::kStatusClockSource)),
+          GetEepromDouble(Sim(), model::StatusSlotAddress(model::kModel5984, ch, model::kStatusClockSource)),
           1.0);
       EXPECT_EQ(Sim().Register(ch, regs::RegSavedRateLow), 10) << "whole Gb/s saved for the firmware";
       EXPECT_DOUBLE_EQ(Board().timeStep[ch], 1000.0 / (64 * 10.3125));
@@ -203,7 +202,7 @@ TEST_F(DividerRateTest, Bert6BClockSourceOutside0To15IsRejectedBeforeAnythingIsS
 
 TEST_F(DividerRateTest, NegativeStoredDividerPassesOnlyThePlannedRatesTest) {
   // Model 5882 at 10.3125 Gb/s reads its divider from the EEPROM slot of port 0.
-  Open(kModel5882);
+  Open(model::kModel5882);
   PutCountedClockFile("10.3125");
   PutEepromDouble(Sim(), 0x100, -4.0);
   Forget();
@@ -275,13 +274,13 @@ TEST_F(DividerRateTest, Bert12Brv2PairLoadsItsTwoRateFileAndCalibratesEachPort) 
   EXPECT_EQ(WritesTo(Sim(), regs::RegRateCode), (Writes{{2, 77}, {3, 0x42}}));
 
   const auto cached = [&](std::uint32_t block, std::uint32_t index) {
-    return GetEepromDouble(Sim(), StatusSlotAddress(kModel5412, block, index));
+    return GetEepromDouble(Sim(), model::StatusSlotAddress(model::kModel5412, block, index));
   };
-  EXPECT_EQ(cached(2, board::kStatusLineRate), 25.78125);
-  EXPECT_EQ(cached(2, board::kStatusClockSource), 1.0);
-  EXPECT_EQ(cached(3, board::kStatusLineRate), 10.3125);
-  EXPECT_EQ(cached(3, board::kStatusClockSource), 1.0);
-  EXPECT_TRUE(std::isnan(cached(0, board::kStatusLineRate))) << "the other pair is not cached";
+  EXPECT_EQ(cached(2, model::kStatusLineRate), 25.78125);
+  EXPECT_EQ(cached(2, model::kStatusClockSource), 1.0);
+  EXPECT_EQ(cached(3, model::kStatusLineRate), 10.3125);
+  EXPECT_EQ(cached(3, model::kStatusClockSource), 1.0);
+  EXPECT_TRUE(std::isnan(cached(0, model::kStatusLineRate))) << "the other pair is not cached";
   EXPECT_EQ(Board().refClockSelect[3], 1);
   EXPECT_DOUBLE_EQ(Board().timeStep[2], 1000.0 / (64 * 25.78125));
   EXPECT_DOUBLE_EQ(Board().timeStep[3], 1000.0 / (64 * 10.3125));
@@ -411,7 +410,7 @@ TEST_F(DividerRateTest, Bert12Brv2PlannerWithoutACandidateDoesNothing) {
 // Rate update of a group of four ports
 
 TEST_F(DividerRateTest, ReapplyKeepsEachPortsRateWordsAndWritesTheRateInMbps) {
-  Open(kModel5984);
+  Open(model::kModel5984);
   for (int p = 4; p < 8; ++p) {
     Sim().SetRegister(p, regs::RegRateAux1, static_cast<std::uint16_t>(100 + p));
     Sim().SetRegister(p, regs::RegRateAux2, static_cast<std::uint16_t>(200 + p));
@@ -443,7 +442,7 @@ TEST_F(DividerRateTest, ReapplyKeepsEachPortsRateWordsAndWritesTheRateInMbps) {
 }
 
 TEST_F(DividerRateTest, ReapplyOfAGroupOutside0To3DoesNothing) {
-  Open(kModel5984);
+  Open(model::kModel5984);
   for (std::int32_t group : {4, -1, 1 << 30}) Board().ReapplyBlockGroupRate(10.3125, group);
   EXPECT_TRUE(Sim().Log().empty());
 }

@@ -7,21 +7,21 @@
 #include <string>
 #include <utility>
 
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "clockplan/si5346_api.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 #include "planned_rates_fixture.h"
+#include "registers/line_rate.h"
 #include "support/request_events.h"
-#include "signal/line_rate_registers.h"
 #include "support/board_registers.h"
 
 namespace vantor::signal {
 namespace {
 
-using board::kModel5528;
-using board::kModel5917;
-using board::kModel5984;
-using board::StatusSlotAddress;
+using model::kModel5528;
+using model::kModel5917;
+using model::kModel5984;
+using model::StatusSlotAddress;
 using testsupport::BlockValue;
 using testsupport::GetEepromDouble;
 using testsupport::PutEepromDouble;
@@ -64,8 +64,8 @@ TEST_F(PlannedRateTest, RateAndOffsetPickTheSynthesiserFrequencyAndRateRange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("rate " + std::to_string(c.rate) + " offset " + std::to_string(c.offsetHz));
-    Open(kModel5528);
-    const Pairs expected = PlannedImage(c.foutMHz, kModel5528);
+    Open(model::kModel5528);
+    const Pairs expected = PlannedImage(c.foutMHz, model::kModel5528);
     ASSERT_FALSE(expected.empty());
 
     EXPECT_EQ(APILineRateConfigurationPPM(kBoard, c.rate, c.offsetHz), 1);
@@ -75,8 +75,8 @@ TEST_F(PlannedRateTest, RateAndOffsetPickTheSynthesiserFrequencyAndRateRange) {
         testsupport::SynthStream(0, static_cast<std::uint32_t>(expected.size())),
         testsupport::Write(0, regs::RegRateMode, c.rateMode),
         testsupport::Write(0, regs::RegRateCode, 1),
-        testsupport::CacheWrite(StatusSlotAddress(kModel5528, 0, board::kStatusLineRate), c.rate),
-        testsupport::CacheWrite(StatusSlotAddress(kModel5528, 0, board::kStatusClockSource), 1.0),
+        testsupport::CacheWrite(model::StatusSlotAddress(model::kModel5528, 0, model::kStatusLineRate), c.rate),
+        testsupport::CacheWrite(model::StatusSlotAddress(model::kModel5528, 0, model::kStatusClockSource), 1.0),
     };
     EXPECT_EQ(testsupport::Events(Sim()), events);
     EXPECT_EQ(Board().highRateFlag, c.rateMode == 69 ? 1 : 0);
@@ -87,18 +87,18 @@ TEST_F(PlannedRateTest, RateAndOffsetPickTheSynthesiserFrequencyAndRateRange) {
 }
 
 TEST_F(PlannedRateTest, EveryChannelTakesTheRateButOnlyChannel0IsCached) {
-  Open(kModel5917);  // 16 channels
+  Open(model::kModel5917);  // 16 channels
   const auto slot = [](std::uint32_t block, std::uint32_t index) {
-    return StatusSlotAddress(kModel5917, block, index);
+    return model::StatusSlotAddress(model::kModel5917, block, index);
   };
-  PutEepromDouble(Sim(), slot(1, board::kStatusLineRate), 3.0);
-  PutEepromDouble(Sim(), slot(15, board::kStatusClockSource), 7.0);
+  PutEepromDouble(Sim(), slot(1, model::kStatusLineRate), 3.0);
+  PutEepromDouble(Sim(), slot(15, model::kStatusClockSource), 7.0);
 
   EXPECT_TRUE(APILineRateConfiguration_5528(kBoard, 25.78125));
-  EXPECT_EQ(GetEepromDouble(Sim(), slot(0, board::kStatusLineRate)), 25.78125);
-  EXPECT_EQ(GetEepromDouble(Sim(), slot(0, board::kStatusClockSource)), 1.0);
-  EXPECT_EQ(GetEepromDouble(Sim(), slot(1, board::kStatusLineRate)), 3.0);
-  EXPECT_EQ(GetEepromDouble(Sim(), slot(15, board::kStatusClockSource)), 7.0);
+  EXPECT_EQ(GetEepromDouble(Sim(), slot(0, model::kStatusLineRate)), 25.78125);
+  EXPECT_EQ(GetEepromDouble(Sim(), slot(0, model::kStatusClockSource)), 1.0);
+  EXPECT_EQ(GetEepromDouble(Sim(), slot(1, model::kStatusLineRate)), 3.0);
+  EXPECT_EQ(GetEepromDouble(Sim(), slot(15, model::kStatusClockSource)), 7.0);
   for (int c = 0; c < 16; ++c) {
     SCOPED_TRACE("channel " + std::to_string(c));
     EXPECT_EQ(Board().channelLineRate[c], 25.78125);
@@ -108,7 +108,7 @@ TEST_F(PlannedRateTest, EveryChannelTakesTheRateButOnlyChannel0IsCached) {
 }
 
 TEST_F(PlannedRateTest, ChannelsPastTheChannelCountKeepTheirState) {
-  Open(kModel5984);  // 4 channels
+  Open(model::kModel5984);  // 4 channels
   Board().channelLineRate[4] = 2.5;
   Board().timeStep[4] = 7.0;
   EXPECT_EQ(APILineRateConfigurationPPM(kBoard, 10.3125, 0), 1);
@@ -136,7 +136,7 @@ TEST_F(PlannedRateTest, RateWithoutAPlanWritesAndCachesNothing) {
       {kNaN, 0, "not a number"},
       {kInf, 0, "infinite"},
   };
-  Open(kModel5528);
+  Open(model::kModel5528);
   // The channels keep the rate and sampling step they had, bit for bit.
   const auto rates = std::to_array(Board().channelLineRate);
   const auto steps = std::to_array(Board().timeStep);
@@ -150,19 +150,19 @@ TEST_F(PlannedRateTest, RateWithoutAPlanWritesAndCachesNothing) {
   }
   EXPECT_FALSE(APILineRateConfiguration_5528(kBoard, 11.715));
   EXPECT_TRUE(Sim().Log().empty());
-  const double cached = GetEepromDouble(Sim(), StatusSlotAddress(kModel5528, 0, 1));
+  const double cached = GetEepromDouble(Sim(), model::StatusSlotAddress(model::kModel5528, 0, 1));
   EXPECT_TRUE(std::isnan(cached)) << "the erased cache slot is not written";
 }
 
 TEST_F(PlannedRateTest, BoardThatIsGoneGivesFailure) {
-  Open(kModel5528);
+  Open(model::kModel5528);
   sim->Stop();
   EXPECT_EQ(APILineRateConfigurationPPM(kBoard, 10.3125, 0), 0);
   EXPECT_FALSE(APILineRateConfiguration_5528(kBoard, 10.3125));
 }
 
 TEST_F(PlannedRateTest, BoardIndexOutside0To31IsRejected) {
-  Open(kModel5528);
+  Open(model::kModel5528);
   EXPECT_EQ(APILineRateConfigurationPPM(32, 10.3125, 0), 0);
   EXPECT_FALSE(APILineRateConfiguration_5528(200, 10.3125));
   EXPECT_TRUE(Sim().Log().empty());

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../signal_line_rate/line_rate_fixture.h"
-#include "board/registers.h"
+#include "registers/session.h"
 #include "support/board_registers.h"
 
 namespace vantor::testsupport {

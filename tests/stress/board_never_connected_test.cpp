@@ -10,7 +10,7 @@ namespace {
 constexpr std::uint8_t kNeverConnected = 11;
 
 TEST_F(StressTest, ExportsOfABoardNeverConnectedFail) {
-  ASSERT_NO_FATAL_FAILURE(Start(board::kModel5412));  // a connected board beside it sees nothing
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));  // a connected board beside it sees nothing
   testsupport::ResetBoardObject(Board(kNeverConnected));
   const std::uint8_t n = kNeverConnected;
   const std::vector<double> table(70, 1.0);

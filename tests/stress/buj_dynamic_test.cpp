@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 
-#include "calibration/stress_registers.h"
-#include "signal/periphery_registers.h"
+#include "calibration/stress_codes.h"
+#include "model/eeprom_map.h"
+#include "registers/periphery.h"
+#include "registers/stress.h"
 #include "stress_fixture.h"
 #include "support/board_registers.h"
 
@@ -30,7 +32,7 @@ double BujValue(int channel, int row, int column) {
 // Enable and frequency
 
 TEST_F(StressTest, BujEnableTakesThePortRule) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5765));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5765));
   Board().channel3OnPort2 = 1;
   EXPECT_EQ(APIEnableBUJ(kBoard, 3, 1), 1);
   EXPECT_EQ(APIEnableBUJ(kBoard, 1, 2), 1);
@@ -39,19 +41,19 @@ TEST_F(StressTest, BujEnableTakesThePortRule) {
 }
 
 TEST_F(StressTest, BujFrequencyIsWrittenAtTheChannelBlockAndCachedAtBlock0) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5765));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5765));
   Board().channel3OnPort2 = 1;
   EXPECT_EQ(APISetBUJfreq(kBoard, 2, 0x12345), 1);
   EXPECT_EQ(APISetBUJfreq(kBoard, 3, 7), 1);  // no port rule
   EXPECT_EQ(DeviceAccesses(Sim()),
             (std::vector{Write(2, regs::RegBujFrequency, 0x2345), Write(3, regs::RegBujFrequency, 7)}));
-  EXPECT_EQ(Cached(0, kStatusBujFrequency), 7.0);
-  EXPECT_TRUE(Uncached(2, kStatusBujFrequency));
-  EXPECT_TRUE(Uncached(3, kStatusBujFrequency));
+  EXPECT_EQ(Cached(0, model::kStatusBujFrequency), 7.0);
+  EXPECT_TRUE(Uncached(2, model::kStatusBujFrequency));
+  EXPECT_TRUE(Uncached(3, model::kStatusBujFrequency));
 }
 
 TEST_F(StressTest, BujFrequencyNeedsBothItsWrites) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   CloseAfter(1);  // the register write is answered, the cache write is not
   EXPECT_EQ(APISetBUJfreq(kBoard, 1, 9), 0);
   Sim().SetFaults({});  // a board that hung up after the model read would not connect
@@ -107,7 +109,7 @@ class BujAmplitudeTest : public StressTest,
 
 TEST_P(BujAmplitudeTest, TakesItsPathAndWritesAndCachesAsExpected) {
   const BujAmplitudeCase& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   Vantor_API& b = Board();
   if (c.mapTo >= 0) b.channelMap[c.channel] = c.mapTo;
   for (auto& row : Table().bujCoefficients)
@@ -123,9 +125,9 @@ TEST_P(BujAmplitudeTest, TakesItsPathAndWritesAndCachesAsExpected) {
   for (std::uint32_t block = 0; block < 4; ++block) {
     SCOPED_TRACE("cache block " + std::to_string(block));
     if (static_cast<int>(block) == c.cacheBlock)
-      EXPECT_EQ(Cached(block, kStatusBujAmplitude), c.cached);
+      EXPECT_EQ(Cached(block, model::kStatusBujAmplitude), c.cached);
     else
-      EXPECT_TRUE(Uncached(block, kStatusBujAmplitude));
+      EXPECT_TRUE(Uncached(block, model::kStatusBujAmplitude));
   }
 }
 
@@ -133,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, BujAmplitudeTest, ::testing::ValuesIn(kBujAmplit
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StressTest, BujSettersRefuseChannel16AndSendNothing) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5917));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5917));
   const std::vector<double> table(35, 1.0);
   double bands[10] = {};
   for (std::uint32_t channel : {16u, 65536u + 2u}) {
@@ -166,7 +168,7 @@ class BujTableTest : public StressTest {
 };
 
 TEST_F(BujTableTest, LoadReadsTheHeaderBlockThen280BytesThroughBlock1WithoutPauses) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   constexpr std::uint32_t kChannel = 6;  // its header straddles 0x11000
   PlantTable(kChannel, 2.5);
   Forget();
@@ -201,7 +203,7 @@ TEST_F(BujTableTest, LoadReadsTheHeaderBlockThen280BytesThroughBlock1WithoutPaus
 }
 
 TEST_F(BujTableTest, LoadKeepsAHeaderOnlyBetweenZeroAndTen) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   for (auto [stored, result, header] :
        {std::tuple{9.5, 9, 9.5}, {0.0, -1, -1.0}, {10.0, -1, -1.0}, {kNaN, -1, -1.0}}) {
     SCOPED_TRACE("stored header " + std::to_string(stored));
@@ -217,7 +219,7 @@ TEST_F(BujTableTest, AFailedLoadChangesNothing) {
   for (int answered : {0, 1, 2, 300, 560}) {  // header, first byte, its data, mid-table, last
     SCOPED_TRACE("board answers " + std::to_string(answered) + " requests");
     SetUp();
-    ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+    ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
     PlantTable(1, 2.0);
     Table().bujHeader[1] = 7.0;
     Table().bujCoefficients[1][4][6] = 42.0;
@@ -238,7 +240,7 @@ TEST_F(BujTableTest, AFailedLoadChangesNothing) {
 }
 
 TEST_F(BujTableTest, UnloadingKeepsTheTable) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   PlantTable(3, 2.0);
   double bands[10];
   ASSERT_EQ(APIOptimizedBUJ(kBoard, 3, bands), 2);
@@ -250,7 +252,7 @@ TEST_F(BujTableTest, UnloadingKeepsTheTable) {
 }
 
 TEST_F(BujTableTest, SaveStoresHeaderAndThirtyFiveValuesThroughBlock1) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   std::vector<double> table(35);
   for (int i = 0; i < 35; ++i) table[i] = BujValue(15, i / 7, i % 7);
   EXPECT_EQ(APISaveBUJCalibrationValues(kBoard, 15, 2.25, table.data()), 1u);
@@ -268,7 +270,7 @@ TEST_F(BujTableTest, SaveStoresHeaderAndThirtyFiveValuesThroughBlock1) {
 }
 
 TEST_F(BujTableTest, SaveReportsAnyFailedWrite) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   const std::vector<double> table(35, 1.0);
   CloseAfter(100);  // the header and a few values are written
   EXPECT_EQ(APISaveBUJCalibrationValues(kBoard, 0, 2.0, table.data()), 0u);
@@ -279,7 +281,7 @@ TEST_F(BujTableTest, SaveReportsAnyFailedWrite) {
 TEST_F(BujTableTest, SavedTableDrivesTheCalibratedAmplitudeAfterAPowerCycle) {
   const std::string eeprom = testsupport::TestScratchPath(".eeprom");
   std::remove(eeprom.c_str());
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412, eeprom));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412, eeprom));
   std::vector<double> table(35, 0.0);
   for (int b = 0; b < 5; ++b) {
     table[7 * b + 3] = 2.0;  // code = 2 x amplitude + 10 b
@@ -298,7 +300,7 @@ TEST_F(BujTableTest, SavedTableDrivesTheCalibratedAmplitudeAfterAPowerCycle) {
   Forget();
   EXPECT_EQ(APISetBUJamplitude(kBoard, 2, 100, 3), 1);
   EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, regs::RegBujAmplitude, 230)}));
-  EXPECT_EQ(Cached(2, kStatusBujAmplitude), 230.0);
+  EXPECT_EQ(Cached(2, model::kStatusBujAmplitude), 230.0);
   APIDisconnect(kBoard);
   sim.reset();
   std::remove(eeprom.c_str());
@@ -308,7 +310,7 @@ TEST_F(BujTableTest, SavedTableDrivesTheCalibratedAmplitudeAfterAPowerCycle) {
 // Dynamic stressors
 
 TEST_F(StressTest, DynamicStressorTablesAreWrittenEntryByEntryOnBlocks0To2) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   std::array<std::int32_t, 36> values;
   for (int i = 0; i < 36; ++i) values[i] = 1000 + i;
   values[12] = 65536;  // low 16 bits: 0
@@ -328,7 +330,7 @@ TEST_F(StressTest, DynamicStressorTablesAreWrittenEntryByEntryOnBlocks0To2) {
 }
 
 TEST_F(StressTest, DynamicStressorTablesReportAnyFailedWrite) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   const std::array<std::int32_t, 36> values{};
   CloseAfter(10);
   EXPECT_EQ(APILoadDynamicStressers(kBoard, values.data()), 0u);
@@ -336,7 +338,7 @@ TEST_F(StressTest, DynamicStressorTablesReportAnyFailedWrite) {
 }
 
 TEST_F(StressTest, DynamicStressorsStartOnlyWithMode0Or1) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   struct Case {
     std::uint32_t mode;
     std::uint8_t result;

@@ -3,7 +3,9 @@
 // switches, and the SJ and PM RJ table loaders.
 #include <array>
 
-#include "calibration/stress_registers.h"
+#include "calibration/stress_codes.h"
+#include "model/eeprom_map.h"
+#include "registers/stress.h"
 #include "stress_fixture.h"
 #include "support/board_registers.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 using namespace vantor::board;  // model numbers, status indexes
 
-constexpr std::uint16_t kFixedTableMarker = calibration::kFixedSjTableMarker;
+constexpr std::uint16_t kFixedTableMarker = registers::kFixedSjTableMarker;
 
 // ---------------------------------------------------------------------------------------------
 // Amplitude paths
@@ -22,7 +24,7 @@ enum class Kind { Sj, Rj };
 struct AmplitudeCase {
   const char* name;
   Kind kind;
-  int model = kModel5412;
+  int model = model::kModel5412;
   int jitVariant = 0;
   bool loaded = false;
   double header = 0.0;
@@ -67,10 +69,10 @@ const AmplitudeCase kAmplitudeCases[] = {
     {.name = "SjCalibratedBand0WithoutCachedFrequency", .kind = Kind::Sj, .loaded = true,
      .header = 2.0, .amplitude = 40, .accesses = {Write(1, regs::RegPmSjAmplitude, 40)},
      .cacheBlock = 1, .cached = 40},
-    {.name = "SjCalibratedVariant12BandsAt0_2MHz", .kind = Kind::Sj, .model = kModel5619,
+    {.name = "SjCalibratedVariant12BandsAt0_2MHz", .kind = Kind::Sj, .model = model::kModel5619,
      .jitVariant = 12, .loaded = true, .header = 2.0, .cachedMhz = 0.2, .amplitude = 40,
      .accesses = {Write(1, regs::RegPmSjAmplitude, 140)}, .cacheBlock = 1, .cached = 140},
-    {.name = "SjCalibratedVariant12Band9At100MHz", .kind = Kind::Sj, .model = kModel5619,
+    {.name = "SjCalibratedVariant12Band9At100MHz", .kind = Kind::Sj, .model = model::kModel5619,
      .jitVariant = 12, .loaded = true, .header = 2.0, .cachedMhz = 100.0, .amplitude = 40,
      .accesses = {Write(1, regs::RegPmSjAmplitude, 940)}, .cacheBlock = 1, .cached = 940},
     {.name = "SjCalibratedCodeAbove4095WritesLimit", .kind = Kind::Sj, .loaded = true,
@@ -90,7 +92,7 @@ const AmplitudeCase kAmplitudeCases[] = {
      .accesses = {Write(1, regs::RegPmSjAmplitude, 0)}, .cacheBlock = 1, .cached = 0},
     // The frequency is read through the cache reader, whose own port rule reads channel 3 at
     // block 2.
-    {.name = "SjCalibratedPort3OnPort2", .kind = Kind::Sj, .model = kModel5765, .loaded = true,
+    {.name = "SjCalibratedPort3OnPort2", .kind = Kind::Sj, .model = model::kModel5765, .loaded = true,
      .header = 2.0, .cachedMhz = 7.0, .frequencyBlock = 2, .channel = 3, .amplitude = 40,
      .accesses = {Write(2, regs::RegPmSjAmplitude, 140)}, .cacheBlock = 3, .cached = 140},
     // B. Loaded with another header: a code at the block of the channel number.
@@ -123,28 +125,28 @@ const AmplitudeCase kAmplitudeCases[] = {
      .accesses = {Read(1, regs::RegJitterHwMarker), Write(1, regs::RegPmSjAmplitude, 4095)},
      .cacheBlock = 1, .cached = 4095},
     {.name = "SjUncalibratedRefusesNegative", .kind = Kind::Sj, .amplitude = -0.5, .result = 0},
-    {.name = "SjFixedTableExactAmplitude", .kind = Kind::Sj, .model = kModel5619,
+    {.name = "SjFixedTableExactAmplitude", .kind = Kind::Sj, .model = model::kModel5619,
      .jitVariant = 12, .marker = kFixedTableMarker, .amplitude = 2600,
      .accesses = {Read(1, regs::RegJitterHwMarker), Write(1, regs::RegPmSjAmplitude, 1633)},
      .cacheBlock = 1, .cached = 2600},
-    {.name = "SjFixedTableStraightLine", .kind = Kind::Sj, .model = kModel5619,
+    {.name = "SjFixedTableStraightLine", .kind = Kind::Sj, .model = model::kModel5619,
      .jitVariant = 12, .marker = kFixedTableMarker, .amplitude = 2500,
      .accesses = {Read(1, regs::RegJitterHwMarker), Write(1, regs::RegPmSjAmplitude, 1502)},
      .cacheBlock = 1, .cached = 2500},
-    {.name = "SjFixedTableZeroInTwosComplement", .kind = Kind::Sj, .model = kModel5619,
+    {.name = "SjFixedTableZeroInTwosComplement", .kind = Kind::Sj, .model = model::kModel5619,
      .jitVariant = 12, .marker = kFixedTableMarker, .amplitude = 0,
      .accesses = {Read(1, regs::RegJitterHwMarker),
                   Write(1, regs::RegPmSjAmplitude, kTwosComplementMinus588)},
      .cacheBlock = 1, .cached = 0},
-    {.name = "SjFixedTableNeedsVariant12", .kind = Kind::Sj, .model = kModel5619,
+    {.name = "SjFixedTableNeedsVariant12", .kind = Kind::Sj, .model = model::kModel5619,
      .jitVariant = 11, .marker = kFixedTableMarker, .amplitude = 2600,
      .accesses = {Read(1, regs::RegJitterHwMarker), Write(1, regs::RegPmSjAmplitude, 2600)},
      .cacheBlock = 1, .cached = 2600},
-    {.name = "SjFixedTableNeedsMarker", .kind = Kind::Sj, .model = kModel5619,
+    {.name = "SjFixedTableNeedsMarker", .kind = Kind::Sj, .model = model::kModel5619,
      .jitVariant = 12, .marker = 0xFACF, .amplitude = 2600,
      .accesses = {Read(1, regs::RegJitterHwMarker), Write(1, regs::RegPmSjAmplitude, 2600)},
      .cacheBlock = 1, .cached = 2600},
-    {.name = "SjUncalibratedPort3OnPort2", .kind = Kind::Sj, .model = kModel5765,
+    {.name = "SjUncalibratedPort3OnPort2", .kind = Kind::Sj, .model = model::kModel5765,
      .channel = 3, .amplitude = 300,
      .accesses = {Read(2, regs::RegJitterHwMarker), Write(2, regs::RegPmSjAmplitude, 300)},
      .cacheBlock = 3, .cached = 300},
@@ -152,7 +154,7 @@ const AmplitudeCase kAmplitudeCases[] = {
     {.name = "RjCalibratedBand1Above5MHz", .kind = Kind::Rj, .loaded = true, .header = 2.0,
      .cachedMhz = 5.01, .amplitude = 40, .accesses = {Write(1, regs::RegPmRjAmplitude, 140)},
      .cacheBlock = 1, .cached = 140},
-    {.name = "RjCalibratedVariant12AlwaysBand0", .kind = Kind::Rj, .model = kModel5619,
+    {.name = "RjCalibratedVariant12AlwaysBand0", .kind = Kind::Rj, .model = model::kModel5619,
      .jitVariant = 12, .loaded = true, .header = 2.0, .cachedMhz = 100.0, .amplitude = 40,
      .accesses = {Write(1, regs::RegPmRjAmplitude, 40)}, .cacheBlock = 1, .cached = 40},
     {.name = "RjCalibratedCodeAbove4095WritesLimit", .kind = Kind::Rj, .loaded = true,
@@ -161,11 +163,11 @@ const AmplitudeCase kAmplitudeCases[] = {
     {.name = "RjLoadedWritesOnlyTheAmplitude", .kind = Kind::Rj, .loaded = true,
      .header = -1.0, .mapTo = 2, .amplitude = 0, .accesses = {Write(1, regs::RegPmRjAmplitude, 0)},
      .cacheBlock = 2, .cached = 0},
-    {.name = "RjUncalibratedHasNoFixedTable", .kind = Kind::Rj, .model = kModel5619,
+    {.name = "RjUncalibratedHasNoFixedTable", .kind = Kind::Rj, .model = model::kModel5619,
      .jitVariant = 12, .marker = kFixedTableMarker, .amplitude = 2600,
      .accesses = {Write(1, regs::RegPmRjAmplitude, 2600)}, .cacheBlock = 1, .cached = 2600},
     {.name = "RjUncalibratedRefusesAbove4095", .kind = Kind::Rj, .amplitude = 4096, .result = 0},
-    {.name = "RjUncalibratedPort3OnPort2", .kind = Kind::Rj, .model = kModel5765,
+    {.name = "RjUncalibratedPort3OnPort2", .kind = Kind::Rj, .model = model::kModel5765,
      .channel = 3, .amplitude = 12, .accesses = {Write(2, regs::RegPmRjAmplitude, 12)},
      .cacheBlock = 3, .cached = 12},
 };
@@ -182,7 +184,7 @@ TEST_P(AmplitudeTest, TakesItsPathAndWritesAndCachesAsExpected) {
   b.channel3OnPort2 = 1;
   if (c.mapTo >= 0) b.channelMap[c.channel] = c.mapTo;
   PlantBandRows(Table(), c.kind);
-  const StatusIndex status = c.kind == Kind::Sj ? kStatusPmSjAmplitude : kStatusPmRjAmplitude;
+  const model::StatusIndex status = c.kind == Kind::Sj ? model::kStatusPmSjAmplitude : model::kStatusPmRjAmplitude;
   if (c.loaded) {
     (c.kind == Kind::Sj ? b.sjOptimized : b.pmrjOptimized)[c.channel] = 1;
     (c.kind == Kind::Sj ? Table().pmsjHeader : Table().pmrjHeader)[c.channel] = c.header;
@@ -190,7 +192,7 @@ TEST_P(AmplitudeTest, TakesItsPathAndWritesAndCachesAsExpected) {
   const std::uint32_t cacheBlock = static_cast<std::uint32_t>(b.channelMap[c.channel]);
   if (!std::isnan(c.cachedMhz))
     PresetCache(c.frequencyBlock >= 0 ? static_cast<std::uint32_t>(c.frequencyBlock) : cacheBlock,
-                kStatusPmFrequency, c.cachedMhz);
+                model::kStatusPmFrequency, c.cachedMhz);
   for (std::uint16_t block = 0; block < 4; ++block)
     Sim().SetRegister(block, regs::RegJitterHwMarker, c.marker);
 
@@ -216,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, AmplitudeTest, ::testing::ValuesIn(kAmplitudeCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StressTest, SettersRefuseChannel16AtFullWidthAndSendNothing) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5917));  // sixteen channels
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5917));  // sixteen channels
   double bands[20] = {};
   for (std::uint32_t channel : {16u, 65536u + 1u, 0xFFFFFFFFu}) {
     SCOPED_TRACE("channel " + std::to_string(channel));
@@ -241,11 +243,11 @@ TEST_F(StressTest, SettersRefuseChannel16AtFullWidthAndSendNothing) {
 }
 
 TEST_F(StressTest, ChannelsBeyondTheModelsCountStayValid) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   Board().channelMap[9] = 9;
   EXPECT_EQ(APIAMRJAmplitude(kBoard, 9, 5.0), 1);
   EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(9, regs::RegAmRjAmplitude, 5)}));
-  EXPECT_EQ(Cached(9, kStatusAmRjAmplitude), 5.0);
+  EXPECT_EQ(Cached(9, model::kStatusAmRjAmplitude), 5.0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -257,10 +259,10 @@ TEST_F(StressTest, PmFrequencyRangeDependsOnTheModel) {
     double mhz;
     bool accepted;
   } cases[] = {
-      {kModel5412, 0, 100.0, true}, {kModel5412, 0, 100.5, false}, {kModel5412, 0, 0.0, true},
-      {kModel5412, 0, -0.001, false}, {kModel5412, 0, kNaN, false},
-      {kModel5619, 12, 500.0, true}, {kModel5619, 12, 500.5, false},
-      {kModel5619, 11, 100.5, false}, {kModel5619, 11, 100.0, true},
+      {model::kModel5412, 0, 100.0, true}, {model::kModel5412, 0, 100.5, false}, {model::kModel5412, 0, 0.0, true},
+      {model::kModel5412, 0, -0.001, false}, {model::kModel5412, 0, kNaN, false},
+      {model::kModel5619, 12, 500.0, true}, {model::kModel5619, 12, 500.5, false},
+      {model::kModel5619, 11, 100.5, false}, {model::kModel5619, 11, 100.0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("model " + std::to_string(c.model) + " variant " +
@@ -270,7 +272,7 @@ TEST_F(StressTest, PmFrequencyRangeDependsOnTheModel) {
     Board().jitVariant = c.jitVariant;
     EXPECT_EQ(APISetPMFrequency(kBoard, 2, c.mhz), c.accepted ? 1 : 0);
     if (c.accepted) {
-      EXPECT_EQ(Cached(2, kStatusPmFrequency), c.mhz);
+      EXPECT_EQ(Cached(2, model::kStatusPmFrequency), c.mhz);
       const auto hz = static_cast<std::uint32_t>(c.mhz * 1e6);
       EXPECT_EQ(DeviceAccesses(Sim()),
                 (std::vector{Write(2, regs::RegPmFrequencyHigh, static_cast<std::uint16_t>(hz >> 16)),
@@ -283,14 +285,14 @@ TEST_F(StressTest, PmFrequencyRangeDependsOnTheModel) {
 }
 
 TEST_F(StressTest, PmFrequencyIsWrittenInHzHighWordFirstAfterThePortRule) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5765));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5765));
   Board().channel3OnPort2 = 1;
   EXPECT_EQ(APISetPMFrequency(kBoard, 3, 12.5), 1);  // 12,500,000 Hz = 0x00BE'BC20
   EXPECT_EQ(DeviceAccesses(Sim()),
             (std::vector{Write(2, regs::RegPmFrequencyHigh, 0x00BE),
                          Write(2, regs::RegPmFrequencyLow, 0xBC20)}));
-  EXPECT_EQ(Cached(3, kStatusPmFrequency), 12.5);
-  EXPECT_TRUE(Uncached(2, kStatusPmFrequency));
+  EXPECT_EQ(Cached(3, model::kStatusPmFrequency), 12.5);
+  EXPECT_TRUE(Uncached(2, model::kStatusPmFrequency));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,15 +312,15 @@ TEST_F(StressTest, PmEnableAppliesTheCachedAmplitudeAsACode) {
       {"on only when exactly 1", 300.0, 2, 0},
       {"off", 300.0, 0, 0},
   };
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5765));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5765));
   Board().channel3OnPort2 = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     // The cached amplitude is read at the block after the port rule.
     if (std::isnan(c.cached))
-      for (int k = 0; k < 8; ++k) Sim().SetEepromByte(Slot(2, kStatusPmSjAmplitude) + k, 0xFF);
+      for (int k = 0; k < 8; ++k) Sim().SetEepromByte(Slot(2, model::kStatusPmSjAmplitude) + k, 0xFF);
     else
-      PresetCache(2, kStatusPmSjAmplitude, c.cached);
+      PresetCache(2, model::kStatusPmSjAmplitude, c.cached);
     Forget();
     EXPECT_EQ(APIPMEnable(kBoard, 3, c.on), 1);
     EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, regs::RegPmSjAmplitude, c.written)}));
@@ -326,7 +328,7 @@ TEST_F(StressTest, PmEnableAppliesTheCachedAmplitudeAsACode) {
 }
 
 TEST_F(StressTest, SwitchesWriteOneOnlyForOnOfExactlyOne) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5765));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5765));
   Board().channel3OnPort2 = 1;
   struct Case {
     const char* what;
@@ -351,22 +353,22 @@ TEST_F(StressTest, SwitchesWriteOneOnlyForOnOfExactlyOne) {
 }
 
 TEST_F(StressTest, PmRjEnableResetsTheCachedRjAmplitudeBeforeThePortRule) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5765));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5765));
   Board().channel3OnPort2 = 1;
-  PresetCache(3, kStatusPmRjAmplitude, 77.0);
+  PresetCache(3, model::kStatusPmRjAmplitude, 77.0);
   EXPECT_EQ(APIPMRJEnable(kBoard, 3, 1), 1);
-  EXPECT_EQ(Cached(3, kStatusPmRjAmplitude), 0.0);
-  EXPECT_TRUE(Uncached(2, kStatusPmRjAmplitude));
+  EXPECT_EQ(Cached(3, model::kStatusPmRjAmplitude), 0.0);
+  EXPECT_TRUE(Uncached(2, model::kStatusPmRjAmplitude));
   EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, regs::RegPmRjEnable, 1)}));
 }
 
 TEST_F(StressTest, AmEnableAppliesThePortRuleToTheChannelThenTheMap) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5765));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5765));
   Board().channel3OnPort2 = 1;
   Board().channelMap[2] = 1;  // channel 3 -> 2 by the rule, then channel 2's map entry
   EXPECT_EQ(APIAMEnable(kBoard, 3, 1), 1);
   EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(1, regs::RegAmEnable, 1)}));
-  EXPECT_TRUE(Uncached(3, kStatusAmRjAmplitude));
+  EXPECT_TRUE(Uncached(3, model::kStatusAmRjAmplitude));
 }
 
 TEST_F(StressTest, AmRjAmplitudeWritesOneForNoAmplitude) {
@@ -376,11 +378,11 @@ TEST_F(StressTest, AmRjAmplitudeWritesOneForNoAmplitude) {
     std::uint16_t written;
   } cases[] = {{0.0, 1, 1}, {17.9, 1, 17}, {4095.0, 1, 4095}, {4095.01, 0, 0}, {-1.0, 0, 0},
                {kNaN, 1, 0}};
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5765));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5765));
   Board().channel3OnPort2 = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE("amplitude " + std::to_string(c.amplitude));
-    for (int k = 0; k < 8; ++k) Sim().SetEepromByte(Slot(3, kStatusAmRjAmplitude) + k, 0xFF);
+    for (int k = 0; k < 8; ++k) Sim().SetEepromByte(Slot(3, model::kStatusAmRjAmplitude) + k, 0xFF);
     Forget();
     EXPECT_EQ(APIAMRJAmplitude(kBoard, 3, c.amplitude), c.result);
     if (c.result == 0) {
@@ -388,7 +390,7 @@ TEST_F(StressTest, AmRjAmplitudeWritesOneForNoAmplitude) {
       continue;
     }
     EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, regs::RegAmRjAmplitude, c.written)}));
-    const double cached = Cached(3, kStatusAmRjAmplitude);
+    const double cached = Cached(3, model::kStatusAmRjAmplitude);
     if (std::isnan(c.amplitude))
       EXPECT_TRUE(std::isnan(cached));
     else
@@ -397,7 +399,7 @@ TEST_F(StressTest, AmRjAmplitudeWritesOneForNoAmplitude) {
 }
 
 TEST_F(StressTest, SettersOfAGoneBoardReportFailure) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   APIDisconnect(kBoard);
   EXPECT_EQ(APIPMEnable(kBoard, 1, 1), 0);
   EXPECT_EQ(APIEnableSJRJBUJ(kBoard, 1, 1), 0);
@@ -457,7 +459,7 @@ class TableLoadTest : public StressTest, public ::testing::WithParamInterface<Ta
 
 TEST_P(TableLoadTest, LoadsHeaderBlockThenTenRowsAndHandsBackTwentyValues) {
   const TableKind& k = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   constexpr std::uint32_t kChannel = 5;  // header at +40: inside the one header block
   PlantTable(kChannel);
   PutEepromDouble(Sim(), k.headerBase + 8 * kChannel, 2.0);
@@ -492,7 +494,7 @@ TEST_P(TableLoadTest, KeepsAHeaderOnlyBetweenZeroAndTen) {
     double header;
   } cases[] = {{2.0, 2, 2.0},  {9.99, 9, 9.99}, {0.5, 0, 0.5}, {0.0, -1, -1.0},
                {10.0, -1, -1.0}, {12.0, -1, -1.0}, {-2.0, -1, -1.0}, {kNaN, -1, -1.0}};
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   PlantTable(0);
   for (const auto& c : cases) {
     SCOPED_TRACE("stored header " + std::to_string(c.stored));
@@ -512,7 +514,7 @@ TEST_P(TableLoadTest, AFailedReadChangesNothing) {
   for (int answered : {0, 1, 6, 10}) {  // fails at the header, the first, sixth, last row
     SCOPED_TRACE("board answers " + std::to_string(answered) + " reads");
     SetUp();
-    ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+    ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
     PlantTable(2);
     PutEepromDouble(Sim(), k.headerBase + 16, 2.0);
     k.headers(Table())[2] = 7.0;
@@ -535,7 +537,7 @@ TEST_P(TableLoadTest, AFailedReadChangesNothing) {
 
 TEST_P(TableLoadTest, UnloadingKeepsTheTable) {
   const TableKind& k = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   PlantTable(1);
   PutEepromDouble(Sim(), k.headerBase + 8, 2.0);
   double bands[20];
@@ -549,7 +551,7 @@ TEST_P(TableLoadTest, UnloadingKeepsTheTable) {
 }
 
 TEST_P(TableLoadTest, NullArrayIsRefusedAtTheExport) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   EXPECT_EQ(GetParam().load(kBoard, 0, nullptr), 0);
   EXPECT_EQ(GetParam().load(32, 0, nullptr), 0);
   EXPECT_TRUE(Untouched());
@@ -576,7 +578,7 @@ std::vector<double> StoredTable() {
 TEST_F(StressTest, SavedSjTableDrivesTheCalibratedPathAfterAPowerCycle) {
   const std::string eeprom = testsupport::TestScratchPath(".eeprom");
   std::remove(eeprom.c_str());
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412, eeprom));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412, eeprom));
   const std::vector<double> table = StoredTable();
   ASSERT_TRUE(APISaveSJCalibrationValues(kBoard, 1, 2.0, table.data()));
   ASSERT_EQ(APISetPMFrequency(kBoard, 1, 12.0), 1);  // band 2
@@ -592,7 +594,7 @@ TEST_F(StressTest, SavedSjTableDrivesTheCalibratedPathAfterAPowerCycle) {
   Forget();
   EXPECT_EQ(APIPMSJAmplitude(kBoard, 1, 100.0), 1);
   EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(1, regs::RegPmSjAmplitude, 302)}));
-  EXPECT_EQ(Cached(1, kStatusPmSjAmplitude), 302.0);
+  EXPECT_EQ(Cached(1, model::kStatusPmSjAmplitude), 302.0);
 
   // Unloaded, the same amplitude is a code again (and a reconnect keeps flag and header).
   ASSERT_TRUE(ConnectBoard());

@@ -8,8 +8,10 @@
 #include <array>
 #include <functional>
 
-#include "board/registers.h"
-#include "calibration/stress_registers.h"
+#include "calibration/stress_codes.h"
+#include "model/eeprom_map.h"
+#include "registers/session.h"
+#include "registers/stress.h"
 #include "remap_checks.h"
 #include "support/board_registers.h"
 
@@ -66,104 +68,104 @@ const std::vector<RegisterAccess> kRevisionReads{Read(0, regs::RegRevisionId0),
 
 const RemapCase kRemapCases[] = {
     // The PM switch applies the cached SJ amplitude of the block after the rule.
-    {"PmOn5765Wired", kModel5765, 1, [](auto b) { return APIPMEnable(b, 3, 1); }, 1,
-     {Write(2, cal::RegPmSjAmplitude, 300)}},
-    {"PmOn5765Unwired", kModel5765, 0, [](auto b) { return APIPMEnable(b, 3, 1); }, 1,
-     {Write(3, cal::RegPmSjAmplitude, 400)}},
-    {"PmOn5984WiredKeepsPort1", kModel5984, 1, [](auto b) { return APIPMEnable(b, 1, 1); }, 1,
-     {Write(1, cal::RegPmSjAmplitude, 200)}},
+    {"PmOn5765Wired", model::kModel5765, 1, [](auto b) { return APIPMEnable(b, 3, 1); }, 1,
+     {Write(2, registers::RegPmSjAmplitude, 300)}},
+    {"PmOn5765Unwired", model::kModel5765, 0, [](auto b) { return APIPMEnable(b, 3, 1); }, 1,
+     {Write(3, registers::RegPmSjAmplitude, 400)}},
+    {"PmOn5984WiredKeepsPort1", model::kModel5984, 1, [](auto b) { return APIPMEnable(b, 1, 1); }, 1,
+     {Write(1, registers::RegPmSjAmplitude, 200)}},
 
     // Frequency: cached at the channel block, written after the rule.
-    {"PmFrequency5765Wired", kModel5765, 1,
+    {"PmFrequency5765Wired", model::kModel5765, 1,
      [](auto b) { return APISetPMFrequency(b, 3, kPmMhz); }, 1,
-     {Write(2, cal::RegPmFrequencyHigh, kPmHzHigh), Write(2, cal::RegPmFrequencyLow, kPmHzLow)},
-     {{3, kStatusPmFrequency, kPmMhz}}, {{2, kStatusPmFrequency}}},
-    {"PmFrequency5765Unwired", kModel5765, 0,
+     {Write(2, registers::RegPmFrequencyHigh, kPmHzHigh), Write(2, registers::RegPmFrequencyLow, kPmHzLow)},
+     {{3, model::kStatusPmFrequency, kPmMhz}}, {{2, model::kStatusPmFrequency}}},
+    {"PmFrequency5765Unwired", model::kModel5765, 0,
      [](auto b) { return APISetPMFrequency(b, 3, kPmMhz); }, 1,
-     {Write(3, cal::RegPmFrequencyHigh, kPmHzHigh), Write(3, cal::RegPmFrequencyLow, kPmHzLow)},
-     {{3, kStatusPmFrequency, kPmMhz}}, {{2, kStatusPmFrequency}}},
-    {"PmFrequency5984WiredKeepsPort1", kModel5984, 1,
+     {Write(3, registers::RegPmFrequencyHigh, kPmHzHigh), Write(3, registers::RegPmFrequencyLow, kPmHzLow)},
+     {{3, model::kStatusPmFrequency, kPmMhz}}, {{2, model::kStatusPmFrequency}}},
+    {"PmFrequency5984WiredKeepsPort1", model::kModel5984, 1,
      [](auto b) { return APISetPMFrequency(b, 1, kPmMhz); }, 1,
-     {Write(1, cal::RegPmFrequencyHigh, kPmHzHigh), Write(1, cal::RegPmFrequencyLow, kPmHzLow)},
-     {{1, kStatusPmFrequency, kPmMhz}}, {{0, kStatusPmFrequency}}},
+     {Write(1, registers::RegPmFrequencyHigh, kPmHzHigh), Write(1, registers::RegPmFrequencyLow, kPmHzLow)},
+     {{1, model::kStatusPmFrequency, kPmMhz}}, {{0, model::kStatusPmFrequency}}},
 
     // Calibrated SJ: the band comes from the cached frequency as the cache reader finds it
     // (after model 5765's rule), the code from the channel block's row, cached there; the
     // register after the rule.
-    {"SjCalibrated5765Wired", kModel5765, 1,
+    {"SjCalibrated5765Wired", model::kModel5765, 1,
      [](auto b) { return APIPMSJAmplitude(b, 3, kAmplitude); }, 1,
-     {Write(2, cal::RegPmSjAmplitude, Code(3, 3))}, {{3, kStatusPmSjAmplitude, Code(3, 3)}},
-     {{2, kStatusPmSjAmplitude}}, Tables::Calibrated},
-    {"SjCalibrated5765Unwired", kModel5765, 0,
+     {Write(2, registers::RegPmSjAmplitude, Code(3, 3))}, {{3, model::kStatusPmSjAmplitude, Code(3, 3)}},
+     {{2, model::kStatusPmSjAmplitude}}, Tables::Calibrated},
+    {"SjCalibrated5765Unwired", model::kModel5765, 0,
      [](auto b) { return APIPMSJAmplitude(b, 3, kAmplitude); }, 1,
-     {Write(3, cal::RegPmSjAmplitude, Code(3, 4))}, {{3, kStatusPmSjAmplitude, Code(3, 4)}},
-     {{2, kStatusPmSjAmplitude}}, Tables::Calibrated},
-    {"SjCalibrated5984WiredKeepsPort1", kModel5984, 1,
+     {Write(3, registers::RegPmSjAmplitude, Code(3, 4))}, {{3, model::kStatusPmSjAmplitude, Code(3, 4)}},
+     {{2, model::kStatusPmSjAmplitude}}, Tables::Calibrated},
+    {"SjCalibrated5984WiredKeepsPort1", model::kModel5984, 1,
      [](auto b) { return APIPMSJAmplitude(b, 1, kAmplitude); }, 1,
-     {Write(1, cal::RegPmSjAmplitude, Code(1, 2))}, {{1, kStatusPmSjAmplitude, Code(1, 2)}},
-     {{0, kStatusPmSjAmplitude}}, Tables::Calibrated},
-    {"RjCalibrated5765Wired", kModel5765, 1,
+     {Write(1, registers::RegPmSjAmplitude, Code(1, 2))}, {{1, model::kStatusPmSjAmplitude, Code(1, 2)}},
+     {{0, model::kStatusPmSjAmplitude}}, Tables::Calibrated},
+    {"RjCalibrated5765Wired", model::kModel5765, 1,
      [](auto b) { return APIPMRJAmplitude(b, 3, kAmplitude); }, 1,
-     {Write(2, cal::RegPmRjAmplitude, Code(3, 3))}, {{3, kStatusPmRjAmplitude, Code(3, 3)}},
-     {{2, kStatusPmRjAmplitude}}, Tables::Calibrated},
+     {Write(2, registers::RegPmRjAmplitude, Code(3, 3))}, {{3, model::kStatusPmRjAmplitude, Code(3, 3)}},
+     {{2, model::kStatusPmRjAmplitude}}, Tables::Calibrated},
     // A table of another header: the code as given, cached at the channel block, written at
     // the channel number after the rule.
-    {"SjOtherHeader5765Wired", kModel5765, 1,
+    {"SjOtherHeader5765Wired", model::kModel5765, 1,
      [](auto b) { return APIPMSJAmplitude(b, 3, kAmplitude); }, 1,
-     {Write(2, cal::RegStressEnable, 0), Write(2, cal::RegPmSjAmplitude, kAmplitudeWord)},
-     {{3, kStatusPmSjAmplitude, kAmplitude}}, {{2, kStatusPmSjAmplitude}}, Tables::OtherHeader},
-    {"SjOtherHeader5765Unwired", kModel5765, 0,
+     {Write(2, registers::RegStressEnable, 0), Write(2, registers::RegPmSjAmplitude, kAmplitudeWord)},
+     {{3, model::kStatusPmSjAmplitude, kAmplitude}}, {{2, model::kStatusPmSjAmplitude}}, Tables::OtherHeader},
+    {"SjOtherHeader5765Unwired", model::kModel5765, 0,
      [](auto b) { return APIPMSJAmplitude(b, 3, kAmplitude); }, 1,
-     {Write(3, cal::RegStressEnable, 0), Write(3, cal::RegPmSjAmplitude, kAmplitudeWord)},
-     {{3, kStatusPmSjAmplitude, kAmplitude}}, {{2, kStatusPmSjAmplitude}}, Tables::OtherHeader},
+     {Write(3, registers::RegStressEnable, 0), Write(3, registers::RegPmSjAmplitude, kAmplitudeWord)},
+     {{3, model::kStatusPmSjAmplitude, kAmplitude}}, {{2, model::kStatusPmSjAmplitude}}, Tables::OtherHeader},
     // No table: the marker is read where the code goes.
-    {"SjUncalibrated5765Wired", kModel5765, 1,
+    {"SjUncalibrated5765Wired", model::kModel5765, 1,
      [](auto b) { return APIPMSJAmplitude(b, 3, kAmplitude); }, 1,
-     {Read(2, cal::RegJitterHwMarker), Write(2, cal::RegPmSjAmplitude, kAmplitudeWord)},
-     {{3, kStatusPmSjAmplitude, kAmplitude}}, {{2, kStatusPmSjAmplitude}}},
-    {"SjUncalibrated5765Unwired", kModel5765, 0,
+     {Read(2, registers::RegJitterHwMarker), Write(2, registers::RegPmSjAmplitude, kAmplitudeWord)},
+     {{3, model::kStatusPmSjAmplitude, kAmplitude}}, {{2, model::kStatusPmSjAmplitude}}},
+    {"SjUncalibrated5765Unwired", model::kModel5765, 0,
      [](auto b) { return APIPMSJAmplitude(b, 3, kAmplitude); }, 1,
-     {Read(3, cal::RegJitterHwMarker), Write(3, cal::RegPmSjAmplitude, kAmplitudeWord)},
-     {{3, kStatusPmSjAmplitude, kAmplitude}}, {{2, kStatusPmSjAmplitude}}},
+     {Read(3, registers::RegJitterHwMarker), Write(3, registers::RegPmSjAmplitude, kAmplitudeWord)},
+     {{3, model::kStatusPmSjAmplitude, kAmplitude}}, {{2, model::kStatusPmSjAmplitude}}},
 
     // RJ switch, AM switch and AM RJ amplitude.
-    {"RjOn5765Wired", kModel5765, 1, [](auto b) { return APIPMRJEnable(b, 3, 1); }, 1,
-     {Write(2, cal::RegPmRjEnable, 1)}, {{3, kStatusPmRjAmplitude, 0.0}},
-     {{2, kStatusPmRjAmplitude}}},
-    {"RjOn5765Unwired", kModel5765, 0, [](auto b) { return APIPMRJEnable(b, 3, 1); }, 1,
-     {Write(3, cal::RegPmRjEnable, 1)}, {{3, kStatusPmRjAmplitude, 0.0}},
-     {{2, kStatusPmRjAmplitude}}},
-    {"AmOn5765Wired", kModel5765, 1, [](auto b) { return APIAMEnable(b, 3, 1); }, 1,
-     {Write(2, cal::RegAmEnable, 1)}},
-    {"AmOn5765Unwired", kModel5765, 0, [](auto b) { return APIAMEnable(b, 3, 1); }, 1,
-     {Write(3, cal::RegAmEnable, 1)}},
-    {"AmOn5984WiredKeepsPort1", kModel5984, 1, [](auto b) { return APIAMEnable(b, 1, 1); }, 1,
-     {Write(1, cal::RegAmEnable, 1)}},
-    {"AmRj5765Wired", kModel5765, 1, [](auto b) { return APIAMRJAmplitude(b, 3, 50); }, 1,
-     {Write(2, cal::RegAmRjAmplitude, 50)}, {{3, kStatusAmRjAmplitude, 50}},
-     {{2, kStatusAmRjAmplitude}}},
-    {"AmRj5765Unwired", kModel5765, 0, [](auto b) { return APIAMRJAmplitude(b, 3, 50); }, 1,
-     {Write(3, cal::RegAmRjAmplitude, 50)}, {{3, kStatusAmRjAmplitude, 50}},
-     {{2, kStatusAmRjAmplitude}}},
+    {"RjOn5765Wired", model::kModel5765, 1, [](auto b) { return APIPMRJEnable(b, 3, 1); }, 1,
+     {Write(2, registers::RegPmRjEnable, 1)}, {{3, model::kStatusPmRjAmplitude, 0.0}},
+     {{2, model::kStatusPmRjAmplitude}}},
+    {"RjOn5765Unwired", model::kModel5765, 0, [](auto b) { return APIPMRJEnable(b, 3, 1); }, 1,
+     {Write(3, registers::RegPmRjEnable, 1)}, {{3, model::kStatusPmRjAmplitude, 0.0}},
+     {{2, model::kStatusPmRjAmplitude}}},
+    {"AmOn5765Wired", model::kModel5765, 1, [](auto b) { return APIAMEnable(b, 3, 1); }, 1,
+     {Write(2, registers::RegAmEnable, 1)}},
+    {"AmOn5765Unwired", model::kModel5765, 0, [](auto b) { return APIAMEnable(b, 3, 1); }, 1,
+     {Write(3, registers::RegAmEnable, 1)}},
+    {"AmOn5984WiredKeepsPort1", model::kModel5984, 1, [](auto b) { return APIAMEnable(b, 1, 1); }, 1,
+     {Write(1, registers::RegAmEnable, 1)}},
+    {"AmRj5765Wired", model::kModel5765, 1, [](auto b) { return APIAMRJAmplitude(b, 3, 50); }, 1,
+     {Write(2, registers::RegAmRjAmplitude, 50)}, {{3, model::kStatusAmRjAmplitude, 50}},
+     {{2, model::kStatusAmRjAmplitude}}},
+    {"AmRj5765Unwired", model::kModel5765, 0, [](auto b) { return APIAMRJAmplitude(b, 3, 50); }, 1,
+     {Write(3, registers::RegAmRjAmplitude, 50)}, {{3, model::kStatusAmRjAmplitude, 50}},
+     {{2, model::kStatusAmRjAmplitude}}},
 
     // BUJ: the switch follows the rule; the calibrated amplitude stays at the channel block,
     // its row included.
-    {"BujOn5765Wired", kModel5765, 1, [](auto b) { return APIEnableBUJ(b, 3, 1); }, 1,
-     {Write(2, cal::RegBujEnable, 1)}},
-    {"BujOn5765Unwired", kModel5765, 0, [](auto b) { return APIEnableBUJ(b, 3, 1); }, 1,
-     {Write(3, cal::RegBujEnable, 1)}},
-    {"BujCalibrated5765WiredKeepsPort3", kModel5765, 1,
+    {"BujOn5765Wired", model::kModel5765, 1, [](auto b) { return APIEnableBUJ(b, 3, 1); }, 1,
+     {Write(2, registers::RegBujEnable, 1)}},
+    {"BujOn5765Unwired", model::kModel5765, 0, [](auto b) { return APIEnableBUJ(b, 3, 1); }, 1,
+     {Write(3, registers::RegBujEnable, 1)}},
+    {"BujCalibrated5765WiredKeepsPort3", model::kModel5765, 1,
      [](auto b) { return APISetBUJamplitude(b, 3, static_cast<std::int32_t>(kAmplitude), 2); }, 1,
-     {Write(3, cal::RegBujAmplitude, Code(3, 2))}, {{3, kStatusBujAmplitude, Code(3, 2)}},
-     {{2, kStatusBujAmplitude}}, Tables::Calibrated},
+     {Write(3, registers::RegBujAmplitude, Code(3, 2))}, {{3, model::kStatusBujAmplitude, Code(3, 2)}},
+     {{2, model::kStatusBujAmplitude}}, Tables::Calibrated},
 
     // Skew: the line rate of the channel after model 5765's rule; model 5984 reads its own.
-    {"Skew5765Wired", kModel5765, 1, [](auto b) { return APISkewCalibration(b, 3, 1, kHalfUi); },
+    {"Skew5765Wired", model::kModel5765, 1, [](auto b) { return APISkewCalibration(b, 3, 1, kHalfUi); },
      HalfUiPs(kRateGbps[2]), kRevisionReads},
-    {"Skew5765Unwired", kModel5765, 0,
+    {"Skew5765Unwired", model::kModel5765, 0,
      [](auto b) { return APISkewCalibration(b, 3, 1, kHalfUi); }, HalfUiPs(kRateGbps[3]),
      kRevisionReads},
-    {"Skew5984WiredKeepsPort1", kModel5984, 1,
+    {"Skew5984WiredKeepsPort1", model::kModel5984, 1,
      [](auto b) { return APISkewCalibration(b, 1, 1, kHalfUi); }, HalfUiPs(kRateGbps[1]),
      kRevisionReads},
 };
@@ -191,8 +193,8 @@ class RemappedStressTest : public RemapChecks<StressTest>,
     }
     for (int p = 0; p < kWiredPorts; ++p) {
       const auto block = static_cast<std::uint32_t>(p);
-      PresetCache(block, kStatusPmFrequency, kFrequencyMhz[p]);
-      PresetCache(block, kStatusPmSjAmplitude, kSjAmplitude[p]);
+      PresetCache(block, model::kStatusPmFrequency, kFrequencyMhz[p]);
+      PresetCache(block, model::kStatusPmSjAmplitude, kSjAmplitude[p]);
       b.channelLineRate[p] = kRateGbps[p];
       const bool loaded = tables != Tables::None;
       const double header = tables == Tables::Calibrated ? kCalibratedHeader : kOtherHeader;

@@ -29,14 +29,14 @@ TEST_F(SkewTest, RowFollowsModelRevisionRateAndDirection) {
     int row;
     std::int32_t revision12B;
   } cases[] = {
-      {"other model, code to time below 18", kModel5412, 0, 0, 10.0, 0, 0, 0},
-      {"other model, code to time at 18", kModel5412, 0, 0, 18.0, 0, 1, 0},
-      {"other model, time to code below 18", kModel5412, 0, 0, 17.99, 1, 2, 0},
-      {"other model, time to code above 18", kModel5412, 0, 0, 25.0, 7, 3, 0},
-      {"other model ignores the revision", kModel5412, 0, 0xAA, 25.0, 1, 3, 1},
-      {"5846 first revision register set: rows 4-7", kModel5846, 1, 0, 25.0, 1, 7, 2},
-      {"5846 newer marker: rows 8-11", kModel5846, 0, 0xAA, 10.0, 1, 10, 1},
-      {"5846 neither: rows 4-7", kModel5846, 0, 0, 10.0, 0, 4, 0},
+      {"other model, code to time below 18", model::kModel5412, 0, 0, 10.0, 0, 0, 0},
+      {"other model, code to time at 18", model::kModel5412, 0, 0, 18.0, 0, 1, 0},
+      {"other model, time to code below 18", model::kModel5412, 0, 0, 17.99, 1, 2, 0},
+      {"other model, time to code above 18", model::kModel5412, 0, 0, 25.0, 7, 3, 0},
+      {"other model ignores the revision", model::kModel5412, 0, 0xAA, 25.0, 1, 3, 1},
+      {"5846 first revision register set: rows 4-7", model::kModel5846, 1, 0, 25.0, 1, 7, 2},
+      {"5846 newer marker: rows 8-11", model::kModel5846, 0, 0xAA, 10.0, 1, 10, 1},
+      {"5846 neither: rows 4-7", model::kModel5846, 0, 0, 10.0, 0, 4, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,7 +55,7 @@ TEST_F(SkewTest, RowFollowsModelRevisionRateAndDirection) {
 }
 
 TEST_F(SkewTest, ConvertsBetweenUnitIntervalsAndCodeAtTheChannelsRate) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   PlantRows();
   Table().skewPolynomials[3][4] = 1.0;  // time to code from 18 Gb/s: the picoseconds
   Table().skewPolynomials[3][5] = 0.0;
@@ -67,7 +67,7 @@ TEST_F(SkewTest, ConvertsBetweenUnitIntervalsAndCodeAtTheChannelsRate) {
 }
 
 TEST_F(SkewTest, ReadsTheRevisionOnEveryCallAndUsesTheBlockOfThePortRule) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5765));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5765));
   Board().channel3OnPort2 = 1;
   PlantRows();
   Board().channelLineRate[2] = 25.0;
@@ -80,7 +80,7 @@ TEST_F(SkewTest, ReadsTheRevisionOnEveryCallAndUsesTheBlockOfThePortRule) {
 }
 
 TEST_F(SkewTest, Channel16GivesZeroWithoutTheRevisionRead) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5917));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5917));
   PlantRows();
   EXPECT_EQ(APISkewCalibration(kBoard, 16, 1, 0.5), 0.0);
   EXPECT_EQ(APISkewCalibration(kBoard, 0x10003, 1, 0.5), 0.0);
@@ -94,11 +94,11 @@ TEST_F(SkewTest, Channel16GivesZeroWithoutTheRevisionRead) {
 TEST_F(SkewTest, RevisionThatWasNotReadGivesZero) {
   // Model 5846 whose first revision register reads 0 and whose second carries the newer marker.
   const auto startNewer5846 = [&] {
-    ASSERT_NO_FATAL_FAILURE(Start(kModel5846));
+    ASSERT_NO_FATAL_FAILURE(Start(model::kModel5846));
     PlantRows();
     Board().channelLineRate[1] = 10.0;
     Sim().SetRegister(0, regs::RegRevisionId0, 0);
-    Sim().SetRegister(0, regs::RegRevisionId1, kNewerRevisionMarker);
+    Sim().SetRegister(0, regs::RegRevisionId1, registers::kNewerRevisionMarker);
   };
   ASSERT_NO_FATAL_FAILURE(startNewer5846());
   ASSERT_DOUBLE_EQ(APISkewCalibration(kBoard, 1, 1, 0.5), 110.0) << "a variant-1 row";
@@ -128,7 +128,7 @@ TEST_F(SkewTest, RevisionThatWasNotReadGivesZero) {
 }
 
 TEST_F(StressTest, EqualiserAmplitudeConversionsUseTheBucketOfT0) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   // Bucket 4 (T0 from 4.5 up to 5.5) of channel 1 is linear in every table, bucket 5 twice that.
   for (auto* table : {&Table().eqlStepToMv, &Table().eqlMvToStep, &Table().eqlHVStepToMv,
                       &Table().eqlHVMvToStep}) {
@@ -161,7 +161,7 @@ TEST_F(StressTest, EqualiserAmplitudeConversionsUseTheBucketOfT0) {
 }
 
 TEST_F(StressTest, EqualiserAmplitudeConversionsOfChannel4OrMoreGiveZero) {
-  ASSERT_NO_FATAL_FAILURE(Start(kModel5412));
+  ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   for (auto& channel : Table().eqlStepToMv)
     for (auto& bucket : channel) bucket[0] = bucket[1] = bucket[2] = 0.0, bucket[3] = 9.0;
   for (std::uint32_t channel : {4u, 15u, 0x10000u}) {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "board/board_fixture.h"
-#include "board/models.h"
-#include "board/status_cache.h"
 #include "calibration/calibration_table.h"
+#include "model/eeprom_map.h"
+#include "model/models.h"
 
 namespace vantor::stresstest {
 
@@ -37,7 +37,7 @@ inline std::vector<std::uint32_t> BlockReads(const boardsim::SimBoard& board) {
 class StressTest : public testsupport::BoardTest {
  protected:
   std::uint32_t Slot(std::uint32_t block, std::uint32_t index) {
-    return board::StatusSlotAddress(Board().boardModel, block, index);
+    return model::StatusSlotAddress(Board().boardModel, block, index);
   }
   double Cached(std::uint32_t block, std::uint32_t index) {
     return GetEepromDouble(Sim(), Slot(block, index));

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <vector>
 
-#include "board/registers.h"
 #include "boardsim/sim_board.h"
+#include "registers/session.h"
 #include "support/board_registers.h"
 
 namespace vantor::testsupport {

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "board/registers.h"
-#include "signal/line_rate_registers.h"
+#include "registers/line_rate.h"
+#include "registers/session.h"
 
 namespace vantor::testsupport {
 namespace {

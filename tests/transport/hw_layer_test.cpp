@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "board/registers.h"
+#include "registers/session.h"
 #include "support/case_trace.h"
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
