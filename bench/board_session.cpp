@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
 #include "model/models.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "api/board_table.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"
 #include "model/models.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/vantor_api.h"
+#include "board/board.h"
 
 namespace vantor::api {
 

@@ -2,7 +2,7 @@
 // Each selects its board and calls one method; NULL arrays are rejected here.
 #include "api/board_table.h"
 #include "board/board_access.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "vantor_api.h"
 
 using vantor::api::Forward;

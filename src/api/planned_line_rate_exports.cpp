@@ -1,7 +1,7 @@
 // Exports of the planned and divider-calibrated line rates and of the divider calibration
 // values. Each checks the host's input, selects its board and calls one method.
 #include "api/board_table.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "vantor_api.h"
 
 using vantor::api::Forward;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "calibration/calibration_table.h"
 #include "transport/packets.h"
 

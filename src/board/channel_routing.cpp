@@ -3,7 +3,7 @@
 #include <array>
 
 #include "board/board_access.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "model/models.h"
 
 namespace vantor::board {

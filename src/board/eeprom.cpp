@@ -4,7 +4,7 @@
 #include "board/board_access.h"
 #include "board/channel_routing.h"
 #include "board/settle.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/session.h"

@@ -1,6 +1,6 @@
 // Board identity: model number, serial numbers, firmware revision, channel count and map.
 #include "board/board_access.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "model/models.h"
 #include "registers/session.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "calibration/calibration_table.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"

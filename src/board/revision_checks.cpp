@@ -3,7 +3,7 @@
 #include <array>
 
 #include "board/settle.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "model/models.h"
 #include "registers/session.h"
 

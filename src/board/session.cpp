@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <array>
 
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "platform/numbers.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "platform/pause.h"
 #include "transport/hw_layer.h"
 

@@ -1,7 +1,7 @@
 // The shape test and cleaning of the stored bathtubs, on the channel's row.
 #include "analysis/bathtub_shape.h"
 #include "board/board_access.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 
 namespace vantor::board {
 

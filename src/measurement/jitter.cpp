@@ -5,7 +5,7 @@
 
 #include "analysis/dual_dirac.h"
 #include "board/channel_routing.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "platform/numbers.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "platform/clock.h"
 
 namespace vantor::measurement {

@@ -14,10 +14,10 @@
 
 #include "boardsim/eeprom_map.h"
 #include "boardsim/register_map.h"
-#include "calibration/stress_codes.h"
+#include "stress/stress_codes.h"
 #include "clockplan/registers.h"
 #include "measurement/capture_layouts.h"
-#include "measurement/eye_layouts.h"
+#include "measurement/eye/eye_layouts.h"
 #include "model/eeprom_map.h"
 #include "registers/clock_outputs.h"
 #include "registers/error_detector.h"

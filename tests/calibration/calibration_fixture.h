@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "api/board_table.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "registers/session.h"
 #include "support/board_reset.h"
 #include "support/eeprom_values.h"

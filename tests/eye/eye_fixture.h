@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../measurement/measurement_fixture.h"
-#include "measurement/eye_layouts.h"
+#include "measurement/eye/eye_layouts.h"
 #include "registers/eye.h"
 
 namespace vantor::board {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "api/board_table.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 
 namespace vantor::board {
 namespace {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/vantor_api.h"
+#include "board/board.h"
 
 namespace vantor::replaytest {
 

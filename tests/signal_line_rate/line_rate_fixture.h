@@ -15,7 +15,7 @@
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/line_rate.h"
-#include "signal/clock_files.h"
+#include "signal/line_rate/clock_files.h"
 #include "support/request_events.h"
 
 namespace vantor::signal {

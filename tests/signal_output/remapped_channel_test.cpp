@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "calibration/stress_codes.h"
+#include "stress/stress_codes.h"
 #include "model/eeprom_map.h"
 #include "output_fixture.h"
 #include "registers/line_rate.h"

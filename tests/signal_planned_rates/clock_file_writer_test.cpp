@@ -9,7 +9,7 @@
 #include "clockplan/si5346_api.h"
 #include "model/models.h"
 #include "planned_rates_fixture.h"
-#include "signal/clock_file_writer.h"
+#include "signal/planned_rates/clock_file_writer.h"
 
 namespace vantor::signal {
 namespace {

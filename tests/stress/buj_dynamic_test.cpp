@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "calibration/stress_codes.h"
+#include "stress/stress_codes.h"
 #include "model/eeprom_map.h"
 #include "registers/periphery.h"
 #include "registers/stress.h"

@@ -3,7 +3,7 @@
 // switches, and the SJ and PM RJ table loaders.
 #include <array>
 
-#include "calibration/stress_codes.h"
+#include "stress/stress_codes.h"
 #include "model/eeprom_map.h"
 #include "registers/stress.h"
 #include "stress_fixture.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "calibration/stress_codes.h"
+#include "stress/stress_codes.h"
 #include "model/eeprom_map.h"
 #include "registers/session.h"
 #include "registers/stress.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "board/vantor_api.h"
+#include "board/board.h"
 
 namespace vantor::testsupport {
 

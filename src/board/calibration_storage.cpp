@@ -13,9 +13,9 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "calibration/output_level_forms.h"
-#include "calibration/stress_common.h"
+#include "stress/stress_common.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/session.h"

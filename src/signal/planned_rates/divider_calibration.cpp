@@ -5,13 +5,13 @@
 
 #include "board/board_access.h"
 #include "board/settle.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "calibration/calibration_table.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/line_rate.h"
 #include "registers/session.h"
-#include "signal/clock_files.h"
+#include "signal/line_rate/clock_files.h"
 #include "platform/numbers.h"
 
 namespace vantor::board {

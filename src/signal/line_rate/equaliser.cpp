@@ -2,7 +2,7 @@
 // which any equaliser register is written or read.
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/line_rate.h"

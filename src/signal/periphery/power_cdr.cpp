@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "board/board_access.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "calibration/calibration_table.h"
 #include "model/models.h"
 #include "registers/periphery.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/board_access.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "model/models.h"
 #include "registers/patterns.h"
 #include "registers/periphery.h"

@@ -7,13 +7,13 @@
 #include <iterator>
 
 #include "board/board_access.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "calibration/calibration_table.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "platform/numbers.h"
 #include "registers/line_rate.h"
-#include "signal/clock_files.h"
+#include "signal/line_rate/clock_files.h"
 #include "transport/packets.h"
 
 namespace vantor::board {

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "board/board_access.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "calibration/calibration_table.h"
-#include "calibration/stress_codes.h"
+#include "stress/stress_codes.h"
 #include "model/eeprom_map.h"
 #include "registers/stress.h"
 #include "transport/packets.h"

@@ -16,9 +16,9 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/vantor_api.h"
-#include "calibration/stress_codes.h"
-#include "calibration/stress_common.h"
+#include "board/board.h"
+#include "stress/stress_codes.h"
+#include "stress/stress_common.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/session.h"

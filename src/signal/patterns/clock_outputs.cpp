@@ -6,13 +6,13 @@
 #include <optional>
 
 #include "board/board_access.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/clock_outputs.h"
 #include "registers/line_rate.h"
 #include "registers/session.h"
-#include "signal/rate_bands.h"
+#include "signal/planned_rates/rate_bands.h"
 #include "transport/packets.h"
 
 namespace vantor::board {

@@ -1,4 +1,4 @@
-#include "board/vantor_api.h"
+#include "board/board.h"
 
 #include <algorithm>
 #include <iterator>

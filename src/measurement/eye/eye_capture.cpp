@@ -9,9 +9,9 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "measurement/capture_layouts.h"
-#include "measurement/eye_layouts.h"
+#include "measurement/eye/eye_layouts.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/error_detector.h"

@@ -1,6 +1,6 @@
 // Clock-register files: names, the line grammar, reading a file, and the seven loaders that
 // stream a file's (address, value) pairs to the board's Si5346 synthesiser.
-#include "signal/clock_files.h"
+#include "signal/line_rate/clock_files.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +10,7 @@
 
 #include "board/board_access.h"
 #include "board/settle.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "calibration/calibration_table.h"
 #include "model/models.h"
 #include "registers/line_rate.h"

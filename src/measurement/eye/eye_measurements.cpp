@@ -2,9 +2,9 @@
 // test over the points near the eye's boundary.
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "calibration/calibration_table.h"
-#include "measurement/eye_layouts.h"
+#include "measurement/eye/eye_layouts.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "platform/numbers.h"

@@ -12,7 +12,7 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "model/models.h"
 #include "registers/periphery.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "clockplan/si5346_api.h"
 #include "model/eeprom_map.h"
 #include "platform/numbers.h"

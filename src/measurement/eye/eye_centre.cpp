@@ -6,9 +6,9 @@
 
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "calibration/calibration_table.h"
-#include "measurement/eye_layouts.h"
+#include "measurement/eye/eye_layouts.h"
 #include "model/models.h"
 #include "registers/eye.h"
 

@@ -9,12 +9,12 @@
 
 #include "board/board_access.h"
 #include "board/settle.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "clockplan/clock_source_552_12b.h"
 #include "model/eeprom_map.h"
 #include "registers/line_rate.h"
-#include "signal/clock_files.h"
-#include "signal/rate_bands.h"
+#include "signal/line_rate/clock_files.h"
+#include "signal/planned_rates/rate_bands.h"
 #include "platform/numbers.h"
 
 namespace vantor::board {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "board/board_access.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "registers/periphery.h"
 
 namespace vantor::board {

@@ -1,7 +1,7 @@
 // The clock-register file writer: plans the synthesiser for a rate, saves the register set as
 // the rate's clock file ("BertOnly", then one "address,value" line per register, as the counted
 // loaders read it) and programs it into the synthesiser.
-#include "signal/clock_file_writer.h"
+#include "signal/planned_rates/clock_file_writer.h"
 
 #include <sys/stat.h>
 
@@ -9,12 +9,12 @@
 #include <cstdio>
 
 #include "board/settle.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "clockplan/si5346_api.h"
 #include "model/models.h"
 #include "registers/line_rate.h"
-#include "signal/clock_files.h"
-#include "signal/rate_bands.h"
+#include "signal/line_rate/clock_files.h"
+#include "signal/planned_rates/rate_bands.h"
 
 namespace vantor::signal {
 

@@ -11,7 +11,7 @@
 
 #include "board/board_access.h"
 #include "board/settle.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 #include "calibration/calibration_table.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"

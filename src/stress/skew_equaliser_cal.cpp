@@ -4,7 +4,7 @@
 // model 5846 keeps two sets of skew rows.
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/vantor_api.h"
+#include "board/board.h"
 
 namespace vantor::board {
 namespace {
