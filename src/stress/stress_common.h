@@ -1,5 +1,5 @@
 // Pieces the stress generators share: the code words the generators take, and the commit of
-// a jitter code table read from the EEPROM.
+// a jitter code table read from the EEPROM (its save is the calibration storage's).
 #pragma once
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 
 #include "board/board_access.h"
 #include "board/board.h"
+#include "board/calibration_storage.h"
 #include "calibration/calibration_table.h"
 #include "stress/stress_codes.h"
 #include "model/eeprom_map.h"
@@ -63,14 +64,3 @@ std::int32_t TakeJitterTable(double stored, const double (&rows)[Rows][kJitterRo
 }
 
 }  // namespace vantor::calibration::stress
-
-namespace vantor::board {
-
-// Stores a jitter code table of `rows` bands (SJ and PM RJ ten, BUJ five) with its header in
-// the board EEPROM, one double at a time; 1 only when every write succeeded, 0 for a channel
-// of 16 or more.
-std::uint32_t SaveJitterTable(Vantor_API& b, const model::JitterCalArea& area,
-                              std::uint32_t rows, std::uint32_t channel, double header,
-                              const double* table);
-
-}  // namespace vantor::board
