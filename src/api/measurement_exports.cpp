@@ -1,8 +1,8 @@
 // Exports of the error detector, the bathtub and histogram captures and the jitter analysis.
 // Each selects its board and calls one method; NULL arrays are rejected here.
 #include "api/board_table.h"
-#include "board/board_access.h"
 #include "board/board.h"
+#include "board/board_access.h"
 #include "vantor_api.h"
 
 using vantor::api::Forward;

@@ -11,10 +11,10 @@
 #include <array>
 #include <cstring>
 
-#include "board/board_access.h"
-#include "board/channel_routing.h"
 #include "board/board.h"
+#include "board/board_access.h"
 #include "board/calibration_storage.h"
+#include "board/channel_routing.h"
 #include "calibration/output_level_forms.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"

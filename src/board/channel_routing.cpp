@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "board/board_access.h"
 #include "board/board.h"
+#include "board/board_access.h"
 #include "model/models.h"
 
 namespace vantor::board {

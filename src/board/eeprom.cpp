@@ -1,10 +1,10 @@
 // Raw register access, EEPROM bytes through the two byte registers, and the settings cache.
 #include <cstring>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
 #include "board/settle.h"
-#include "board/board.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/session.h"

@@ -1,6 +1,6 @@
 // Board identity: model number, serial numbers, firmware revision, channel count and map.
-#include "board/board_access.h"
 #include "board/board.h"
+#include "board/board_access.h"
 #include "model/models.h"
 #include "registers/session.h"
 

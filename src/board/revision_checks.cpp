@@ -2,8 +2,8 @@
 // of the device behind a port.
 #include <array>
 
-#include "board/settle.h"
 #include "board/board.h"
+#include "board/settle.h"
 #include "model/models.h"
 #include "registers/session.h"
 

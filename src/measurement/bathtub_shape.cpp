@@ -1,11 +1,15 @@
 // The shape test and cleaning of the stored bathtubs, on the channel's row.
 #include "analysis/bathtub_shape.h"
-#include "board/board_access.h"
 #include "board/board.h"
+#include "board/board_access.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace measurement {
+using namespace board;  // the board's names in this file's own
+}  // namespace measurement
+using namespace measurement;  // this file's own names in the board members below
 
-int Vantor_API::IsBathtubUsable(bool vertical, int channel, int n) {
+int board::Vantor_API::IsBathtubUsable(bool vertical, int channel, int n) {
   if (!IsHostChannel(channel)) return 0;
   return vertical ? analysis::IsBathtubUsable(vBathtubBer[channel], vBathtubX[channel],
                                               kVerticalBathtubPoints, n)
@@ -13,9 +17,9 @@ int Vantor_API::IsBathtubUsable(bool vertical, int channel, int n) {
                                               kBathtubPoints, n);
 }
 
-void Vantor_API::CleanBathtub(int channel, int n) {
+void board::Vantor_API::CleanBathtub(int channel, int n) {
   if (!IsHostChannel(channel)) return;
   analysis::CleanBathtub(bathtubBer[channel], bathtubX[channel], kBathtubPoints, n);
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace vantor::board {
+namespace vantor::measurement {
 
 // --- What one count stands for
 // Instant counters and NRZ horizontal and full-sweep bathtubs: 25000 bits per counter-length
@@ -31,4 +31,4 @@ inline constexpr int kVerticalEntries = 256;      // u16 (NRZ) or u32 (PAM4) cou
 inline constexpr int kHistogramBinsPerUnit = 16;  // x = i / 16 - 5
 inline constexpr double kHistogramFirstX = -5.0;
 
-}  // namespace vantor::board
+}  // namespace vantor::measurement

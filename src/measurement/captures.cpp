@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/board.h"
 #include "measurement/capture_layouts.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/error_detector.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace measurement {
+using namespace board;  // the board's names in this file's own
+}  // namespace measurement
+using namespace measurement;  // this file's own names in the board members below
+namespace measurement {
 namespace {
 
 using transport::kRead;
@@ -50,23 +55,24 @@ double Pam4Ber(std::uint32_t count, std::int32_t length) {
 }
 
 }  // namespace
+}  // namespace measurement
 
 // ---------------------------------------------------------------------------------------------
 // Sampler setters
 
-int Vantor_API::BathTubHorizontalOffset(int channel, std::uint8_t phase) {
+int board::Vantor_API::BathTubHorizontalOffset(int channel, std::uint8_t phase) {
   if (!IsHostChannel(channel)) return 0;
   const int block = Route(*this, Operation::kBathTubHorizontalOffset, channel).block;
   return WriteBoardRegister(*this, block, registers::RegSamplePhase, phase) ? 1 : 0;
 }
 
-int Vantor_API::BathTubVerticalOffset(int channel, std::uint8_t code) {
+int board::Vantor_API::BathTubVerticalOffset(int channel, std::uint8_t code) {
   if (!IsHostChannel(channel)) return 0;
   const int block = Route(*this, Operation::kBathTubVerticalOffset, channel).block;
   return WriteBoardRegister(*this, block, registers::RegVerticalOffset, code) ? 1 : 0;
 }
 
-int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
+int board::Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
   if (!IsHostChannel(channel)) return 0;
   // The level, the rate and the scale are those of the port the offset goes to.
   const int port = Route(*this, Operation::kBathTubVerticalOffset_mv, channel).block;
@@ -87,7 +93,7 @@ int Vantor_API::BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts) {
 // ---------------------------------------------------------------------------------------------
 // Horizontal bathtub
 
-int Vantor_API::GetBathTub(int channel, double* x, double* ber) {
+int board::Vantor_API::GetBathTub(int channel, double* x, double* ber) {
   const int physical = Route(*this, Operation::kGetBathTub, channel).block;
   if (physical < 0) return 0;
   // The curve, its phase step and its file belong to the port that was captured.
@@ -127,8 +133,8 @@ int Vantor_API::GetBathTub(int channel, double* x, double* ber) {
   return 1;
 }
 
-int Vantor_API::GetFullSweepBathTub(int channel, std::uint64_t n, std::uint8_t a, std::uint8_t b,
-                                    double* x, double* ber) {
+int board::Vantor_API::GetFullSweepBathTub(int channel, std::uint64_t n, std::uint8_t a,
+                                           std::uint8_t b, double* x, double* ber) {
   const int row = Route(*this, Operation::kGetFullSweepBathTub, channel).block;
   if (row < 0) return 0;
   SetBERCounter(static_cast<int>(static_cast<std::uint32_t>(n)));
@@ -147,7 +153,7 @@ int Vantor_API::GetFullSweepBathTub(int channel, std::uint64_t n, std::uint8_t a
   return 1;
 }
 
-int Vantor_API::GetBathTubparallel(const int* enabled, double* x, double* ber) {
+int board::Vantor_API::GetBathTubparallel(const int* enabled, double* x, double* ber) {
   SetBERCounter(berCounterLength);
   int selected = 0, single = 0;
   for (int k = 0; k < kParallelChannels; ++k)
@@ -193,7 +199,7 @@ int Vantor_API::GetBathTubparallel(const int* enabled, double* x, double* ber) {
 // ---------------------------------------------------------------------------------------------
 // Vertical bathtub
 
-int Vantor_API::GetVBathTub(int channel, std::uint8_t parameter, double* x, double* ber) {
+int board::Vantor_API::GetVBathTub(int channel, std::uint8_t parameter, double* x, double* ber) {
   const int row = Route(*this, Operation::kGetVBathTub, channel).block;
   if (row < 0) return 0;
   SetBERCounter(berCounterLength);
@@ -241,7 +247,7 @@ int Vantor_API::GetVBathTub(int channel, std::uint8_t parameter, double* x, doub
 // ---------------------------------------------------------------------------------------------
 // PAM4 histogram and signal-to-noise ratio
 
-int Vantor_API::GetPam4Histogram(int channel, double* x, double* y) {
+int board::Vantor_API::GetPam4Histogram(int channel, double* x, double* y) {
   if (!IsHostChannel(channel)) return 0;
   const int block = Route(*this, Operation::kGetPam4Histogram, channel).block;
   if (block < 0) return 0;
@@ -256,7 +262,7 @@ int Vantor_API::GetPam4Histogram(int channel, double* x, double* y) {
   return 1;
 }
 
-int Vantor_API::GetPam4SignalToNoiseRatio(std::uint16_t channel, double* snr) {
+int board::Vantor_API::GetPam4SignalToNoiseRatio(std::uint16_t channel, double* snr) {
   if (!IsHostChannel(channel)) return 0;
   const auto block = static_cast<std::uint16_t>(
       Route(*this, Operation::kGetPam4SignalToNoiseRatio, channel).block);
@@ -265,6 +271,6 @@ int Vantor_API::GetPam4SignalToNoiseRatio(std::uint16_t channel, double* snr) {
   return ok ? 1 : 0;
 }
 
-int Vantor_API::ReturnZeroStub(int, int, int, int, int, int, int) { return 0; }
+int board::Vantor_API::ReturnZeroStub(int, int, int, int, int, int, int) { return 0; }
 
-}  // namespace vantor::board
+}  // namespace vantor

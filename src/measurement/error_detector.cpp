@@ -4,16 +4,21 @@
 #include <cmath>
 #include <limits>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/board.h"
 #include "calibration/calibration_table.h"
 #include "measurement/capture_layouts.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/error_detector.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace measurement {
+using namespace board;  // the board's names in this file's own
+}  // namespace measurement
+using namespace measurement;  // this file's own names in the board members below
+namespace measurement {
 namespace {
 
 using transport::kRead;
@@ -98,11 +103,12 @@ struct AllSucceeded {
 };
 
 }  // namespace
+}  // namespace measurement
 
 // ---------------------------------------------------------------------------------------------
 // Lock, counter length, sampling point
 
-int Vantor_API::PRBSVerfication(int channel) {
+int board::Vantor_API::PRBSVerfication(int channel) {
   const int block = Route(*this, Operation::kPRBSVerfication, channel).block;
   if (block < 0) {
     lastStatus = 0;
@@ -116,9 +122,9 @@ int Vantor_API::PRBSVerfication(int channel) {
   return lastStatus != 0 ? regWord : 0;
 }
 
-int Vantor_API::SyncPresent_noLOSync(int channel) { return PRBSVerfication(channel); }
+int board::Vantor_API::SyncPresent_noLOSync(int channel) { return PRBSVerfication(channel); }
 
-bool Vantor_API::SetBERCounter(int n) {
+bool board::Vantor_API::SetBERCounter(int n) {
   berCounterSet = 1;
   berCounterLength = n;
   const auto bits = static_cast<std::uint32_t>(n);
@@ -132,7 +138,7 @@ bool Vantor_API::SetBERCounter(int n) {
   return ok;
 }
 
-int Vantor_API::ChangeBERPhase(int channel, std::uint8_t phase, std::uint8_t offset) {
+int board::Vantor_API::ChangeBERPhase(int channel, std::uint8_t phase, std::uint8_t offset) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kChangeBERPhase, channel);
   const auto block = static_cast<std::uint16_t>(route.block);
@@ -147,6 +153,7 @@ int Vantor_API::ChangeBERPhase(int channel, std::uint8_t phase, std::uint8_t off
 // ---------------------------------------------------------------------------------------------
 // Counters
 
+namespace measurement {
 namespace {
 
 // Error count A of a block: three registers, bits 0-47.
@@ -171,8 +178,9 @@ bool ReadCounterB(Vantor_API& b, std::uint16_t block, std::uint32_t* value) {
 }
 
 }  // namespace
+}  // namespace measurement
 
-int Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
+int board::Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
   SetBERCounter(berCounterLength);
   AllSucceeded status;
   const bool ratioForm = InstantFormOf(boardModel) == InstantForm::kBOver64A;
@@ -204,15 +212,15 @@ int Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
   return lastStatus;
 }
 
-int Vantor_API::DoInstantBER(double* ber) { return DoInstantBERDetailed(ber, nullptr); }
+int board::Vantor_API::DoInstantBER(double* ber) { return DoInstantBERDetailed(ber, nullptr); }
 
-std::uint8_t Vantor_API::BERClearErrorCounters(int n) {
+std::uint8_t board::Vantor_API::BERClearErrorCounters(int n) {
   return WriteBoardRegister(*this, registers::kBerControlClearBlock, registers::RegBerControl, ChannelSelector(n))
              ? 1
              : 0;
 }
 
-std::uint8_t Vantor_API::RealTimeBEREnable(int on) {
+std::uint8_t board::Vantor_API::RealTimeBEREnable(int on) {
   const int code = RealTimeCode(on);
   const bool singleWrite = model::InList(kSingleWriteRealTimeModels, boardModel);
   // There the code is the block field of the one write: nothing is sent for a code past it.
@@ -232,11 +240,11 @@ std::uint8_t Vantor_API::RealTimeBEREnable(int on) {
   return status.Result() ? 1 : 0;
 }
 
-std::uint8_t Vantor_API::RealTimeBEREnableByChannel(std::uint16_t n, std::uint16_t on) {
+std::uint8_t board::Vantor_API::RealTimeBEREnableByChannel(std::uint16_t n, std::uint16_t on) {
   return RealTimeBEREnableByQSFP(ChannelSelector(n), on);
 }
 
-std::uint8_t Vantor_API::RealTimeBEREnableByQSFP(std::uint16_t selector, std::uint16_t on) {
+std::uint8_t board::Vantor_API::RealTimeBEREnableByQSFP(std::uint16_t selector, std::uint16_t on) {
   AllSucceeded status;
   if (on == 1) {
     status.Add(WriteBoardRegister(*this, registers::kBerControlClearBlock, registers::RegBerControl, selector));
@@ -245,8 +253,9 @@ std::uint8_t Vantor_API::RealTimeBEREnableByQSFP(std::uint16_t selector, std::ui
   return status.Result() ? 1 : 0;
 }
 
-int Vantor_API::ReadRealTimeBERDetailed(std::uint64_t* errors, std::uint32_t* seconds,
-                                        std::uint64_t* bits, std::uint64_t* goodBits, double* ber) {
+int board::Vantor_API::ReadRealTimeBERDetailed(std::uint64_t* errors, std::uint32_t* seconds,
+                                               std::uint64_t* bits, std::uint64_t* goodBits,
+                                               double* ber) {
   AllSucceeded status;
   for (int i = 0; i < channelCount && i < kChannels; ++i) {
     const auto block = static_cast<std::uint16_t>(i);
@@ -265,7 +274,7 @@ int Vantor_API::ReadRealTimeBERDetailed(std::uint64_t* errors, std::uint32_t* se
   return lastStatus;
 }
 
-int Vantor_API::ReadRealTimeBER(std::uint64_t* errors, std::uint32_t* elapsedMs) {
+int board::Vantor_API::ReadRealTimeBER(std::uint64_t* errors, std::uint32_t* elapsedMs) {
   AllSucceeded status;
   for (int i = 0; i < channelCount && i < kChannels; ++i) {
     const auto block = static_cast<std::uint16_t>(i);
@@ -276,8 +285,8 @@ int Vantor_API::ReadRealTimeBER(std::uint64_t* errors, std::uint32_t* elapsedMs)
   return lastStatus;
 }
 
-int Vantor_API::ReadRealTimeBER_FEC(std::uint64_t* countsA, std::uint64_t* countsB,
-                                    std::uint32_t* elapsedMs) {
+int board::Vantor_API::ReadRealTimeBER_FEC(std::uint64_t* countsA, std::uint64_t* countsB,
+                                           std::uint32_t* elapsedMs) {
   AllSucceeded status;
   const int groups = FecGroupsOf(boardModel);
   for (int g = 0; g < groups; ++g) {
@@ -291,4 +300,4 @@ int Vantor_API::ReadRealTimeBER_FEC(std::uint64_t* countsA, std::uint64_t* count
   return lastStatus;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -4,13 +4,18 @@
 #include <cmath>
 
 #include "analysis/dual_dirac.h"
-#include "board/channel_routing.h"
 #include "board/board.h"
+#include "board/channel_routing.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "platform/numbers.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace measurement {
+using namespace board;  // the board's names in this file's own
+}  // namespace measurement
+using namespace measurement;  // this file's own names in the board members below
+namespace measurement {
 namespace {
 
 // Steps of one unit interval in the crossing search, and points of the fits.
@@ -45,8 +50,10 @@ void CopyMeasuredPoints(const double* storedX, const double* storedBer, int n, d
 bool UsableRate(double rateGbps) { return std::isfinite(rateGbps) && rateGbps > 0; }
 
 }  // namespace
+}  // namespace measurement
 
-double Vantor_API::SolveLineAtLevel(double x1, double y1, double x2, double y2, double level) {
+double board::Vantor_API::SolveLineAtLevel(double x1, double y1, double x2, double y2,
+                                           double level) {
   // A flat segment at the level: its first end is where the curve is at the level.
   if (y1 == y2 || x1 == x2) return x1;
   const double m = (y2 - y1) / (x2 - x1);
@@ -54,6 +61,7 @@ double Vantor_API::SolveLineAtLevel(double x1, double y1, double x2, double y2, 
   return (level - b) / m;
 }
 
+namespace measurement {
 namespace {
 
 // Crossing search of a stored curve at a BER over n steps; the opening in steps, or false.
@@ -89,11 +97,12 @@ double VerticalStepMv(Vantor_API& b, int row, bool* cacheRead) {
 }
 
 }  // namespace
+}  // namespace measurement
 
 // ---------------------------------------------------------------------------------------------
 // Fits
 
-std::uint8_t Vantor_API::CalculateBathtubDualDirac(int channel, double* x, double* ber) {
+std::uint8_t board::Vantor_API::CalculateBathtubDualDirac(int channel, double* x, double* ber) {
   const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   const bool pam4 = model::IsPam4Model(boardModel);
@@ -110,7 +119,8 @@ std::uint8_t Vantor_API::CalculateBathtubDualDirac(int channel, double* x, doubl
   return fitted;
 }
 
-std::uint8_t Vantor_API::CalculateVerticalBathtubDualDirac(int channel, double* x, double* ber) {
+std::uint8_t board::Vantor_API::CalculateVerticalBathtubDualDirac(int channel, double* x,
+                                                                  double* ber) {
   const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   const std::uint8_t fitted =
@@ -123,12 +133,12 @@ std::uint8_t Vantor_API::CalculateVerticalBathtubDualDirac(int channel, double* 
   return fitted;
 }
 
-void Vantor_API::ReadRJDJ(int channel, double* dj, double* rj) {
+void board::Vantor_API::ReadRJDJ(int channel, double* dj, double* rj) {
   const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row >= 0) horizontalFit[row].GetDJRJ(dj, rj);
 }
 
-void Vantor_API::ReadVerticalRJDJ(int channel, double* dj, double* rj) {
+void board::Vantor_API::ReadVerticalRJDJ(int channel, double* dj, double* rj) {
   const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row >= 0) verticalFit[row].GetDJRJ(dj, rj);
 }
@@ -136,7 +146,7 @@ void Vantor_API::ReadVerticalRJDJ(int channel, double* dj, double* rj) {
 // ---------------------------------------------------------------------------------------------
 // Jitter and deep eye
 
-int Vantor_API::CalculateJitter(int channel, double ber, double* tj) {
+int board::Vantor_API::CalculateJitter(int channel, double ber, double* tj) {
   const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   if (ber <= kFitBerLimit && fitValid[row] == 1) {
@@ -154,7 +164,7 @@ int Vantor_API::CalculateJitter(int channel, double ber, double* tj) {
   return 1;
 }
 
-int Vantor_API::CalculateDeep_EyeWidth(int channel, double ber, double* width) {
+int board::Vantor_API::CalculateDeep_EyeWidth(int channel, double ber, double* width) {
   const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   const double ui = kPicosecondsPerUnitIntervalGbps / channelLineRate[row];
@@ -172,7 +182,7 @@ int Vantor_API::CalculateDeep_EyeWidth(int channel, double ber, double* width) {
   return 1;
 }
 
-int Vantor_API::CalculateVerticalJitter(int channel, double ber, double* vj) {
+int board::Vantor_API::CalculateVerticalJitter(int channel, double ber, double* vj) {
   const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   if (ber <= kFitBerLimit && verticalFitValid[row] == 1) {
@@ -192,7 +202,7 @@ int Vantor_API::CalculateVerticalJitter(int channel, double ber, double* vj) {
   return 1;
 }
 
-int Vantor_API::CalculateDeep_eyeHeight(int channel, double ber, double* height) {
+int board::Vantor_API::CalculateDeep_eyeHeight(int channel, double ber, double* height) {
   const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   if (verticalFitValid[row] == 1) {
@@ -214,7 +224,7 @@ int Vantor_API::CalculateDeep_eyeHeight(int channel, double ber, double* height)
 // ---------------------------------------------------------------------------------------------
 // Sampling point in ps and mV
 
-int Vantor_API::ChangeBERPhaseAndOffset_pS_mV(int channel, int ps, int mV) {
+int board::Vantor_API::ChangeBERPhaseAndOffset_pS_mV(int channel, int ps, int mV) {
   const int row = Route(*this, Operation::kJitterFromBathtubs, channel).block;
   if (row < 0) return 0;
   const double rate = channelLineRate[row];
@@ -231,4 +241,4 @@ int Vantor_API::ChangeBERPhaseAndOffset_pS_mV(int channel, int ps, int mV) {
                         static_cast<std::uint8_t>(offset & 0xFF));
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -39,17 +39,21 @@ bool WriteCsvLines(const std::string& path, const double* x, const double* y, in
 
 }  // namespace vantor::measurement
 
-namespace vantor::board {
+namespace vantor {
+namespace measurement {
+using namespace board;  // the board's names in this file's own
+}  // namespace measurement
+using namespace measurement;  // this file's own names in the board members below
 
-std::string Vantor_API::MakeTimestampText() {
+std::string board::Vantor_API::MakeTimestampText() {
   systemTime = platform::NowLocal();
   localTimeParts = &systemTime.calendar;
   return measurement::FormatTimestamp(localTimeParts, systemTime.milliseconds, timestampText,
                                       sizeof timestampText);
 }
 
-bool Vantor_API::SaveResultFile(const std::string& folder, const char* prefix, int channel,
-                                const double* x, const double* y, int lines) {
+bool board::Vantor_API::SaveResultFile(const std::string& folder, const char* prefix, int channel,
+                                       const double* x, const double* y, int lines) {
   // Two captures within one millisecond would give the second the first one's name and
   // truncate that file: wait for the clock to move on instead. One file per millisecond also
   // covers captures of other channels in between.
@@ -66,4 +70,4 @@ bool Vantor_API::SaveResultFile(const std::string& folder, const char* prefix, i
   return measurement::WriteCsvLines(path.str(), x, y, lines);
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

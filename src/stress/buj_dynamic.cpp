@@ -4,17 +4,22 @@
 // value table in each of blocks 0-2, three parameters and a start word.
 #include <cstring>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/board.h"
-#include "stress/stress_codes.h"
-#include "stress/stress_common.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/periphery.h"
 #include "registers/stress.h"
+#include "stress/stress_codes.h"
+#include "stress/stress_common.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace stress {
+using namespace board;  // the board's names in this file's own
+}  // namespace stress
+using namespace stress;  // this file's own names in the board members below
+namespace stress {
 namespace {
 
 using model::BujCalArea;
@@ -23,7 +28,6 @@ using model::kDoubleBytes;
 using calibration::kJitterBands;
 using calibration::kJitterRowValues;
 using calibration::TruncateToCode;
-using namespace calibration::stress;
 namespace cal = calibration;
 
 // The calibrated path takes a header whose whole part is 2 (2.0 up to, not including, 3.0).
@@ -32,15 +36,16 @@ constexpr std::int32_t kCalibratedHeaderWhole = 2;
 constexpr std::uint16_t kHighEepromBlock = 1;
 
 }  // namespace
+}  // namespace stress
 
-std::uint8_t Vantor_API::EnableBUJ(std::uint32_t channel, std::int32_t on) {
+std::uint8_t board::Vantor_API::EnableBUJ(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kEnableBUJ, static_cast<int>(channel));
   if (!route.Valid()) return 0;
   return Status(WriteBoardRegister(*this, route.block, registers::RegBujEnable, on == kOn ? 1 : 0));
 }
 
-std::uint8_t Vantor_API::SetBUJfreq(std::uint32_t channel, std::uint32_t frequencyWord) {
+std::uint8_t board::Vantor_API::SetBUJfreq(std::uint32_t channel, std::uint32_t frequencyWord) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kSetBUJfreq, static_cast<int>(channel));
   if (!route.Valid()) return 0;
@@ -52,8 +57,8 @@ std::uint8_t Vantor_API::SetBUJfreq(std::uint32_t channel, std::uint32_t frequen
   return Status(written && cached);
 }
 
-std::uint8_t Vantor_API::SetBUJamplitude(std::uint32_t channel, std::int32_t amplitude,
-                                         std::uint32_t band) {
+std::uint8_t board::Vantor_API::SetBUJamplitude(std::uint32_t channel, std::int32_t amplitude,
+                                                std::uint32_t band) {
   if (!IsHostChannel(channel)) return 0;
   const bool loaded = bujOptimized[channel] == 1;
   const bool calibrated =
@@ -78,7 +83,7 @@ std::uint8_t Vantor_API::SetBUJamplitude(std::uint32_t channel, std::int32_t amp
   return Status(WriteBoardRegister(*this, block, registers::RegBujAmplitude, LowWord(amplitude)));
 }
 
-std::int32_t Vantor_API::OptimizedBUJ(std::uint32_t channel, double* bandValues) {
+std::int32_t board::Vantor_API::OptimizedBUJ(std::uint32_t channel, double* bandValues) {
   if (!IsHostChannel(channel)) return 0;
   if (!hwLayer.ReadBlock(0, model::BujCalArea.Header(channel), blockBuffer)) return 0;
   const double stored = DoubleAt(blockBuffer, 0);
@@ -100,18 +105,18 @@ std::int32_t Vantor_API::OptimizedBUJ(std::uint32_t channel, double* bandValues)
                          calibration.bujHeader[channel], bujOptimized[channel], bandValues);
 }
 
-std::uint32_t Vantor_API::UnOptimizedBUJ(std::uint32_t channel) {
+std::uint32_t board::Vantor_API::UnOptimizedBUJ(std::uint32_t channel) {
   if (!IsHostChannel(channel)) return 0;
   bujOptimized[channel] = 0;  // the table itself stays loaded
   return 1;
 }
 
-std::uint32_t Vantor_API::SaveBUJCalibrationValues(std::uint32_t channel, double header,
-                                                   const double* table) {
+std::uint32_t board::Vantor_API::SaveBUJCalibrationValues(std::uint32_t channel, double header,
+                                                          const double* table) {
   return SaveJitterTable(*this, model::BujCalArea, model::kBujRows, channel, header, table);
 }
 
-std::uint32_t Vantor_API::LoadDynamicStressers(const std::int32_t* values) {
+std::uint32_t board::Vantor_API::LoadDynamicStressers(const std::int32_t* values) {
   bool ok = true;
   for (int block = 0; block < registers::kDynStressBlocks; ++block)
     for (int i = 0; i < registers::kDynStressEntries; ++i) {
@@ -124,8 +129,8 @@ std::uint32_t Vantor_API::LoadDynamicStressers(const std::int32_t* values) {
   return ok ? 1 : 0;
 }
 
-std::uint8_t Vantor_API::EnableDynamicStressers(std::uint16_t paramA, std::uint16_t paramB,
-                                                std::uint16_t paramC, std::uint32_t mode) {
+std::uint8_t board::Vantor_API::EnableDynamicStressers(std::uint16_t paramA, std::uint16_t paramB,
+                                                       std::uint16_t paramC, std::uint32_t mode) {
   WriteBoardRegister(*this, 0, registers::RegDynStressParamA, paramA);
   WriteBoardRegister(*this, 0, registers::RegCdrBandwidth, paramB);
   WriteBoardRegister(*this, 0, registers::RegDynStressParamC, paramC);
@@ -137,4 +142,4 @@ std::uint8_t Vantor_API::EnableDynamicStressers(std::uint16_t paramA, std::uint1
   return 0;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

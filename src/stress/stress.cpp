@@ -14,17 +14,22 @@
 #include <algorithm>
 #include <array>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/board.h"
-#include "stress/stress_codes.h"
-#include "stress/stress_common.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/session.h"
 #include "registers/stress.h"
+#include "stress/stress_codes.h"
+#include "stress/stress_common.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace stress {
+using namespace board;  // the board's names in this file's own
+}  // namespace stress
+using namespace stress;  // this file's own names in the board members below
+namespace stress {
 namespace {
 
 using calibration::CalibrationTable;
@@ -33,8 +38,6 @@ using calibration::kJitterBands;
 using calibration::kJitterRowValues;
 using calibration::TruncateToCode;
 namespace cal = calibration;
-
-using namespace calibration::stress;
 
 constexpr double kHzPerMhz = 1e6;
 
@@ -113,7 +116,7 @@ double FixedSjCode(double amplitude) {
 // An uncalibrated amplitude is a code: NaN passes (it is neither above nor below the range)
 // and writes 0.
 bool IsCodeAmplitude(double amplitude) {
-  return !(amplitude > cal::kMaxStressAmplitude || amplitude < 0.0);
+  return !(amplitude > kMaxStressAmplitude || amplitude < 0.0);
 }
 
 // A cached setting, or `fallback` when the cache could not be read (the bytes of a failed read
@@ -242,11 +245,12 @@ std::uint32_t UnloadTable(std::uint8_t (&flags)[kChannels], std::uint32_t channe
 }
 
 }  // namespace
+}  // namespace stress
 
 // ---------------------------------------------------------------------------------------------
 // Switches
 
-std::uint8_t Vantor_API::PMEnable(std::uint32_t channel, std::int32_t on) {
+std::uint8_t board::Vantor_API::PMEnable(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kPMEnable, static_cast<int>(channel));
   if (!route.Valid()) return 0;
@@ -261,14 +265,14 @@ std::uint8_t Vantor_API::PMEnable(std::uint32_t channel, std::int32_t on) {
   return Status(WriteBoardRegister(*this, block, registers::RegPmSjAmplitude, code));
 }
 
-std::uint8_t Vantor_API::EnableSJRJBUJ(std::uint32_t channel, std::int32_t on) {
+std::uint8_t board::Vantor_API::EnableSJRJBUJ(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kEnableSJRJBUJ, static_cast<int>(channel));
   if (!route.Valid()) return 0;
   return Status(WriteBoardRegister(*this, route.block, registers::RegStressEnable, on == kOn ? 1 : 0));
 }
 
-std::uint8_t Vantor_API::PMRJEnable(std::uint32_t channel, std::int32_t on) {
+std::uint8_t board::Vantor_API::PMRJEnable(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kPMRJEnable, static_cast<int>(channel));
   if (!route.Valid()) return 0;
@@ -277,7 +281,7 @@ std::uint8_t Vantor_API::PMRJEnable(std::uint32_t channel, std::int32_t on) {
   return Status(WriteBoardRegister(*this, route.block, registers::RegPmRjEnable, on == kOn ? 1 : 0));
 }
 
-std::uint8_t Vantor_API::AMEnable(std::uint32_t channel, std::int32_t on) {
+std::uint8_t board::Vantor_API::AMEnable(std::uint32_t channel, std::int32_t on) {
   if (!IsHostChannel(channel)) return 0;
   // The port rule goes on the channel number, then the channel map.
   const ChannelRoute route = Route(*this, Operation::kAMEnable, static_cast<int>(channel));
@@ -288,7 +292,7 @@ std::uint8_t Vantor_API::AMEnable(std::uint32_t channel, std::int32_t on) {
 // ---------------------------------------------------------------------------------------------
 // Frequency and amplitudes
 
-std::uint8_t Vantor_API::SetPMFrequency(std::uint32_t channel, double frequencyMhz) {
+std::uint8_t board::Vantor_API::SetPMFrequency(std::uint32_t channel, double frequencyMhz) {
   if (!IsHostChannel(channel)) return 0;
   const double maxMhz = IsJitterVariant12(*this) ? kMaxPmFrequencyMhzVariant12 : kMaxPmFrequencyMhz;
   // Written so that a NaN frequency is outside the range.
@@ -310,15 +314,15 @@ std::uint8_t Vantor_API::SetPMFrequency(std::uint32_t channel, double frequencyM
                                        registers::RegPmFrequencyLow, &wordLow));
 }
 
-std::uint8_t Vantor_API::PMSJAmplitude(std::uint32_t channel, double amplitude) {
+std::uint8_t board::Vantor_API::PMSJAmplitude(std::uint32_t channel, double amplitude) {
   return SetJitterAmplitude(*this, kSjAmplitude, channel, amplitude);
 }
 
-std::uint8_t Vantor_API::PMRJAmplitude(std::uint32_t channel, double amplitude) {
+std::uint8_t board::Vantor_API::PMRJAmplitude(std::uint32_t channel, double amplitude) {
   return SetJitterAmplitude(*this, kRjAmplitude, channel, amplitude);
 }
 
-std::uint8_t Vantor_API::AMRJAmplitude(std::uint32_t channel, double amplitude) {
+std::uint8_t board::Vantor_API::AMRJAmplitude(std::uint32_t channel, double amplitude) {
   if (!IsHostChannel(channel)) return 0;
   if (!IsCodeAmplitude(amplitude)) return 0;
   const ChannelRoute route = Route(*this, Operation::kAMRJAmplitude, static_cast<int>(channel));
@@ -333,20 +337,20 @@ std::uint8_t Vantor_API::AMRJAmplitude(std::uint32_t channel, double amplitude) 
 // ---------------------------------------------------------------------------------------------
 // Calibration tables
 
-std::int32_t Vantor_API::OptimizedSJ(std::uint32_t channel, double* bandValues) {
+std::int32_t board::Vantor_API::OptimizedSJ(std::uint32_t channel, double* bandValues) {
   return LoadJitterTable(*this, kSjTable, channel, bandValues);
 }
 
-std::uint32_t Vantor_API::UnOptimizedSJ(std::uint32_t channel) {
+std::uint32_t board::Vantor_API::UnOptimizedSJ(std::uint32_t channel) {
   return UnloadTable(sjOptimized, channel);
 }
 
-std::int32_t Vantor_API::OptimizedPMRJ(std::uint32_t channel, double* bandValues) {
+std::int32_t board::Vantor_API::OptimizedPMRJ(std::uint32_t channel, double* bandValues) {
   return LoadJitterTable(*this, kRjTable, channel, bandValues);
 }
 
-std::uint32_t Vantor_API::UnOptimizedPMRJ(std::uint32_t channel) {
+std::uint32_t board::Vantor_API::UnOptimizedPMRJ(std::uint32_t channel) {
   return UnloadTable(pmrjOptimized, channel);
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -6,17 +6,20 @@
 #include <cstdint>
 #include <cstring>
 
-#include "board/board_access.h"
 #include "board/board.h"
+#include "board/board_access.h"
 #include "board/calibration_storage.h"
 #include "calibration/calibration_table.h"
-#include "stress/stress_codes.h"
 #include "model/eeprom_map.h"
 #include "registers/stress.h"
+#include "stress/stress_codes.h"
 #include "transport/packets.h"
 
-namespace vantor::calibration::stress {
+namespace vantor::stress {
 
+using calibration::kJitterBands;
+using calibration::kJitterRowValues;
+using calibration::TruncateToCode;
 using transport::kRead;
 using transport::kWrite;
 inline constexpr std::int32_t kOn = 1;  // only exactly 1 switches a generator on
@@ -63,4 +66,4 @@ std::int32_t TakeJitterTable(double stored, const double (&rows)[Rows][kJitterRo
   return TruncateToCode(header);
 }
 
-}  // namespace vantor::calibration::stress
+}  // namespace vantor::stress

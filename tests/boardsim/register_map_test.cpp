@@ -14,7 +14,6 @@
 
 #include "boardsim/eeprom_map.h"
 #include "boardsim/register_map.h"
-#include "stress/stress_codes.h"
 #include "clockplan/registers.h"
 #include "measurement/capture_layouts.h"
 #include "measurement/eye/eye_layouts.h"
@@ -28,6 +27,7 @@
 #include "registers/periphery.h"
 #include "registers/session.h"
 #include "registers/stress.h"
+#include "stress/stress_codes.h"
 
 namespace vantor {
 namespace {

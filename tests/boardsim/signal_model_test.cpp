@@ -21,7 +21,7 @@
 namespace vantor::boardsim {
 namespace {
 
-using namespace vantor::board;
+using namespace vantor::measurement;  // capture layouts
 using testsupport::SimulatedBoard;
 
 using Reply = std::array<std::uint8_t, transport::kReplyCapacity>;

@@ -13,12 +13,12 @@
 #include "api/board_table.h"
 #include "board/board.h"
 #include "registers/session.h"
+#include "support/board_registers.h"
 #include "support/board_reset.h"
 #include "support/eeprom_values.h"
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
 #include "vantor_api.h"
-#include "support/board_registers.h"
 
 namespace vantor::calibration {
 

@@ -15,6 +15,7 @@
 
 namespace vantor::board {
 
+using namespace measurement;  // the capture and eye layouts
 using testsupport::AccessesTo;
 using testsupport::PutEepromDouble;
 using testsupport::RegisterAccess;

@@ -1,12 +1,12 @@
 // The output stage against a simulated board: the output-level path of each model (evaluator,
 // limit, target register), the CML driver, the HV amplitude, error insertion, the inner eye
 // level and the temperature, with the channel and closed-connection rules.
-#include "stress/stress_codes.h"
 #include "model/eeprom_map.h"
 #include "output_fixture.h"
 #include "registers/line_rate.h"
 #include "registers/output.h"
 #include "registers/stress.h"
+#include "stress/stress_codes.h"
 #include "support/board_registers.h"
 
 namespace vantor::outputtest {

@@ -6,7 +6,6 @@
 #include <array>
 #include <functional>
 
-#include "stress/stress_codes.h"
 #include "model/eeprom_map.h"
 #include "output_fixture.h"
 #include "registers/line_rate.h"
@@ -14,6 +13,7 @@
 #include "registers/patterns.h"
 #include "registers/stress.h"
 #include "stress/remap_checks.h"
+#include "stress/stress_codes.h"
 #include "support/board_registers.h"
 
 namespace vantor::outputtest {

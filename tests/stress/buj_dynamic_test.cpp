@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 
-#include "stress/stress_codes.h"
 #include "model/eeprom_map.h"
 #include "registers/periphery.h"
 #include "registers/stress.h"
+#include "stress/stress_codes.h"
 #include "stress_fixture.h"
 #include "support/board_registers.h"
 

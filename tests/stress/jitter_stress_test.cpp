@@ -3,9 +3,9 @@
 // switches, and the SJ and PM RJ table loaders.
 #include <array>
 
-#include "stress/stress_codes.h"
 #include "model/eeprom_map.h"
 #include "registers/stress.h"
+#include "stress/stress_codes.h"
 #include "stress_fixture.h"
 #include "support/board_registers.h"
 

@@ -8,11 +8,11 @@
 #include <array>
 #include <functional>
 
-#include "stress/stress_codes.h"
 #include "model/eeprom_map.h"
 #include "registers/session.h"
 #include "registers/stress.h"
 #include "remap_checks.h"
+#include "stress/stress_codes.h"
 #include "support/board_registers.h"
 
 namespace vantor::stresstest {

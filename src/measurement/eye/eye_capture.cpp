@@ -7,9 +7,9 @@
 #include <memory>
 #include <sstream>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/board.h"
 #include "measurement/capture_layouts.h"
 #include "measurement/eye/eye_layouts.h"
 #include "model/eeprom_map.h"
@@ -17,7 +17,12 @@
 #include "registers/error_detector.h"
 #include "registers/eye.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace measurement {
+using namespace board;  // the board's names in this file's own
+}  // namespace measurement
+using namespace measurement;  // this file's own names in the board members below
+namespace measurement {
 namespace {
 
 constexpr int kChunkBytes = transport::kReplyCapacity;
@@ -65,11 +70,12 @@ std::uint16_t* CaptureStaging() {
 }
 
 }  // namespace
+}  // namespace measurement
 
 // ---------------------------------------------------------------------------------------------
 // Scales
 
-double Vantor_API::Pam4RowScale(int row, bool* cacheRead) {
+double board::Vantor_API::Pam4RowScale(int row, bool* cacheRead) {
   double level = 0.0;
   const bool read = Monitor(row, model::kStatusOutputLevel, &level) != 0;
   if (cacheRead != nullptr) *cacheRead = read;
@@ -77,7 +83,7 @@ double Vantor_API::Pam4RowScale(int row, bool* cacheRead) {
                                        channelLineRate[row]);
 }
 
-void Vantor_API::DerivePam4StepScale(int row, const double* grid, double levelMv) {
+void board::Vantor_API::DerivePam4StepScale(int row, const double* grid, double levelMv) {
   std::int32_t low = 0, high = 0;
   bool first = true;
   for (int r = 0; r < kEyeRowCount; ++r)
@@ -100,7 +106,7 @@ void Vantor_API::DerivePam4StepScale(int row, const double* grid, double levelMv
 // ---------------------------------------------------------------------------------------------
 // Whole eye of one channel
 
-bool Vantor_API::CapturePam4Eye(int row, double* x, double* y, double* ber) {
+bool board::Vantor_API::CapturePam4Eye(int row, double* x, double* y, double* ber) {
   double level = 0.0;
   Monitor(row, model::kStatusOutputLevel, &level);
   SetBERCounter(kEyeBerCounterLength);
@@ -137,7 +143,7 @@ bool Vantor_API::CapturePam4Eye(int row, double* x, double* y, double* ber) {
   return true;
 }
 
-bool Vantor_API::CaptureNrzEye(int row, double* x, double* y, double* ber) {
+bool board::Vantor_API::CaptureNrzEye(int row, double* x, double* y, double* ber) {
   WriteBoardRegister(*this, row, registers::RegFastEye, 0);
   // No reading, no eye: a board that does not answer is not asked for 256 chunks.
   if (!hwLayer.AccessRegister(transport::kRead, static_cast<std::uint16_t>(row), registers::RegFastEye,
@@ -169,7 +175,7 @@ bool Vantor_API::CaptureNrzEye(int row, double* x, double* y, double* ber) {
   return true;
 }
 
-void Vantor_API::GetEye(int channel, double* x, double* y, double* ber) {
+void board::Vantor_API::GetEye(int channel, double* x, double* y, double* ber) {
   if (x == nullptr || y == nullptr || ber == nullptr) return;
   const int row = Route(*this, Operation::kGetEye, channel).block;
   if (row < 0) return;
@@ -181,7 +187,7 @@ void Vantor_API::GetEye(int channel, double* x, double* y, double* ber) {
   phaseShift[row] = CenterSamplerOnEye(row, x, y, ber);
 }
 
-void Vantor_API::SaveEyeFile(int row) {
+void board::Vantor_API::SaveEyeFile(int row) {
   std::ostringstream name;
   name << eyeFolder << kEyeFilePrefix << row << "_" << MakeTimestampText() << kEyeFileExtension;
   // A file that cannot be opened is skipped: the capture itself stands.
@@ -198,6 +204,7 @@ void Vantor_API::SaveEyeFile(int row) {
 // ---------------------------------------------------------------------------------------------
 // Column-wise eye of channels 0-3
 
+namespace measurement {
 namespace {
 
 // Copies chunk `block` of source into the same place of a channel's raw buffer of `words`.
@@ -212,18 +219,20 @@ void StoreChunk(std::uint16_t (&raw)[kEyeCaptureChannels][Words], int channel, i
 }
 
 }  // namespace
+}  // namespace measurement
 
-int Vantor_API::StoreEyeBlockPam4(int channel, int block, const std::uint16_t* source) {
+int board::Vantor_API::StoreEyeBlockPam4(int channel, int block, const std::uint16_t* source) {
   StoreChunk(pam4EyeRaw, channel, block, source);
   return 0;
 }
 
-int Vantor_API::StoreEyeBlockNrz(int channel, int block, const std::uint16_t* source) {
+int board::Vantor_API::StoreEyeBlockNrz(int channel, int block, const std::uint16_t* source) {
   StoreChunk(nrzEyeRaw, channel, block, source);
   return 0;
 }
 
-int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double* y, double* ber) {
+int board::Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double* y,
+                                      double* ber) {
   if (enabled == nullptr || x == nullptr || y == nullptr || ber == nullptr) return 0;
   const bool pam4 = model::IsPam4Model(boardModel);
   const int columns = pam4 ? kPam4ParallelColumns : kNrzParallelColumns;
@@ -305,16 +314,16 @@ int Vantor_API::GetEyeparallel(const int* enabled, int column, double* x, double
 // ---------------------------------------------------------------------------------------------
 // Scale setters and getters
 
-void Vantor_API::GetEyeScale(int channel, double* scale) {
+void board::Vantor_API::GetEyeScale(int channel, double* scale) {
   if (scale == nullptr || !IsHostChannel(channel) || !model::IsPam4Model(boardModel)) return;
   *scale = calibration.mvPerStep[Route(*this, Operation::kEyeScale, channel).block];
 }
 
-void Vantor_API::SetAttenuator(int channel, double dB) {
+void board::Vantor_API::SetAttenuator(int channel, double dB) {
   // A ratio that is no number would make every later PAM4 scale none either.
   if (!IsHostChannel(channel) || !std::isfinite(dB)) return;
   const int row = Route(*this, Operation::kEyeScale, channel).block;
   calibration.attenuation[row] = std::pow(10.0, dB / kDecibelsPerDecade);
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

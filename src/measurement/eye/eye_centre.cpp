@@ -4,15 +4,20 @@
 #include <cstddef>
 #include <memory>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/board.h"
 #include "calibration/calibration_table.h"
 #include "measurement/eye/eye_layouts.h"
 #include "model/models.h"
 #include "registers/eye.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace measurement {
+using namespace board;  // the board's names in this file's own
+}  // namespace measurement
+using namespace measurement;  // this file's own names in the board members below
+namespace measurement {
 namespace {
 
 constexpr std::uint32_t kOffsetCodeMask = 0xFF;
@@ -29,8 +34,9 @@ analysis::EyeRegionMap& SearchMap() {
 }
 
 }  // namespace
+}  // namespace measurement
 
-double Vantor_API::CenterSamplerOnEye(int channel, double* x, double* y, double* ber) {
+double board::Vantor_API::CenterSamplerOnEye(int channel, double* x, double* y, double* ber) {
   if (!IsHostChannel(channel) || x == nullptr || y == nullptr || ber == nullptr) return 0.0;
   const bool pam4 = model::IsPam4Model(boardModel);
   // The search reads the capture's arrays in place. PAM4: the 63 captured entries of each row
@@ -60,7 +66,7 @@ double Vantor_API::CenterSamplerOnEye(int channel, double* x, double* y, double*
   return steps;
 }
 
-double Vantor_API::EyeVerticalScale(int channel, double lineRate) {
+double board::Vantor_API::EyeVerticalScale(int channel, double lineRate) {
   if (model::InList(kSteppedEyeModels, boardModel)) {
     if (!IsHostChannel(channel)) return 0.0;
     return calibration.mvPerStep[Route(*this, Operation::kEyeScale, channel).block];
@@ -71,9 +77,9 @@ double Vantor_API::EyeVerticalScale(int channel, double lineRate) {
   return sum;
 }
 
-double Vantor_API::GetPhaseShiftValue(int channel) {
+double board::Vantor_API::GetPhaseShiftValue(int channel) {
   const int row = Route(*this, Operation::kStoredEye, channel).block;
   return row < 0 ? 0.0 : phaseShift[row];
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -6,7 +6,7 @@
 
 #include "model/models.h"
 
-namespace vantor::board {
+namespace vantor::measurement {
 
 // --- Fast eye: width steps per unit interval of its reading.
 inline constexpr double kNrzFastEyeStepsPerUi = 129.0;
@@ -48,4 +48,4 @@ inline constexpr int kSteppedEyeModels[] = {model::kModel5882, model::kModel5984
 // PAM4 models whose eye height reads at half the vertical scale.
 inline constexpr int kHalfHeightScaleModels[] = {model::kModel5882};
 
-}  // namespace vantor::board
+}  // namespace vantor::measurement

@@ -1,8 +1,8 @@
 // Eye measurements: the edges of the last eye at a BER, the board's fast eye, and the eye-mask
 // test over the points near the eye's boundary.
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/board.h"
 #include "calibration/calibration_table.h"
 #include "measurement/eye/eye_layouts.h"
 #include "model/eeprom_map.h"
@@ -10,7 +10,12 @@
 #include "platform/numbers.h"
 #include "registers/eye.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace measurement {
+using namespace board;  // the board's names in this file's own
+}  // namespace measurement
+using namespace measurement;  // this file's own names in the board members below
+namespace measurement {
 namespace {
 
 constexpr double kNoEye = -1.0;
@@ -43,12 +48,13 @@ int FirstOpenColumn(int first, int last, int none, Open open) {
 }
 
 }  // namespace
+}  // namespace measurement
 
 // ---------------------------------------------------------------------------------------------
 // Edges of the last eye
 
-int Vantor_API::GetEyeMeasurements(int channel, double threshold, double* first, double* second,
-                                   double* third, double* fourth) {
+int board::Vantor_API::GetEyeMeasurements(int channel, double threshold, double* first,
+                                          double* second, double* third, double* fourth) {
   if (first == nullptr || second == nullptr || third == nullptr || fourth == nullptr) return 0;
   const int row = Route(*this, Operation::kStoredEye, channel).block;
   if (row < 0) return 0;  // no channel of the board: the outputs stay as the caller set them
@@ -131,7 +137,7 @@ int Vantor_API::GetEyeMeasurements(int channel, double threshold, double* first,
 // ---------------------------------------------------------------------------------------------
 // The board's fast eye
 
-int Vantor_API::FastDiamond(int channel, double* width, double* height) {
+int board::Vantor_API::FastDiamond(int channel, double* width, double* height) {
   if (width == nullptr || height == nullptr || !IsHostChannel(channel)) return 0;
   const int row = Route(*this, Operation::kFastDiamond, channel).block;
   const bool started = WriteBoardRegister(*this, row, registers::RegFastEye, 0);
@@ -158,7 +164,7 @@ int Vantor_API::FastDiamond(int channel, double* width, double* height) {
   return 1;
 }
 
-int Vantor_API::SignalPresent_noLOS(int channel) {
+int board::Vantor_API::SignalPresent_noLOS(int channel) {
   double width = 0.0, height = 0.0;
   FastDiamond(channel, &width, &height);
   return calibration::TruncateToCode(height);
@@ -167,9 +173,10 @@ int Vantor_API::SignalPresent_noLOS(int channel) {
 // ---------------------------------------------------------------------------------------------
 // Mask test
 
-int Vantor_API::CalculateMaskMeasurements(int channel, double p1, double p2, double p3, double p4,
-                                          double p5, double p6, double p7, double p8, double p9,
-                                          double p10, double p11, double p12, double p13) {
+int board::Vantor_API::CalculateMaskMeasurements(int channel, double p1, double p2, double p3,
+                                                 double p4, double p5, double p6, double p7,
+                                                 double p8, double p9, double p10, double p11,
+                                                 double p12, double p13) {
   const int row = Route(*this, Operation::kStoredEye, channel).block;
   if (row < 0) return 0;
   const bool pam4 = model::IsPam4Model(boardModel);
@@ -191,4 +198,4 @@ int Vantor_API::CalculateMaskMeasurements(int channel, double p1, double p2, dou
                            p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13);
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/settle.h"
-#include "board/board.h"
 #include "calibration/calibration_table.h"
 #include "model/models.h"
 #include "registers/line_rate.h"
@@ -238,10 +238,14 @@ std::string ToText(const std::string& text) { return text; }
 // =============================================================================================
 // The loaders of the board object
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
-using namespace vantor::signal;
 
 using transport::kRead;
 using transport::kWrite;
@@ -280,10 +284,11 @@ int LoadClockFile(Vantor_API& b, const std::string& path, signal::FirstLine firs
 }
 
 }  // namespace
+}  // namespace signal
 
-void Vantor_API::StreamSynthRegisters(std::uint16_t block,
-                                      std::span<const std::uint16_t> addresses,
-                                      std::span<const std::uint16_t> values) {
+void board::Vantor_API::StreamSynthRegisters(std::uint16_t block,
+                                             std::span<const std::uint16_t> addresses,
+                                             std::span<const std::uint16_t> values) {
   // The synthesiser gives no answer: the writes' results are neither checked nor kept.
   const std::size_t n = std::min(addresses.size(), values.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -293,12 +298,12 @@ void Vantor_API::StreamSynthRegisters(std::uint16_t block,
   }
 }
 
-int Vantor_API::LoadClkFileDualRate(std::string folder, double rateA, double rateB) {
+int board::Vantor_API::LoadClkFileDualRate(std::string folder, double rateA, double rateB) {
   return LoadClockFile(*this, ClockFileName(folder, rateA, rateB), FirstLine::kIgnored,
                        kDualRateDataLines, kSynthBlock);
 }
 
-int Vantor_API::LoadClkFileWithInputSelect(std::string folder, double rate) {
+int board::Vantor_API::LoadClkFileWithInputSelect(std::string folder, double rate) {
   const bool model5765 = boardModel == model::kModel5765;
   const auto content =
       ReadClockFile(ClockFileName(folder, rate), FirstLine::kInputSelect,
@@ -324,31 +329,31 @@ int Vantor_API::LoadClkFileWithInputSelect(std::string folder, double rate) {
   return ProgramClockFile(*this, kSynthBlock, *content);
 }
 
-int Vantor_API::LoadClkFileCounted(std::string folder, double rate) {
+int board::Vantor_API::LoadClkFileCounted(std::string folder, double rate) {
   return LoadClockFile(*this, ClockFileName(folder, rate), FirstLine::kIgnored, kCountedFile,
                        kSynthBlock);
 }
 
-int Vantor_API::LoadClkFileCounted2(std::string folder, double rate) {
+int board::Vantor_API::LoadClkFileCounted2(std::string folder, double rate) {
   return LoadClockFile(*this, ClockFileName(folder, rate), FirstLine::kIgnored, kCountedFile,
                        kSynthBlock);
 }
 
-int Vantor_API::LoadSmallClkFile(std::string folder, double rate) {
+int board::Vantor_API::LoadSmallClkFile(std::string folder, double rate) {
   return LoadClockFile(*this, ClockFileName(folder, rate), FirstLine::kNone,
                        kSmallClockDataLines, kSynthBlock);
 }
 
-int Vantor_API::LoadSmallClkFileDualRate(std::string folder, std::uint16_t block, double rateA,
-                                         double rateB) {
+int board::Vantor_API::LoadSmallClkFileDualRate(std::string folder, std::uint16_t block,
+                                                double rateA, double rateB) {
   return LoadClockFile(*this, ClockFileName(folder, rateA, rateB), FirstLine::kNone,
                        kSmallClockDataLines, block);
 }
 
-int Vantor_API::LoadClkFileDualRateOnBlock(std::string folder, std::uint16_t block, double rateA,
-                                           double rateB) {
+int board::Vantor_API::LoadClkFileDualRateOnBlock(std::string folder, std::uint16_t block,
+                                                  double rateA, double rateB) {
   return LoadClockFile(*this, ClockFileName(folder, rateA, rateB), FirstLine::kNone,
                        kDualRateDataLines, block);
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -1,14 +1,19 @@
 // The receiver's equaliser: the DFE switch and value, and the two-register window through
 // which any equaliser register is written or read.
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/board.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/line_rate.h"
 #include "transport/packets.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 
@@ -19,8 +24,9 @@ constexpr double kDfeOffCacheValue = 15.0;
 
 
 }  // namespace
+}  // namespace signal
 
-int Vantor_API::DFEEnable(int channel, int enable) {
+int board::Vantor_API::DFEEnable(int channel, int enable) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kDFEEnable, channel);
   if (!route.Valid()) return 0;
@@ -32,7 +38,7 @@ int Vantor_API::DFEEnable(int channel, int enable) {
   return WriteBoardRegister(*this, block, registers::RegDfeEnable, static_cast<std::uint16_t>(enable)) ? 1 : 0;
 }
 
-int Vantor_API::DFESetValue(int channel, int value) {
+int board::Vantor_API::DFESetValue(int channel, int value) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kDFESetValue, channel);
   if (!route.Valid()) return 0;
@@ -42,8 +48,8 @@ int Vantor_API::DFESetValue(int channel, int value) {
   return WriteBoardRegister(*this, block, registers::RegDfeValue, static_cast<std::uint16_t>(value)) ? 1 : 0;
 }
 
-std::uint8_t Vantor_API::WriteEqualizerRegister(std::uint16_t block, std::uint16_t address,
-                                                std::uint16_t value) {
+std::uint8_t board::Vantor_API::WriteEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                                       std::uint16_t value) {
   if (!IsHostChannel(block)) return 0;
   bool ok = false;
   auxWord = address;
@@ -52,8 +58,8 @@ std::uint8_t Vantor_API::WriteEqualizerRegister(std::uint16_t block, std::uint16
   return ok ? 1 : 0;
 }
 
-std::uint8_t Vantor_API::ReadEqualizerRegister(std::uint16_t block, std::uint16_t address,
-                                               std::uint16_t* value) {
+std::uint8_t board::Vantor_API::ReadEqualizerRegister(std::uint16_t block, std::uint16_t address,
+                                                      std::uint16_t* value) {
   if (!IsHostChannel(block) || value == nullptr) return 0;
   auxWord = address;
   const bool addressed = hwLayer.AccessRegister(kWrite, block, registers::RegEqualizerAddress, &auxWord);
@@ -62,4 +68,4 @@ std::uint8_t Vantor_API::ReadEqualizerRegister(std::uint16_t block, std::uint16_
   return addressed && read ? 1 : 0;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

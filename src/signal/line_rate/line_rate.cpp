@@ -6,8 +6,8 @@
 #include <array>
 #include <iterator>
 
-#include "board/board_access.h"
 #include "board/board.h"
+#include "board/board_access.h"
 #include "calibration/calibration_table.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
@@ -16,10 +16,14 @@
 #include "signal/line_rate/clock_files.h"
 #include "transport/packets.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
-using namespace vantor::signal;
 
 using transport::kWrite;
 constexpr int kCachedChannels = 8;           // the generic methods cache eight channels always
@@ -81,26 +85,29 @@ std::uint16_t RateMbps(double rate) { return TruncatedWord(rate * platform::kMeg
 std::uint16_t HighRange(double rate, double from) { return rate >= from ? 1 : 0; }
 
 }  // namespace
+}  // namespace signal
 
 // ---------------------------------------------------------------------------------------------
 // Shared steps
 
-bool Vantor_API::WriteRateRegister(std::uint16_t block, std::uint16_t address, std::uint16_t value) {
+bool board::Vantor_API::WriteRateRegister(std::uint16_t block, std::uint16_t address,
+                                          std::uint16_t value) {
   lastStatus = WriteBoardRegister(*this, block, address, value) ? 1 : 0;
   return lastStatus == 1;
 }
 
-void Vantor_API::CacheLineRate(int channel, double rate, double clockSourceCode) {
+void board::Vantor_API::CacheLineRate(int channel, double rate, double clockSourceCode) {
   const auto block = static_cast<std::uint32_t>(channel);
   WriteStatusToEEProm(block, model::kStatusLineRate, rate);
   WriteStatusToEEProm(block, model::kStatusClockSource, clockSourceCode);
 }
 
-void Vantor_API::SetTimeSteps(int first, int last, double stepsPerUnitInterval) {
+void board::Vantor_API::SetTimeSteps(int first, int last, double stepsPerUnitInterval) {
   for (int c = first; c <= last; ++c)
     timeStep[c] = platform::kPicosecondsPerUnitIntervalGbps / (stepsPerUnitInterval * channelLineRate[c]);
 }
 
+namespace signal {
 namespace {
 
 // Channels 0 to channels - 1 take the DFE value cached for the rate's range when it lies in
@@ -142,8 +149,9 @@ int CompleteRateChange(Vantor_API& b, int channels, double rate, int clockSource
 }
 
 }  // namespace
+}  // namespace signal
 
-bool Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
+bool board::Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
   if (!IsHostChannel(channel)) return false;
   constexpr std::uint32_t kByte = 0xFF;
   const auto n = static_cast<std::uint32_t>(calibration::TruncateToCode(rate));  // whole Gb/s
@@ -155,7 +163,7 @@ bool Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
 // ---------------------------------------------------------------------------------------------
 // The generic method and its variants
 
-int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
+int board::Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
   if (!IsHostChannel(clockSourceCode)) return 0;
   if (boardModel == model::kModel5619 && jitOption == 1 && clockSourceCode == kClockSourceVco) {
     // The FM variant's VCO is the clock: no clock file and no clock-source selection.
@@ -186,7 +194,7 @@ int Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
   return CompleteRateChange(*this, kCachedChannels, rate, clockSourceCode);
 }
 
-int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block) {
+int board::Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block) {
   if (!IsHostChannel(block)) return 0;
   if (LoadClkFileWithInputSelect(clockFolder, rate) == 0) return 0;
   std::fill_n(channelLineRate, kCachedChannels, rate);
@@ -197,7 +205,7 @@ int Vantor_API::LineRateConfiguration_VCOCalibration(double rate, std::uint16_t 
   return lastStatus;
 }
 
-int Vantor_API::LineRateConfiguration_5491(double rateA, double rateB) {
+int board::Vantor_API::LineRateConfiguration_5491(double rateA, double rateB) {
   constexpr int kFirstOfB = 4;  // channels 0-3 run at rate A, 4-7 at rate B
   if (LoadClkFileDualRate(clockFolder, rateA, rateB) == 0) return 0;
   std::fill_n(channelLineRate, kFirstOfB, rateA);
@@ -210,7 +218,7 @@ int Vantor_API::LineRateConfiguration_5491(double rateA, double rateB) {
   return lastStatus;
 }
 
-int Vantor_API::LineRateConfiguration_5917(double rate) {
+int board::Vantor_API::LineRateConfiguration_5917(double rate) {
   const int channels = std::clamp(channelCount, 0, kChannels);
   if (LoadClkFileCounted2(clockFolder, rate) == 0) return 0;
   std::fill_n(channelLineRate, channels, rate);
@@ -227,7 +235,7 @@ int Vantor_API::LineRateConfiguration_5917(double rate) {
 // ---------------------------------------------------------------------------------------------
 // Multi-rate and mode-bit models
 
-int Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
+int board::Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
   if (!IsHostChannel(clockSourceCode)) return 0;
   regWord = 0;
   AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), registers::RegClockSourceSelect,
@@ -258,8 +266,8 @@ int Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
   return CompleteRateChange(*this, channels, rate, clockSourceCode);
 }
 
-int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d,
-                                         int clockSourceCode, int e, int f, int g) {
+int board::Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d,
+                                                int clockSourceCode, int e, int f, int g) {
   if (!IsHostChannel(clockSourceCode)) return 0;
   const int channels = std::clamp(channelCount, 0, kChannels);
   regWord = 0;
@@ -301,9 +309,9 @@ int Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c, int d
   return lastStatus;
 }
 
-int Vantor_API::LineRateConfigurationBert12B(int group, double rateA, double rateB,
-                                             int clockSourceCode, std::uint16_t codeA,
-                                             std::uint16_t codeB) {
+int board::Vantor_API::LineRateConfigurationBert12B(int group, double rateA, double rateB,
+                                                    int clockSourceCode, std::uint16_t codeA,
+                                                    std::uint16_t codeB) {
   if (!IsHostChannel(clockSourceCode)) return 0;
   // Only two groups exist: any other is refused before anything is sent.
   if (group != 0 && group != 1) return 0;
@@ -332,4 +340,4 @@ int Vantor_API::LineRateConfigurationBert12B(int group, double rateA, double rat
   return lastStatus;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -8,16 +8,21 @@
 #include <array>
 #include <span>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/board.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/output.h"
 #include "registers/session.h"
 #include "transport/packets.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 using transport::kRead;
@@ -105,18 +110,19 @@ int SetDeepLoopback(Vantor_API& b, bool on) {
 }
 
 }  // namespace
+}  // namespace signal
 
-int Vantor_API::PreEmphasis(int channel, int value) {
+int board::Vantor_API::PreEmphasis(int channel, int value) {
   return SetEmphasis(*this, Operation::kPreEmphasis, channel, value, model::kStatusPreEmphasis,
                      registers::RegPreEmphasis);
 }
 
-int Vantor_API::PostEmphasis(int channel, int value) {
+int board::Vantor_API::PostEmphasis(int channel, int value) {
   return SetEmphasis(*this, Operation::kPostEmphasis, channel, value, model::kStatusPostEmphasis,
                      registers::RegPostEmphasis);
 }
 
-int Vantor_API::PhaseSkew(int channel, double picoseconds) {
+int board::Vantor_API::PhaseSkew(int channel, double picoseconds) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kPhaseSkew, channel);
   if (!route.Valid()) return 0;
@@ -126,22 +132,22 @@ int Vantor_API::PhaseSkew(int channel, double picoseconds) {
   return Status(WriteBoardRegister(*this, route.block, registers::RegPhaseSkew, TruncatedWord(picoseconds)));
 }
 
-double Vantor_API::GetSkewOptimizedValue(int /*channel*/) {
+double board::Vantor_API::GetSkewOptimizedValue(int /*channel*/) {
   return boardModel == model::kModel5619 && jitVariant == registers::kFmVariantCode ? kSkewOptimizedVariant12
                                                                   : kSkewOptimized;
 }
 
-int Vantor_API::RXEnable(int channel, std::uint8_t enable) {
+int board::Vantor_API::RXEnable(int channel, std::uint8_t enable) {
   if (!IsHostChannel(channel)) return 0;
   return SetEnable(*this, Operation::kRXEnable, channel, enable, model::kStatusRxEnable, registers::RegRxEnable);
 }
 
-int Vantor_API::TXEnable(int channel, std::uint8_t enable) {
+int board::Vantor_API::TXEnable(int channel, std::uint8_t enable) {
   if (!IsHostChannel(channel)) return 0;
   return SetEnable(*this, Operation::kTXEnable, channel, enable, model::kStatusTxEnable, registers::RegTxEnable);
 }
 
-std::uint8_t Vantor_API::EnableInternalLoopbcak(int enable) {
+std::uint8_t board::Vantor_API::EnableInternalLoopbcak(int enable) {
   const bool on = enable == 1;
   bool any = ChangeDeviceBits(*this, registers::kLoopbackControlPort, registers::DevLoopbackControl,
                               on ? registers::kLoopbackControlEnable : 0, on ? 0 : registers::kLoopbackControlEnable);
@@ -154,8 +160,8 @@ std::uint8_t Vantor_API::EnableInternalLoopbcak(int enable) {
   return any ? 1 : 0;
 }
 
-int Vantor_API::Enable_Deep_System_Loopback_GB2() { return SetDeepLoopback(*this, true); }
+int board::Vantor_API::Enable_Deep_System_Loopback_GB2() { return SetDeepLoopback(*this, true); }
 
-int Vantor_API::Disable_Deep_System_Loopback_GB2() { return SetDeepLoopback(*this, false); }
+int board::Vantor_API::Disable_Deep_System_Loopback_GB2() { return SetDeepLoopback(*this, false); }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <array>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/board.h"
 #include "calibration/output_level_forms.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
@@ -19,7 +19,12 @@
 #include "registers/session.h"
 #include "transport/packets.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 using calibration::TruncateToCode;
@@ -97,8 +102,9 @@ bool WriteLevelThroughEqualiser(Vantor_API& b, int port, std::uint16_t level) {
 }
 
 }  // namespace
+}  // namespace signal
 
-int Vantor_API::CML_OutputDriver(int channel, double value) {
+int board::Vantor_API::CML_OutputDriver(int channel, double value) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kCML_OutputDriver, channel);
   const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
@@ -115,7 +121,7 @@ int Vantor_API::CML_OutputDriver(int channel, double value) {
   return Status(WriteBoardRegister(*this, port, registers::RegCmlDriver, code));
 }
 
-int Vantor_API::OutputLevel(int channel, double mv) {
+int board::Vantor_API::OutputLevel(int channel, double mv) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kOutputLevel, channel);
   WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusOutputLevel, mv);
@@ -164,7 +170,7 @@ int Vantor_API::OutputLevel(int channel, double mv) {
   return result;
 }
 
-int Vantor_API::TQ536bHVAmpltiude(double mv, double parameterA, double parameterB) {
+int board::Vantor_API::TQ536bHVAmpltiude(double mv, double parameterA, double parameterB) {
   WriteBoardRegister(*this, registers::kHvPort, registers::RegOutputLevel, registers::kHvDriverLevel);
   WriteStatusToEEProm(registers::kHvPort, model::kStatusOutputLevel, mv);
   const std::int32_t code = EvaluatedCode(*this, registers::kHvPort, mv, kHvHighRateFromGbps, 0);
@@ -177,21 +183,21 @@ int Vantor_API::TQ536bHVAmpltiude(double mv, double parameterA, double parameter
   return Status(any);
 }
 
-int Vantor_API::ErrorInserationMode(int channel, std::uint16_t value) {
+int board::Vantor_API::ErrorInserationMode(int channel, std::uint16_t value) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kErrorInserationMode, channel);
   WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusErrorInsertion, value);
   return Status(WriteBoardRegister(*this, route.block, registers::RegErrorInsertion, value));
 }
 
-int Vantor_API::InnerEyeLevel(int channel, int level) {
+int board::Vantor_API::InnerEyeLevel(int channel, int level) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kInnerEyeLevel, channel);
   WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusInnerEyeLevel, level);
   return Status(WriteBoardRegister(*this, route.block, registers::RegInnerEyeLevel, LowWord(level)));
 }
 
-double Vantor_API::TempRead(int block) {
+double board::Vantor_API::TempRead(int block) {
   if (!IsHostChannel(block)) return 0.0;
   const bool ok =
       hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), registers::RegTemperature, &regWord);
@@ -199,4 +205,4 @@ double Vantor_API::TempRead(int block) {
   return ok ? static_cast<double>(regWord) : 0.0;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

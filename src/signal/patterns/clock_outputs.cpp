@@ -5,8 +5,8 @@
 #include <array>
 #include <optional>
 
-#include "board/board_access.h"
 #include "board/board.h"
+#include "board/board_access.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/clock_outputs.h"
@@ -15,10 +15,14 @@
 #include "signal/planned_rates/rate_bands.h"
 #include "transport/packets.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
-using namespace vantor::signal;
 
 using transport::kRead;
 using transport::kWrite;
@@ -127,8 +131,9 @@ class Accesses {
 };
 
 }  // namespace
+}  // namespace signal
 
-std::int32_t Vantor_API::ClockOut(int group, int divider) {
+std::int32_t board::Vantor_API::ClockOut(int group, int divider) {
   // The group is a register block.
   if (!IsHostChannel(group)) return 0;
   Accesses io(*this);
@@ -146,7 +151,7 @@ std::int32_t Vantor_API::ClockOut(int group, int divider) {
   return io.OneUnlessGone();
 }
 
-std::int32_t Vantor_API::ClockOut6b(int /*first: no effect*/, int selection) {
+std::int32_t board::Vantor_API::ClockOut6b(int /*first: no effect*/, int selection) {
   Accesses io(*this);
   io.Cache(0, selection);
   lastStatus = io.Write(0, registers::RegClockOutSelect, selection == 0 ? kSelect6bDirect : kSelect6bPattern);
@@ -155,7 +160,7 @@ std::int32_t Vantor_API::ClockOut6b(int /*first: no effect*/, int selection) {
   return lastStatus;
 }
 
-std::int32_t Vantor_API::ClockOut12B(int selection) {
+std::int32_t board::Vantor_API::ClockOut12B(int selection) {
   // The selection indexes the code table.
   if (!IsSelection(selection)) return 0;
   Accesses io(*this);
@@ -163,7 +168,7 @@ std::int32_t Vantor_API::ClockOut12B(int selection) {
   return io.Write(0, registers::RegClockOutSelect, kCodes12B[static_cast<std::size_t>(selection)]);
 }
 
-std::int32_t Vantor_API::ClockOut5882(int selection, int mode) {
+std::int32_t board::Vantor_API::ClockOut5882(int selection, int mode) {
   // The selection indexes the code tables and the line rates, and picks block 5 + selection.
   if (!IsSelection(selection)) return 0;
   Accesses io(*this);
@@ -175,7 +180,7 @@ std::int32_t Vantor_API::ClockOut5882(int selection, int mode) {
   return ConfigureClockOut(selection, mode) != 0 ? 1 : 0;
 }
 
-std::int32_t Vantor_API::ClockOut12A(int selection, int a, int b) {
+std::int32_t board::Vantor_API::ClockOut12A(int selection, int a, int b) {
   Accesses io(*this);
   io.Cache(0, PackedCode(selection, a, b));
   io.Write(0, registers::RegClockOutSelect, LowWord(selection));
@@ -192,7 +197,7 @@ std::int32_t Vantor_API::ClockOut12A(int selection, int a, int b) {
   return io.OneUnlessGone();
 }
 
-std::int32_t Vantor_API::ClockOut5491(int selection, int settingBlock, int a, int b) {
+std::int32_t board::Vantor_API::ClockOut5491(int selection, int settingBlock, int a, int b) {
   // settingBlock and a are register blocks.
   if (!IsHostChannel(settingBlock) || !IsHostChannel(a)) return 0;
   Accesses io(*this);
@@ -204,14 +209,14 @@ std::int32_t Vantor_API::ClockOut5491(int selection, int settingBlock, int a, in
   return io.OneUnlessGone();
 }
 
-std::int32_t Vantor_API::ClockOut5917(int selection) {
+std::int32_t board::Vantor_API::ClockOut5917(int selection) {
   Accesses io(*this);
   return io.Write(0, registers::RegClockOutSelect,
                   static_cast<std::uint16_t>(static_cast<std::uint32_t>(selection) +
                                              kSelectionOffset5917));
 }
 
-std::int32_t Vantor_API::ClockOut5528(int selection, int modeBlock, int mode) {
+std::int32_t board::Vantor_API::ClockOut5528(int selection, int modeBlock, int mode) {
   if (!IsHostChannel(modeBlock)) return 0;
   Accesses io(*this);
   io.Cache(0, PackedCode(selection, modeBlock, mode));
@@ -222,7 +227,7 @@ std::int32_t Vantor_API::ClockOut5528(int selection, int modeBlock, int mode) {
   return io.OneUnlessGone();
 }
 
-std::int32_t Vantor_API::ClockOutVRQrevB(int sourceBlock, int outBlock, int code) {
+std::int32_t board::Vantor_API::ClockOutVRQrevB(int sourceBlock, int outBlock, int code) {
   if (!IsHostChannel(sourceBlock) || !IsHostChannel(outBlock)) return 0;
   Accesses io(*this);
   io.Cache(0, PackedCodeVrq(code, outBlock, sourceBlock));
@@ -230,7 +235,7 @@ std::int32_t Vantor_API::ClockOutVRQrevB(int sourceBlock, int outBlock, int code
   return io.Write(static_cast<std::uint16_t>(outBlock), registers::RegClockOutSelect, LowWord(code));
 }
 
-std::int32_t Vantor_API::TXClockOut_RateOverEight() {
+std::int32_t board::Vantor_API::TXClockOut_RateOverEight() {
   Accesses io(*this);
   if (boardModel == model::kModel5765) {
     io.Write(0, registers::RegDeviceAddress, registers::DevClockOutControl);
@@ -243,7 +248,7 @@ std::int32_t Vantor_API::TXClockOut_RateOverEight() {
   return io.OneUnlessGone();
 }
 
-std::int32_t Vantor_API::ConfigureClockOut(int selection, int mode) {
+std::int32_t board::Vantor_API::ConfigureClockOut(int selection, int mode) {
   if (!IsSelection(selection)) return 0;
   const auto block = static_cast<std::uint16_t>(kDividerBlockBase + selection);
   const double rate = channelLineRate[selection];
@@ -264,6 +269,6 @@ std::int32_t Vantor_API::ConfigureClockOut(int selection, int mode) {
   return divider && io.OneUnlessGone() ? 1 : 0;
 }
 
-bool Vantor_API::ReturnTrueStub(int /*first*/, int /*second*/) { return true; }
+bool board::Vantor_API::ReturnTrueStub(int /*first*/, int /*second*/) { return true; }
 
-}  // namespace vantor::board
+}  // namespace vantor

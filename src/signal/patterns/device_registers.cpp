@@ -6,15 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "board/board_access.h"
 #include "board/board.h"
+#include "board/board_access.h"
 #include "model/models.h"
 #include "registers/patterns.h"
 #include "registers/periphery.h"
 #include "registers/session.h"
 #include "transport/packets.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 
@@ -121,17 +126,18 @@ class PatternDevice {
 };
 
 }  // namespace
+}  // namespace signal
 
-std::int32_t Vantor_API::WriteDeviceRegister(std::uint16_t port, std::uint16_t page,
-                                             std::uint16_t address, std::uint16_t value) {
+std::int32_t board::Vantor_API::WriteDeviceRegister(std::uint16_t port, std::uint16_t page,
+                                                    std::uint16_t address, std::uint16_t value) {
   const int block = DeviceBlock(*this, port, page);
   if (block < 0) return 0;
   // The result is that of the data write.
   return AccessDevice(*this, kWrite, block, address, &value).moved ? 1 : 0;
 }
 
-std::uint16_t Vantor_API::ReadDeviceRegister(std::uint16_t port, std::uint16_t page,
-                                             std::uint16_t address) {
+std::uint16_t board::Vantor_API::ReadDeviceRegister(std::uint16_t port, std::uint16_t page,
+                                                    std::uint16_t address) {
   const int block = DeviceBlock(*this, port, page);
   if (block < 0) return 0;
   std::uint16_t word = 0;
@@ -140,7 +146,7 @@ std::uint16_t Vantor_API::ReadDeviceRegister(std::uint16_t port, std::uint16_t p
   return word;
 }
 
-bool Vantor_API::ParsePam4Word(const char* text, std::uint16_t* word) {
+bool board::Vantor_API::ParsePam4Word(const char* text, std::uint16_t* word) {
   if (text == nullptr || word == nullptr) return false;
   std::uint16_t value = 0;
   // Characters are taken in order and the first bad one stops: the terminator never passes.
@@ -153,7 +159,7 @@ bool Vantor_API::ParsePam4Word(const char* text, std::uint16_t* word) {
   return true;
 }
 
-bool Vantor_API::ParseHexWord(const char* text, std::uint16_t* word) {
+bool board::Vantor_API::ParseHexWord(const char* text, std::uint16_t* word) {
   if (text == nullptr || word == nullptr) return false;
   std::uint16_t value = 0;
   for (int i = 0; i < kHexDigitsPerWord; ++i) {
@@ -167,7 +173,7 @@ bool Vantor_API::ParseHexWord(const char* text, std::uint16_t* word) {
   return true;
 }
 
-bool Vantor_API::ParseBinaryWord(const char* text, std::uint16_t* word) {
+bool board::Vantor_API::ParseBinaryWord(const char* text, std::uint16_t* word) {
   if (text == nullptr || word == nullptr) return false;
   *word = 0;
   // The last group is read first: a text shorter than one word is rejected before it is read
@@ -184,7 +190,8 @@ bool Vantor_API::ParseBinaryWord(const char* text, std::uint16_t* word) {
   return true;
 }
 
-std::uint8_t Vantor_API::SetPAM4UserDefinedPattern(int channel, std::string text, int format) {
+std::uint8_t board::Vantor_API::SetPAM4UserDefinedPattern(int channel, std::string text,
+                                                          int format) {
   // Two lanes per device: the channel picks the port and the lane. A channel the port rules
   // would move outside blocks 0 to 15 is refused before anything is sent.
   if (!IsHostChannel(channel)) return 0;
@@ -239,4 +246,4 @@ std::uint8_t Vantor_API::SetPAM4UserDefinedPattern(int channel, std::string text
   return device.complete() ? 1 : 0;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -3,17 +3,22 @@
 #include <algorithm>
 #include <array>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
 #include "board/settle.h"
-#include "board/board.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/patterns.h"
 #include "registers/periphery.h"
 #include "transport/packets.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 
@@ -104,9 +109,10 @@ void WritePatternRegister(Vantor_API& b, int port, std::uint16_t address, std::u
 double CachedLow16(int value) { return LowWord(value); }
 
 }  // namespace
+}  // namespace signal
 
-std::int32_t Vantor_API::SetPRBSPattern(int channel, int pattern, int optionA, int invert,
-                                        int optionB) {
+std::int32_t board::Vantor_API::SetPRBSPattern(int channel, int pattern, int optionA, int invert,
+                                               int optionB) {
   if (!IsHostChannel(channel)) return 0;
   if (boardModel == model::kModel5846 && pattern == kPattern5846Missing) pattern = kPattern5846Substitute;
   const ChannelRoute route = Route(*this, Operation::kSetPRBSPattern, channel);
@@ -139,7 +145,7 @@ std::int32_t Vantor_API::SetPRBSPattern(int channel, int pattern, int optionA, i
   return lastStatus;
 }
 
-std::int32_t Vantor_API::TXReset(int group) {
+std::int32_t board::Vantor_API::TXReset(int group) {
   // A block number has four bits: groups 0 to 3 reach blocks 0 to 15.
   if (group < 0 || group >= registers::kTxResetGroups) return 0;
   bool any = false;
@@ -157,7 +163,7 @@ std::int32_t Vantor_API::TXReset(int group) {
   return any ? 1 : 0;
 }
 
-std::int32_t Vantor_API::SetTxUserPattern(int channel, std::uint64_t pattern) {
+std::int32_t board::Vantor_API::SetTxUserPattern(int channel, std::uint64_t pattern) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kSetTxUserPattern, channel);
   if (!route.Valid()) return 0;
@@ -185,7 +191,7 @@ std::int32_t Vantor_API::SetTxUserPattern(int channel, std::uint64_t pattern) {
   return lastStatus;
 }
 
-std::int32_t Vantor_API::GetTxUserPattern(int channel, std::uint64_t* pattern) {
+std::int32_t board::Vantor_API::GetTxUserPattern(int channel, std::uint64_t* pattern) {
   if (!IsHostChannel(channel) || pattern == nullptr) return 0;
   const ChannelRoute route = Route(*this, Operation::kGetTxUserPattern, channel);
   if (!route.Valid()) return 0;
@@ -204,8 +210,8 @@ std::int32_t Vantor_API::GetTxUserPattern(int channel, std::uint64_t* pattern) {
   return all ? 1 : 0;
 }
 
-std::int32_t Vantor_API::SetTxUserPattern12B(int channel, std::uint64_t firstWord,
-                                             std::uint64_t secondWord) {
+std::int32_t board::Vantor_API::SetTxUserPattern12B(int channel, std::uint64_t firstWord,
+                                                    std::uint64_t secondWord) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kSetTxUserPattern12B, channel);
   if (!route.Valid()) return 0;
@@ -224,8 +230,9 @@ std::int32_t Vantor_API::SetTxUserPattern12B(int channel, std::uint64_t firstWor
   return lastStatus;
 }
 
-std::int32_t Vantor_API::SetTxUserPatternPAM(int channel, std::uint64_t firstWord,
-                                             std::uint64_t secondWord, std::uint64_t thirdWord) {
+std::int32_t board::Vantor_API::SetTxUserPatternPAM(int channel, std::uint64_t firstWord,
+                                                    std::uint64_t secondWord,
+                                                    std::uint64_t thirdWord) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kSetTxUserPatternPAM, channel);
   if (!route.Valid()) return 0;
@@ -240,4 +247,4 @@ std::int32_t Vantor_API::SetTxUserPatternPAM(int channel, std::uint64_t firstWor
   return lastStatus;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -10,13 +10,18 @@
 // the bytes of an earlier reply.
 #include <cstdint>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
-#include "board/board.h"
 #include "model/models.h"
 #include "registers/periphery.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 
@@ -37,11 +42,13 @@ const registers::SfpRegisters& SfpRegistersOf(const Vantor_API& b) {
 }
 
 }  // namespace
+}  // namespace signal
 
 // ---------------------------------------------------------------------------------------------
 // QSFP
 
-bool Vantor_API::QSFP_SetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t value) {
+bool board::Vantor_API::QSFP_SetRegister(std::uint16_t cage, std::uint16_t address,
+                                         std::uint16_t value) {
   if (!IsHostChannel(cage)) return false;
   regWord = address;
   const bool addressed =
@@ -51,7 +58,8 @@ bool Vantor_API::QSFP_SetRegister(std::uint16_t cage, std::uint16_t address, std
   return transferOk != 0;
 }
 
-bool Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address, std::uint16_t* value) {
+bool board::Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address,
+                                         std::uint16_t* value) {
   if (!IsHostChannel(cage)) return false;
   regWord = address;
   const bool addressed =
@@ -62,7 +70,7 @@ bool Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t address, std
   return transferOk != 0;
 }
 
-bool Vantor_API::ReadQsfp3V3Current(std::uint16_t cage, double* value) {
+bool board::Vantor_API::ReadQsfp3V3Current(std::uint16_t cage, double* value) {
   if (!IsHostChannel(cage)) return false;
   regWord = 0;
   transferOk = hwLayer.AccessRegister(transport::kRead, cage, registers::RegQsfp3v3Current, &regWord);
@@ -70,10 +78,11 @@ bool Vantor_API::ReadQsfp3V3Current(std::uint16_t cage, double* value) {
   return transferOk != 0;
 }
 
-bool Vantor_API::QSFP_P3V3_Current_Monitor(std::uint16_t cage, double* value) {
+bool board::Vantor_API::QSFP_P3V3_Current_Monitor(std::uint16_t cage, double* value) {
   return ReadQsfp3V3Current(cage, value);
 }
 
+namespace signal {
 namespace {
 
 // A pin of a QSFP cage read as a flag: nonzero is set.
@@ -101,42 +110,43 @@ bool WriteQsfpPin(Vantor_API& b, std::uint16_t cage, std::uint16_t pin, std::uin
 }
 
 }  // namespace
+}  // namespace signal
 
-bool Vantor_API::QSFP_MODPRS(std::uint16_t cage, std::uint8_t* present) {
+bool board::Vantor_API::QSFP_MODPRS(std::uint16_t cage, std::uint8_t* present) {
   return ReadQsfpPin(*this, cage, registers::RegQsfpModPrs, present);
 }
 
-bool Vantor_API::QSFP_LPMODE(std::uint16_t cage, std::uint8_t on) {
+bool board::Vantor_API::QSFP_LPMODE(std::uint16_t cage, std::uint8_t on) {
   return WriteQsfpPin(*this, cage, registers::RegQsfpLpMode, PinLevel(on));
 }
 
-bool Vantor_API::QSFP_RESET(std::uint16_t cage, std::uint8_t on) {
+bool board::Vantor_API::QSFP_RESET(std::uint16_t cage, std::uint8_t on) {
   return WriteQsfpPin(*this, cage, registers::RegQsfpReset, PinLevel(on));
 }
 
-bool Vantor_API::QSFP_MODSEL(std::uint16_t cage, std::uint8_t on) {
+bool board::Vantor_API::QSFP_MODSEL(std::uint16_t cage, std::uint8_t on) {
   if (!IsHostChannel(cage)) return false;
   transferOk = 0;
   return WriteQsfpPin(*this, cage, registers::RegQsfpModSel, PinLevel(on));
 }
 
-bool Vantor_API::QSFP_IntL(std::uint16_t cage, std::uint8_t* state) {
+bool board::Vantor_API::QSFP_IntL(std::uint16_t cage, std::uint8_t* state) {
   return ReadQsfpPin(*this, cage, registers::RegQsfpIntL, state);
 }
 
-bool Vantor_API::QSFP_GetVCC(std::uint16_t cage, double* value) {
+bool board::Vantor_API::QSFP_GetVCC(std::uint16_t cage, double* value) {
   return ReadQsfpMonitor(*this, cage, registers::RegQsfpVcc, value);
 }
 
-bool Vantor_API::QSFP_Get_VCCTX(std::uint16_t cage, double* value) {
+bool board::Vantor_API::QSFP_Get_VCCTX(std::uint16_t cage, double* value) {
   return ReadQsfpMonitor(*this, cage, registers::RegQsfpVccTx, value);
 }
 
-bool Vantor_API::QSFP_Get_VCCRX(std::uint16_t cage, double* value) {
+bool board::Vantor_API::QSFP_Get_VCCRX(std::uint16_t cage, double* value) {
   return ReadQsfpMonitor(*this, cage, registers::RegQsfpVccRx, value);
 }
 
-bool Vantor_API::QSFP_Get_temperature(std::uint16_t cage, double* value) {
+bool board::Vantor_API::QSFP_Get_temperature(std::uint16_t cage, double* value) {
   if (!IsHostChannel(cage)) return false;
   transferOk = 0;
   regWord = 0;
@@ -152,32 +162,32 @@ bool Vantor_API::QSFP_Get_temperature(std::uint16_t cage, double* value) {
   return transferOk != 0;
 }
 
-bool Vantor_API::QSFP_Get_TX_Current(std::uint16_t cage, double* value) {
+bool board::Vantor_API::QSFP_Get_TX_Current(std::uint16_t cage, double* value) {
   regWord = 0;
   return ReadQsfpMonitor(*this, cage, registers::RegQsfpTxCurrent, value);
 }
 
-bool Vantor_API::QSFP_Get_RX_Current(std::uint16_t cage, double* value) {
+bool board::Vantor_API::QSFP_Get_RX_Current(std::uint16_t cage, double* value) {
   regWord = 0;
   return ReadQsfpMonitor(*this, cage, registers::RegQsfpRxCurrent, value);
 }
 
-bool Vantor_API::QSFP_SetPower(std::uint16_t cage, std::uint16_t value) {
+bool board::Vantor_API::QSFP_SetPower(std::uint16_t cage, std::uint16_t value) {
   return WriteQsfpPin(*this, cage, registers::RegQsfpPower, value);
 }
 
-bool Vantor_API::QSFP_Block_Write(std::uint8_t firstSelector, std::uint8_t count,
-                                  std::uint8_t secondSelector, const std::uint8_t* data) {
+bool board::Vantor_API::QSFP_Block_Write(std::uint8_t firstSelector, std::uint8_t count,
+                                         std::uint8_t secondSelector, const std::uint8_t* data) {
   // More bytes than fit one request are refused by the transport before anything is sent.
   return hwLayer.WriteModuleBlock(firstSelector, count, secondSelector, data);
 }
 
-bool Vantor_API::QSFP_Block_Read(std::uint8_t firstSelector, std::uint8_t count,
-                                 std::uint8_t secondSelector, std::uint8_t* destination) {
+bool board::Vantor_API::QSFP_Block_Read(std::uint8_t firstSelector, std::uint8_t count,
+                                        std::uint8_t secondSelector, std::uint8_t* destination) {
   return hwLayer.ReadModuleBlock(firstSelector, count, secondSelector, destination);
 }
 
-bool Vantor_API::SetQsfpI2cControlExternal(std::uint8_t external) {
+bool board::Vantor_API::SetQsfpI2cControlExternal(std::uint8_t external) {
   regWord = external != 0 ? 1 : 0;
   return AccessBoardRegister(transport::kWrite, 0, registers::RegQsfpI2cExternal, &regWord) != 0;
 }
@@ -185,6 +195,7 @@ bool Vantor_API::SetQsfpI2cControlExternal(std::uint8_t external) {
 // ---------------------------------------------------------------------------------------------
 // SFP
 
+namespace signal {
 namespace {
 
 using SfpRegister = std::uint16_t registers::SfpRegisters::*;
@@ -220,20 +231,21 @@ bool AddressSfpMemory(Vantor_API& b, std::uint16_t port, std::uint16_t address,
 }
 
 }  // namespace
+}  // namespace signal
 
-bool Vantor_API::SFP_Read_SlaveAddress(std::uint32_t* value, std::uint16_t port) {
+bool board::Vantor_API::SFP_Read_SlaveAddress(std::uint32_t* value, std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &registers::SfpRegisters::slaveAddress);
   *value = ValueRead(transferOk != 0, std::uint32_t{regWord});
   return transferOk != 0;
 }
 
-bool Vantor_API::SFP_Set_SlaveAddress(std::uint16_t value, std::uint16_t port) {
+bool board::Vantor_API::SFP_Set_SlaveAddress(std::uint16_t value, std::uint16_t port) {
   return IsHostChannel(port) && WriteSfp(*this, port, &registers::SfpRegisters::slaveAddress, value);
 }
 
-bool Vantor_API::SFP_Set_Register(std::uint16_t port, std::uint16_t address,
-                                  std::uint16_t slaveAddress, std::uint16_t value) {
+bool board::Vantor_API::SFP_Set_Register(std::uint16_t port, std::uint16_t address,
+                                         std::uint16_t slaveAddress, std::uint16_t value) {
   if (!IsHostChannel(port)) return false;
   const bool addressed = AddressSfpMemory(*this, port, address, slaveAddress);
   const bool stored = WriteSfp(*this, port, &registers::SfpRegisters::i2cData, value);
@@ -241,8 +253,8 @@ bool Vantor_API::SFP_Set_Register(std::uint16_t port, std::uint16_t address,
   return transferOk != 0;
 }
 
-bool Vantor_API::SFP_Get_Register(std::uint16_t port, std::uint16_t address,
-                                  std::uint16_t slaveAddress, std::uint16_t* value) {
+bool board::Vantor_API::SFP_Get_Register(std::uint16_t port, std::uint16_t address,
+                                         std::uint16_t slaveAddress, std::uint16_t* value) {
   if (!IsHostChannel(port)) return false;
   const bool addressed = AddressSfpMemory(*this, port, address, slaveAddress);
   const bool loaded = ReadSfp(*this, port, &registers::SfpRegisters::i2cData);
@@ -253,56 +265,56 @@ bool Vantor_API::SFP_Get_Register(std::uint16_t port, std::uint16_t address,
 
 // The pin readers return the pin's state (false when the pin was not read, also for the
 // active-low pins); the read's success goes to transferOk.
-bool Vantor_API::SFP_TX_FaultStatus(std::uint16_t port) {
+bool board::Vantor_API::SFP_TX_FaultStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &registers::SfpRegisters::txFault);
   return ValueRead(transferOk != 0, regWord != 0);
 }
 
-bool Vantor_API::SFP_RX_LOSStatus(std::uint16_t port) {
+bool board::Vantor_API::SFP_RX_LOSStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &registers::SfpRegisters::rxLos);
   return ValueRead(transferOk != 0, regWord != 0);
 }
 
-bool Vantor_API::SFP_TX_Disable(std::uint16_t value, std::uint16_t port) {
+bool board::Vantor_API::SFP_TX_Disable(std::uint16_t value, std::uint16_t port) {
   return IsHostChannel(port) && WriteSfp(*this, port, &registers::SfpRegisters::txDisable, value);
 }
 
-bool Vantor_API::SFP_TX_DisableStatus(std::uint16_t port) {
+bool board::Vantor_API::SFP_TX_DisableStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
   const bool read = ReadSfp(*this, port, &registers::SfpRegisters::txDisable);
   return ValueRead(read, regWord != 1);
 }
 
-bool Vantor_API::SFP_Module_Present(std::uint16_t port) {
+bool board::Vantor_API::SFP_Module_Present(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &registers::SfpRegisters::present);
   return ValueRead(transferOk != 0, regWord != 1);  // the present pin is active low
 }
 
-bool Vantor_API::SFP_RS0_RateSelect(std::uint16_t value, std::uint16_t port) {
+bool board::Vantor_API::SFP_RS0_RateSelect(std::uint16_t value, std::uint16_t port) {
   return IsHostChannel(port) && WriteSfp(*this, port, &registers::SfpRegisters::rs0, value);
 }
 
-bool Vantor_API::SFP_RS1_RateSelect(std::uint16_t value, std::uint16_t port) {
+bool board::Vantor_API::SFP_RS1_RateSelect(std::uint16_t value, std::uint16_t port) {
   return IsHostChannel(port) && WriteSfp(*this, port, &registers::SfpRegisters::rs1, value);
 }
 
-bool Vantor_API::SFP_RS0_RateStatus(std::uint16_t port) {
+bool board::Vantor_API::SFP_RS0_RateStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
   const bool read = ReadSfp(*this, port, &registers::SfpRegisters::rs0, SfpBlock::Port);
   return ValueRead(read, regWord != 0);
 }
 
-bool Vantor_API::SFP_RS1_RateStatus(std::uint16_t port) {
+bool board::Vantor_API::SFP_RS1_RateStatus(std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
   const bool read = ReadSfp(*this, port, &registers::SfpRegisters::rs1, SfpBlock::Port);
   return ValueRead(read, regWord != 0);
 }
 
 // One monitor per board: the port is not used, but a port outside 0-15 is refused all the same.
-bool Vantor_API::SFP_Get_Temperature(std::uint32_t port, double* value) {
+bool board::Vantor_API::SFP_Get_Temperature(std::uint32_t port, double* value) {
   if (!IsHostChannel(port)) return false;
   if (boardModel != model::kModel5984) {
     transferOk = 0;
@@ -313,7 +325,7 @@ bool Vantor_API::SFP_Get_Temperature(std::uint32_t port, double* value) {
   return transferOk != 0;
 }
 
-bool Vantor_API::SFP_Get_Volt_sens(double* value, std::uint32_t port) {
+bool board::Vantor_API::SFP_Get_Volt_sens(double* value, std::uint32_t port) {
   if (!IsHostChannel(port) || boardModel != model::kModel5984) return false;
   transferOk = ReadSfp(*this, 0, &registers::SfpRegisters::voltage);
   // The monitor's high byte, a whole number.
@@ -321,7 +333,7 @@ bool Vantor_API::SFP_Get_Volt_sens(double* value, std::uint32_t port) {
   return transferOk != 0;
 }
 
-bool Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) {
+bool board::Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) {
   if (!IsHostChannel(port)) return false;
   transferOk = ReadSfp(*this, port, &registers::SfpRegisters::current, SfpBlock::Port);
   *value = ValueRead(transferOk != 0, static_cast<double>(regWord >> 8));
@@ -331,7 +343,7 @@ bool Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) {
 // ---------------------------------------------------------------------------------------------
 // XFP
 
-bool Vantor_API::XFP_SetRegister(std::uint16_t address, std::uint16_t value) {
+bool board::Vantor_API::XFP_SetRegister(std::uint16_t address, std::uint16_t value) {
   regWord = address;
   const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, registers::RegXfpI2cAddress, &regWord);
   const bool stored = WriteBoardRegister(*this, 0, registers::RegXfpI2cData, value);
@@ -339,7 +351,7 @@ bool Vantor_API::XFP_SetRegister(std::uint16_t address, std::uint16_t value) {
   return transferOk != 0;
 }
 
-bool Vantor_API::XFP_GetRegister(std::uint16_t address, std::uint16_t* value) {
+bool board::Vantor_API::XFP_GetRegister(std::uint16_t address, std::uint16_t* value) {
   regWord = address;
   const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, registers::RegXfpI2cAddress, &regWord);
   const bool loaded = hwLayer.AccessRegister(transport::kRead, 0, registers::RegXfpI2cData, &valueWord);
@@ -348,12 +360,13 @@ bool Vantor_API::XFP_GetRegister(std::uint16_t address, std::uint16_t* value) {
   return transferOk != 0;
 }
 
-bool Vantor_API::XFP_Interrupt(std::uint16_t value) {
+bool board::Vantor_API::XFP_Interrupt(std::uint16_t value) {
   // The pin's level stays in the cell; only the read's success is reported.
   auxWord = value;
   return hwLayer.AccessRegister(transport::kRead, 0, registers::RegXfpInterrupt, &auxWord);
 }
 
+namespace signal {
 namespace {
 
 std::uint32_t ReadXfpPin(Vantor_API& b, std::uint16_t pin) {
@@ -367,26 +380,33 @@ bool WriteXfpPin(Vantor_API& b, std::uint16_t pin, std::uint16_t value) {
 }
 
 }  // namespace
+}  // namespace signal
 
-std::uint32_t Vantor_API::XFP_RXLOSStatus() { return ReadXfpPin(*this, registers::RegXfpRxLos); }
+std::uint32_t board::Vantor_API::XFP_RXLOSStatus() {
+  return ReadXfpPin(*this, registers::RegXfpRxLos);
+}
 
-std::uint32_t Vantor_API::XFP_TXFaultStatus() { return ReadXfpPin(*this, registers::RegXfpTxFault); }
+std::uint32_t board::Vantor_API::XFP_TXFaultStatus() {
+  return ReadXfpPin(*this, registers::RegXfpTxFault);
+}
 
-std::uint32_t Vantor_API::XFP_ModulePresent() { return ReadXfpPin(*this, registers::RegXfpPresent); }
+std::uint32_t board::Vantor_API::XFP_ModulePresent() {
+  return ReadXfpPin(*this, registers::RegXfpPresent);
+}
 
-bool Vantor_API::XFP_TXDisable(std::uint16_t value) {
+bool board::Vantor_API::XFP_TXDisable(std::uint16_t value) {
   return WriteXfpPin(*this, registers::RegXfpTxDisable, value);
 }
 
-std::uint32_t Vantor_API::XFP_ModuleSelection(std::uint16_t value) {
+std::uint32_t board::Vantor_API::XFP_ModuleSelection(std::uint16_t value) {
   return WriteXfpPin(*this, registers::RegXfpModuleSelect, value) ? 1 : 0;
 }
 
-std::uint32_t Vantor_API::XFP_PowerDown(std::uint16_t value) {
+std::uint32_t board::Vantor_API::XFP_PowerDown(std::uint16_t value) {
   return WriteXfpPin(*this, registers::RegXfpPowerDown, value) ? 1 : 0;
 }
 
-bool Vantor_API::XFP_GetVolt_sens(std::uint16_t port, double* supply) {
+bool board::Vantor_API::XFP_GetVolt_sens(std::uint16_t port, double* supply) {
   // The port goes to the sense register as its value; one outside 0-15 is refused, nothing sent.
   if (!IsHostChannel(port)) return false;
   // Only the 1.8 V and the 5.0 V supplies have a sense register; for any other supply nothing
@@ -399,4 +419,4 @@ bool Vantor_API::XFP_GetVolt_sens(std::uint16_t port, double* supply) {
   return transferOk != 0;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

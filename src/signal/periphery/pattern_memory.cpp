@@ -4,11 +4,16 @@
 // lie within 0-15 so that it cannot run into the write bit of the request.
 #include <cstdint>
 
-#include "board/board_access.h"
 #include "board/board.h"
+#include "board/board_access.h"
 #include "registers/periphery.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 
@@ -20,21 +25,22 @@ constexpr std::uint64_t kPieceMask = 0xFFFF;
 std::uint8_t Direction(int write) { return write != 0 ? transport::kWrite : transport::kRead; }
 
 }  // namespace
+}  // namespace signal
 
-std::int32_t Vantor_API::FPGA_Write_PatternLength(int block, std::uint16_t length) {
+std::int32_t board::Vantor_API::FPGA_Write_PatternLength(int block, std::uint16_t length) {
   if (!IsHostChannel(block)) return 0;
   return AccessBoardRegister(transport::kWrite, static_cast<std::uint16_t>(block), registers::RegPatternLength,
                              &length);
 }
 
-std::int32_t Vantor_API::FPGA_Read_PatternLength(int block, std::uint16_t* length) {
+std::int32_t board::Vantor_API::FPGA_Read_PatternLength(int block, std::uint16_t* length) {
   if (!IsHostChannel(block)) return 0;
   *length = 0;
   return AccessBoardRegister(transport::kRead, static_cast<std::uint16_t>(block), registers::RegPatternLength,
                              length);
 }
 
-std::int32_t Vantor_API::FPGA_Pattern_Data(int block, int write, std::uint64_t* data) {
+std::int32_t board::Vantor_API::FPGA_Pattern_Data(int block, int write, std::uint64_t* data) {
   if (!IsHostChannel(block)) return 0;
   const std::uint8_t direction = Direction(write);
   std::uint16_t pieces[registers::kPatternDataRegisters];
@@ -57,13 +63,14 @@ std::int32_t Vantor_API::FPGA_Pattern_Data(int block, int write, std::uint64_t* 
   return (direction == transport::kWrite ? any : all) ? 1 : 0;
 }
 
-std::int32_t Vantor_API::FPGA_Clk_Output_Divider(int block, int write, std::uint16_t* value) {
+std::int32_t board::Vantor_API::FPGA_Clk_Output_Divider(int block, int write,
+                                                        std::uint16_t* value) {
   if (!IsHostChannel(block)) return 0;
   return AccessBoardRegister(Direction(write), static_cast<std::uint16_t>(block),
                              registers::RegClockOutputDivider, value);
 }
 
-std::int32_t Vantor_API::QuickSettings(
+std::int32_t board::Vantor_API::QuickSettings(
     std::uint8_t value1, std::uint8_t value2, std::uint8_t value3, std::uint8_t value4,
     std::uint8_t value5, std::uint8_t value6, std::uint8_t value7, std::uint8_t value8,
     std::uint8_t value9, std::uint8_t value10, std::uint16_t value11, std::uint8_t value12,
@@ -74,4 +81,4 @@ std::int32_t Vantor_API::QuickSettings(
              : 0;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -10,13 +10,18 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "board/board_access.h"
 #include "board/board.h"
+#include "board/board_access.h"
 #include "calibration/calibration_table.h"
 #include "model/models.h"
 #include "registers/periphery.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 
@@ -25,8 +30,9 @@ constexpr double kMaxSupplyVolts = 3.6;
 constexpr double kSetpointStepsPerVolt = 100.0;  // the setpoint counts 10 mV steps
 
 }  // namespace
+}  // namespace signal
 
-bool Vantor_API::Power_SetSource(std::uint8_t source) {
+bool board::Vantor_API::Power_SetSource(std::uint8_t source) {
   const int supplies = std::clamp(channelCount, 0, model::kMaxChannels) / registers::kChannelsPerSupply;
   // A board without supplies has nothing to switch: that is success on a board that is
   // connected, not on one never connected or gone.
@@ -44,7 +50,7 @@ bool Vantor_API::Power_SetSource(std::uint8_t source) {
   return transferOk != 0;
 }
 
-bool Vantor_API::Power_SetVoltage(std::uint16_t channel, double volts) {
+bool board::Vantor_API::Power_SetVoltage(std::uint16_t channel, double volts) {
   if (!IsHostChannel(channel)) return false;
   transferOk = 0;
   if (volts >= kMinSupplyVolts && volts <= kMaxSupplyVolts) {
@@ -55,7 +61,7 @@ bool Vantor_API::Power_SetVoltage(std::uint16_t channel, double volts) {
   return transferOk != 0;
 }
 
-bool Vantor_API::Power_ReadCurrent(std::uint32_t channel, double* current) {
+bool board::Vantor_API::Power_ReadCurrent(std::uint32_t channel, double* current) {
   if (!IsHostChannel(channel)) return false;
   const auto block = static_cast<std::uint16_t>(channel);
   transferOk = AccessBoardRegister(transport::kRead, block, registers::RegPowerCurrent, &valueWord) != 0;
@@ -63,8 +69,8 @@ bool Vantor_API::Power_ReadCurrent(std::uint32_t channel, double* current) {
   return transferOk != 0;
 }
 
-bool Vantor_API::Power_ReadVoltage(std::uint32_t channel, double* voltage, double* vccTx,
-                                   double* vccRx) {
+bool board::Vantor_API::Power_ReadVoltage(std::uint32_t channel, double* voltage, double* vccTx,
+                                          double* vccRx) {
   if (!IsHostChannel(channel)) return false;
   const auto block = static_cast<std::uint16_t>(channel);
   const bool read =
@@ -77,7 +83,8 @@ bool Vantor_API::Power_ReadVoltage(std::uint32_t channel, double* voltage, doubl
   return transferOk != 0;
 }
 
-bool Vantor_API::Power_SetNoiseFrequency_Amplitude(double frequency, std::uint8_t amplitude) {
+bool board::Vantor_API::Power_SetNoiseFrequency_Amplitude(double frequency,
+                                                          std::uint8_t amplitude) {
   const auto f = static_cast<std::uint32_t>(calibration::TruncateToCode(frequency));
   wordLow = LowWord(f);
   wordMid = HighWord(f);
@@ -89,20 +96,20 @@ bool Vantor_API::Power_SetNoiseFrequency_Amplitude(double frequency, std::uint8_
   return transferOk != 0;
 }
 
-bool Vantor_API::Power_EnableNoiseFilteringCapacitor(std::uint8_t on) {
+bool board::Vantor_API::Power_EnableNoiseFilteringCapacitor(std::uint8_t on) {
   regWord = on == 1 ? 0 : 1;  // the switch is inverted: 0 puts the capacitor in
   transferOk = AccessBoardRegister(transport::kWrite, 0, registers::RegNoiseFilterCap, &regWord) != 0;
   return transferOk != 0;
 }
 
-bool Vantor_API::Power_SetEnabled(std::uint16_t channel, std::uint8_t enable) {
+bool board::Vantor_API::Power_SetEnabled(std::uint16_t channel, std::uint8_t enable) {
   if (!IsHostChannel(channel)) return false;
   regWord = enable != 0 ? 0 : 1;  // the switch is inverted: 0 turns the supply on
   transferOk = AccessBoardRegister(transport::kWrite, channel, registers::RegPowerEnable, &regWord) != 0;
   return transferOk != 0;
 }
 
-bool Vantor_API::Power_GetEnabled(std::uint16_t channel, std::uint8_t* enabled) {
+bool board::Vantor_API::Power_GetEnabled(std::uint16_t channel, std::uint8_t* enabled) {
   if (!IsHostChannel(channel)) return false;
   transferOk = AccessBoardRegister(transport::kRead, channel, registers::RegPowerEnabled, &regWord) != 0;
   // The state pin reads 0 when on: a read that failed must not look like a supply that is on.
@@ -110,7 +117,7 @@ bool Vantor_API::Power_GetEnabled(std::uint16_t channel, std::uint8_t* enabled) 
   return transferOk != 0;
 }
 
-bool Vantor_API::CDR_SetLBW(std::uint32_t group, std::uint16_t bandwidth) {
+bool board::Vantor_API::CDR_SetLBW(std::uint32_t group, std::uint16_t bandwidth) {
   if (group >= registers::kCdrGroups) return false;
   bool ok = true;
   for (int lane = 0; lane < registers::kCdrLanes; ++lane) {
@@ -124,7 +131,7 @@ bool Vantor_API::CDR_SetLBW(std::uint32_t group, std::uint16_t bandwidth) {
   return transferOk != 0;
 }
 
-bool Vantor_API::CDR_GetLBW(std::uint32_t group, std::uint16_t* bandwidth) {
+bool board::Vantor_API::CDR_GetLBW(std::uint32_t group, std::uint16_t* bandwidth) {
   if (group >= registers::kCdrGroups) return false;
   // Lane 0 speaks for the group.
   const auto block = static_cast<std::uint16_t>(registers::kCdrLanes * group);
@@ -133,4 +140,4 @@ bool Vantor_API::CDR_GetLBW(std::uint32_t group, std::uint16_t* bandwidth) {
   return false;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -4,12 +4,17 @@
 // registers; the caller's block is the port, without channel map or model rules.
 #include <cstdint>
 
-#include "board/board_access.h"
 #include "board/board.h"
+#include "board/board_access.h"
 #include "registers/periphery.h"
 #include "registers/session.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 
@@ -50,14 +55,15 @@ std::int32_t SetTuningMode(Vantor_API& b, int block, std::uint16_t mode) {
 }
 
 }  // namespace
+}  // namespace signal
 
-void Vantor_API::SetAvagoRxConnectionStatus(int channel, std::uint8_t connected) {
+void board::Vantor_API::SetAvagoRxConnectionStatus(int channel, std::uint8_t connected) {
   // The table has sixteen entries; another channel is ignored.
   if (channel < 0 || channel >= calibration::kTableChannels) return;
   calibration.rxConnected[channel] = connected;
 }
 
-std::int32_t Vantor_API::SetAvagoCTLEvalue(int block, double ctleValue) {
+std::int32_t board::Vantor_API::SetAvagoCTLEvalue(int block, double ctleValue) {
   if (!IsHostChannel(block)) return 0;
   bool last = false;
   for (std::uint16_t word : kCtlePreamble) last = WriteRetimer(*this, block, registers::DevCtleCommand, word);
@@ -71,16 +77,20 @@ std::int32_t Vantor_API::SetAvagoCTLEvalue(int block, double ctleValue) {
   return last ? 1 : 0;
 }
 
-std::int32_t Vantor_API::CoarseTuning(int block) {
+std::int32_t board::Vantor_API::CoarseTuning(int block) {
   return SetTuningMode(*this, block, kTuningCoarse);
 }
 
-std::int32_t Vantor_API::HaltTuning(int block) { return SetTuningMode(*this, block, kTuningHalt); }
+std::int32_t board::Vantor_API::HaltTuning(int block) {
+  return SetTuningMode(*this, block, kTuningHalt);
+}
 
-std::int32_t Vantor_API::FineTuning(int block) { return SetTuningMode(*this, block, kTuningFine); }
+std::int32_t board::Vantor_API::FineTuning(int block) {
+  return SetTuningMode(*this, block, kTuningFine);
+}
 
-std::int32_t Vantor_API::ContinuousTuning(int block) {
+std::int32_t board::Vantor_API::ContinuousTuning(int block) {
   return SetTuningMode(*this, block, kTuningContinuous);
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

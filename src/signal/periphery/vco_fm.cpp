@@ -9,9 +9,9 @@
 #include <cstring>
 #include <utility>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/settle.h"
-#include "board/board.h"
 #include "calibration/calibration_table.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
@@ -19,7 +19,12 @@
 #include "registers/periphery.h"
 #include "registers/session.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 using calibration::TruncateToCode;
@@ -88,8 +93,9 @@ bool Write(Vantor_API& b, std::uint16_t address, std::uint16_t* cell, std::uint1
 }
 
 }  // namespace
+}  // namespace signal
 
-std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
+std::int32_t board::Vantor_API::SetVCOFrequency(double frequency) {
   Enable_DisableFM(1);
   const std::uint32_t n = Bits32(frequency * kVcoWordPerUnit);
   bool ok = false;
@@ -133,25 +139,25 @@ std::int32_t Vantor_API::SetVCOFrequency(double frequency) {
   return ok ? 1 : 0;
 }
 
-std::int32_t Vantor_API::ReadVCOLock() {
+std::int32_t board::Vantor_API::ReadVCOLock() {
   // The board takes whatever the scratch word holds; after the FM variant's VCO set-up that is
   // bits 0-15 of the VCO word.
   return hwLayer.AccessRegister(transport::kWrite, 0, registers::RegVcoLock, &valueWord) ? 1 : 0;
 }
 
-std::uint8_t Vantor_API::SetVCOFrequencyIn(double value) {
+std::uint8_t board::Vantor_API::SetVCOFrequencyIn(double value) {
   const std::uint32_t v = Bits32(value);
   const bool high = Write(*this, registers::RegVcoInputHigh, &wordMid, HighWord(v));
   const bool low = Write(*this, registers::RegVcoInputLow, &wordLow, LowWord(v));
   return (high || low) ? 1 : 0;
 }
 
-std::int32_t Vantor_API::Enable_DisableFM(int enable) {
+std::int32_t board::Vantor_API::Enable_DisableFM(int enable) {
   const std::uint16_t address = IsFmVariant(*this) ? registers::RegFmEnableAlt : registers::RegFmEnable;
   return Write(*this, address, &regWord, static_cast<std::uint16_t>(enable)) ? 1 : 0;
 }
 
-std::int32_t Vantor_API::SetFMFrequency(double frequency) {
+std::int32_t board::Vantor_API::SetFMFrequency(double frequency) {
   const std::int32_t s = TruncateToCode(frequency * kFmWordPerUnit);
   WriteStatusToEEProm(0, model::kStatusFmFrequency, s);
   const auto bits = static_cast<std::uint32_t>(s);
@@ -161,7 +167,7 @@ std::int32_t Vantor_API::SetFMFrequency(double frequency) {
   return (high && low) ? 1 : 0;
 }
 
-std::int32_t Vantor_API::SetFMAmplitude(int amplitude) {
+std::int32_t board::Vantor_API::SetFMAmplitude(int amplitude) {
   // Only the FM variant has an FM amplitude; elsewhere nothing is written or cached.
   if (!IsFmVariant(*this)) return 0;
   if (fmCalibrationEnabled == 1 && fmCalibrationValue == kCalibratedHeader) {
@@ -180,13 +186,13 @@ std::int32_t Vantor_API::SetFMAmplitude(int amplitude) {
   return Write(*this, registers::RegFmAmplitude, &regWord, second) ? 1 : 0;
 }
 
-std::int32_t Vantor_API::ClockSource_LoadDefaultCalibration() {
+std::int32_t board::Vantor_API::ClockSource_LoadDefaultCalibration() {
   for (auto& row : calibration.fmCoefficients)
     std::copy(std::begin(kNeutralFmRow), std::end(kNeutralFmRow), row);
   return 1;
 }
 
-std::int32_t Vantor_API::SaveFMCalibrationValues(double header, const double* table) {
+std::int32_t board::Vantor_API::SaveFMCalibrationValues(double header, const double* table) {
   bool ok = WriteEEPROMAddress(model::FmCalArea::kHeader, header) != 0;
   for (std::uint32_t row = 0; row < model::FmCalArea::kRows; ++row)
     for (std::uint32_t column = 0; column < model::FmCalArea::kColumns; ++column) {
@@ -197,7 +203,7 @@ std::int32_t Vantor_API::SaveFMCalibrationValues(double header, const double* ta
   return ok ? 1 : 0;
 }
 
-std::int32_t Vantor_API::EnableFMFrequencyCalibration(double* limits) {
+std::int32_t board::Vantor_API::EnableFMFrequencyCalibration(double* limits) {
   // A block that could not be read keeps its part of the table, and the calibrated amplitude
   // stays off: older reply bytes must not pass for a stored calibration.
   bool complete = hwLayer.ReadBlock(0, model::FmCalArea::kHeader, blockBuffer);
@@ -220,9 +226,9 @@ std::int32_t Vantor_API::EnableFMFrequencyCalibration(double* limits) {
   return fmCalibrationValue;
 }
 
-std::int32_t Vantor_API::DisableFMFrequencyCalibration() {
+std::int32_t board::Vantor_API::DisableFMFrequencyCalibration() {
   fmCalibrationEnabled = 0;
   return 1;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

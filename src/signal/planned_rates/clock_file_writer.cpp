@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdio>
 
-#include "board/settle.h"
 #include "board/board.h"
+#include "board/settle.h"
 #include "clockplan/si5346_api.h"
 #include "model/models.h"
 #include "registers/line_rate.h"
@@ -25,7 +25,12 @@ bool DirectoryExists(const std::string& path) {
 
 }  // namespace vantor::signal
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 using signal::BandValue;
@@ -69,9 +74,10 @@ bool SaveClockFile(const std::string& path, const clockplan::SI5346_API& synth) 
 }
 
 }  // namespace
+}  // namespace signal
 
-int Vantor_API::WriteClkFile(std::string folder, double rateGbps, double* finA, double* foutA,
-                             double* finB, double* foutB) {
+int board::Vantor_API::WriteClkFile(std::string folder, double rateGbps, double* finA,
+                                    double* foutA, double* finB, double* foutB) {
   if (finA == nullptr || foutA == nullptr || finB == nullptr || foutB == nullptr) return 0;
   if (!signal::DirectoryExists(folder) && ::mkdir(folder.c_str(), kFolderMode) != 0) return 0;
   const std::string path = signal::ClockFileName(folder, rateGbps);
@@ -100,4 +106,4 @@ int Vantor_API::WriteClkFile(std::string folder, double rateGbps, double* finA, 
   return 1;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -3,18 +3,23 @@
 // rates, as a calibration step stored it in the board EEPROM.
 #include <cstring>
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/settle.h"
-#include "board/board.h"
 #include "calibration/calibration_table.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
+#include "platform/numbers.h"
 #include "registers/line_rate.h"
 #include "registers/session.h"
 #include "signal/line_rate/clock_files.h"
-#include "platform/numbers.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 using model::AvagoRateCalArea;
@@ -34,8 +39,9 @@ bool HasLongSerial(Vantor_API& b) {
 }
 
 }  // namespace
+}  // namespace signal
 
-std::int32_t Vantor_API::ReadAvagoDividerCalibration(std::uint16_t port, double rateGbps) {
+std::int32_t board::Vantor_API::ReadAvagoDividerCalibration(std::uint16_t port, double rateGbps) {
   if (boardModel == model::kModel5882 && model::AvagoRateCalArea::RateOffset(rateGbps)) {
     std::int32_t stored = 0;
     // A read-back that failed hands back 0, never the bytes of earlier replies.
@@ -50,8 +56,9 @@ std::int32_t Vantor_API::ReadAvagoDividerCalibration(std::uint16_t port, double 
   return valueWord;
 }
 
-std::int32_t Vantor_API::SaveAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
-                                                          std::int32_t value) {
+std::int32_t board::Vantor_API::SaveAvagoCalibrationSpecificRates(std::uint16_t port,
+                                                                  double rateGbps,
+                                                                  std::int32_t value) {
   // Only ports 0-3 have slots (any other port would overwrite port 0's), and only the two
   // calibrated rates: anything else is refused before the board is asked anything.
   const auto offset = model::AvagoRateCalArea::RateOffset(rateGbps);
@@ -66,8 +73,9 @@ std::int32_t Vantor_API::SaveAvagoCalibrationSpecificRates(std::uint16_t port, d
   return ok ? 1 : 0;
 }
 
-std::uint8_t Vantor_API::ReadAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
-                                                           std::int32_t* value) {
+std::uint8_t board::Vantor_API::ReadAvagoCalibrationSpecificRates(std::uint16_t port,
+                                                                  double rateGbps,
+                                                                  std::int32_t* value) {
   const auto offset = model::AvagoRateCalArea::RateOffset(rateGbps);
   if (!offset) return 0;  // no slot: nothing to read
   const bool longSerial = HasLongSerial(*this);
@@ -85,4 +93,4 @@ std::uint8_t Vantor_API::ReadAvagoCalibrationSpecificRates(std::uint16_t port, d
   return transferOk;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

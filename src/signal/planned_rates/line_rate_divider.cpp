@@ -7,17 +7,22 @@
 #include <array>
 
 
+#include "board/board.h"
 #include "board/board_access.h"
 #include "board/settle.h"
-#include "board/board.h"
 #include "clockplan/clock_source_552_12b.h"
 #include "model/eeprom_map.h"
+#include "platform/numbers.h"
 #include "registers/line_rate.h"
 #include "signal/line_rate/clock_files.h"
 #include "signal/planned_rates/rate_bands.h"
-#include "platform/numbers.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 using signal::BandValue;
@@ -89,10 +94,12 @@ constexpr int kUpdateGroups = 4;
 
 
 }  // namespace
+}  // namespace signal
 
 // ---------------------------------------------------------------------------------------------
 // Divider writes with probes
 
+namespace signal {
 namespace {
 
 // Writes a divider to the port's RegRateCode and probes the port's device, rewriting while the
@@ -119,8 +126,10 @@ void RecordDividerRates(Vantor_API& b, int first, int last, std::int32_t source)
 }
 
 }  // namespace
+}  // namespace signal
 
-bool Vantor_API::ProgramPortDivider(std::uint16_t port, std::optional<std::int32_t> divider) {
+bool board::Vantor_API::ProgramPortDivider(std::uint16_t port,
+                                           std::optional<std::int32_t> divider) {
   // A rate with no band and no usable calibration has no divider: the port is left alone.
   if (!divider) return false;
   int rewritesLeft = kMaxRewrites;
@@ -131,6 +140,7 @@ bool Vantor_API::ProgramPortDivider(std::uint16_t port, std::optional<std::int32
 // ---------------------------------------------------------------------------------------------
 // Model 5984: one rate on every port
 
+namespace signal {
 namespace {
 
 // The caller's in-out synthesiser frequencies of the planned clock file, MHz.
@@ -177,14 +187,15 @@ std::int32_t ConfigureBert6BRate(Vantor_API& b, double rateGbps, std::int32_t so
 }
 
 }  // namespace
+}  // namespace signal
 
-int Vantor_API::LineRateConfigurationBert6B(double rateGbps, std::int32_t source) {
+int board::Vantor_API::LineRateConfigurationBert6B(double rateGbps, std::int32_t source) {
   return ConfigureBert6BRate(*this, rateGbps, source, nullptr);
 }
 
-int Vantor_API::VRQLineRateConfigurationBert6B(double rateGbps, std::int32_t source,
-                                               double* finA, double* foutA, double* finB,
-                                               double* foutB) {
+int board::Vantor_API::VRQLineRateConfigurationBert6B(double rateGbps, std::int32_t source,
+                                                      double* finA, double* foutA, double* finB,
+                                                      double* foutB) {
   if (finA == nullptr || foutA == nullptr || finB == nullptr || foutB == nullptr) return 0;
   PlannedFrequencies planned{finA, foutA, finB, foutB};
   return ConfigureBert6BRate(*this, rateGbps, source, &planned);
@@ -193,6 +204,7 @@ int Vantor_API::VRQLineRateConfigurationBert6B(double rateGbps, std::int32_t sou
 // ---------------------------------------------------------------------------------------------
 // Model 5412 variant B rev 2: a rate per port of a pair, or one planned divider on all ports
 
+namespace signal {
 namespace {
 
 // Model 5412 variant B rev 2 with the divider of the clock-source planner.
@@ -212,9 +224,11 @@ std::int32_t ConfigureBert12Brv2FromPlanner(Vantor_API& b, double rateGbps, std:
 }
 
 }  // namespace
+}  // namespace signal
 
-int Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA, double rateB,
-                                                std::int32_t source, std::uint32_t index) {
+int board::Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA,
+                                                       double rateB, std::int32_t source,
+                                                       std::uint32_t index) {
   if (source == kPlannerSource) return ConfigureBert12Brv2FromPlanner(*this, rateA, index);
   if (source != 0 && source != 1) return 0;
   // Two pairs exist: another group is refused before anything is sent.
@@ -249,7 +263,7 @@ int Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, double rateA
 // ---------------------------------------------------------------------------------------------
 // Rate update of a group of four ports
 
-void Vantor_API::ReapplyBlockGroupRate(double rateGbps, std::int32_t group) {
+void board::Vantor_API::ReapplyBlockGroupRate(double rateGbps, std::int32_t group) {
   // Groups 0-3 cover the sixteen ports; another group names no port.
   if (group < 0 || group >= kUpdateGroups) return;
   const int first = kPortsPerUpdateGroup * group;
@@ -276,20 +290,20 @@ void Vantor_API::ReapplyBlockGroupRate(double rateGbps, std::int32_t group) {
   }
 }
 
-void Vantor_API::HoldRateUpdate(std::uint16_t port) {
+void board::Vantor_API::HoldRateUpdate(std::uint16_t port) {
   auxWord = 1;
   AccessBoardRegister(kWrite, port, registers::RegRateApplyHold, &auxWord);
 }
 
-void Vantor_API::ReleaseRateUpdate(std::uint16_t port) {
+void board::Vantor_API::ReleaseRateUpdate(std::uint16_t port) {
   auxWord = 0;
   AccessBoardRegister(kWrite, port, registers::RegRateApplyHold, &auxWord);
 }
 
-void Vantor_API::ApplyRateUpdate(std::uint16_t port) {
+void board::Vantor_API::ApplyRateUpdate(std::uint16_t port) {
   auxWord = 1;
   AccessBoardRegister(kWrite, port, registers::RegRateApply, &auxWord);
   SettleBoard(*this, kSettlePauseMs);
 }
 
-}  // namespace vantor::board
+}  // namespace vantor

@@ -10,7 +10,12 @@
 #include "platform/numbers.h"
 #include "registers/line_rate.h"
 
-namespace vantor::board {
+namespace vantor {
+namespace signal {
+using namespace board;  // the board's names in this file's own
+}  // namespace signal
+using namespace signal;  // this file's own names in the board members below
+namespace signal {
 namespace {
 
 using registers::kHighRangeFromGbps;
@@ -43,8 +48,9 @@ double PlannedOutputMHz(double rateGbps, std::int64_t offsetHz) {
 }
 
 }  // namespace
+}  // namespace signal
 
-int Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz) {
+int board::Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz) {
   const int channels = std::clamp(channelCount, 0, kChannels);
   // A rate that is not a positive number has no synthesiser setting, whatever the offset.
   if (!(rateGbps > 0.0) || !std::isfinite(rateGbps)) return 0;
@@ -74,8 +80,8 @@ int Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t offsetHz)
   return lastStatus;
 }
 
-bool Vantor_API::LineRateConfiguration_5528(double rateGbps) {
+bool board::Vantor_API::LineRateConfiguration_5528(double rateGbps) {
   return LineRateConfigurationPPM(rateGbps, 0) != 0;
 }
 
-}  // namespace vantor::board
+}  // namespace vantor
