@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../board/board_fixture.h"
+#include "board/board_fixture.h"
 #include "boardsim/signal_model.h"
 #include "measurement/capture_layouts.h"
 #include "model/eeprom_map.h"

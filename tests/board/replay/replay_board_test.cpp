@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "../signal_line_rate/line_rate_fixture.h"
+#include "signal/line_rate/line_rate_fixture.h"
 #include "registers/patterns.h"
 #include "support/board_registers.h"
 

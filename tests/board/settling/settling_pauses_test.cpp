@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../signal_line_rate/line_rate_fixture.h"
+#include "signal/line_rate/line_rate_fixture.h"
 #include "model/models.h"
 #include "support/case_trace.h"
 

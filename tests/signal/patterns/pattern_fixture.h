@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../board/board_fixture.h"
+#include "board/board_fixture.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../measurement/measurement_fixture.h"
+#include "measurement/measurement_fixture.h"
 #include "measurement/eye/eye_layouts.h"
 #include "registers/eye.h"
 
