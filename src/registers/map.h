@@ -10,7 +10,7 @@
 //   meaning it is, so that each address appears once. Device register numbers (Dev*) count per
 //   device: the numbers of one device do not clash with another's or with board addresses.
 // - Values and bit fields of a register sit beside it; capture layouts and count scales stay in
-//   their subsystem (measurement/capture_layouts.h, measurement/eye_layouts.h), the EEPROM map
+//   their subsystem (measurement/capture_layouts.h, measurement/eye/eye_layouts.h), the EEPROM map
 //   in model/eeprom_map.h.
 // - The Si5346 synthesiser's own registers, streamed through RegClockSynthAddress / Data, are
 //   the chip's and not the board's: they stay in clockplan/registers.h.
