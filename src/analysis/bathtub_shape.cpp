@@ -118,11 +118,11 @@ int IsBathtubUsable(const double* ber, const double* x, int rowCapacity, int n) 
   return JudgeShape(ber, x, n, nullptr);
 }
 
-void CleanBathtub(double* ber, double* x, int rowCapacity, int n) {
-  if (!RowArgumentsValid(ber, x, rowCapacity, n)) return;
+int CleanBathtub(double* ber, double* x, int rowCapacity, int n) {
+  if (!RowArgumentsValid(ber, x, rowCapacity, n)) return 0;
   // One logarithm per point serves the shape test and the marking alike.
   const std::vector<double> logs = Log10All(std::vector<double>(ber, ber + n));
-  if (JudgeShape(ber, x, n, logs.data()) == 0) return;
+  if (JudgeShape(ber, x, n, logs.data()) == 0) return 0;
   HalfList left;
   HalfList right;
   SplitHalves(ber, x, n, /*keepZeros=*/true, &left, &right, logs.data());
@@ -146,6 +146,7 @@ void CleanBathtub(double* ber, double* x, int rowCapacity, int n) {
     x[at] = right.x[i];
     ++at;
   }
+  return 1;
 }
 
 }  // namespace vantor::analysis

@@ -135,6 +135,57 @@ void MarkTakingPoints(const double* ber, std::size_t count, double openBelow,
   }
 }
 
+// Labels every cell of a fresh grid (all unvisited) as FloodFill from the cell at row 0,
+// column 0 does: the 4-connected regions of equal class, numbered from `firstLabel` in the
+// order a row-major scan meets their first cells. Done in two row-major passes (provisional
+// labels joined through their roots, then numbered on first sight) instead of the walk: the
+// labels, the visited flags and the queue count left (0) are the walk's, only the cells'
+// queuedMarks stay clear, which nothing after the labelling reads and the map does not
+// give out.
+void LabelByScan(EyePoint* grid, int width, int height, std::int32_t firstLabel) {
+  std::int16_t provisional[kMaxCells];
+  std::int16_t root[kMaxCells];  // per provisional label, a smaller or equal one of its region
+  std::int32_t numbered[kMaxCells];  // per root, its label
+  int provisionalCount = 0;
+  auto find = [&](int label) {
+    while (root[label] != label) label = root[label] = root[root[label]];
+    return label;
+  };
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c) {
+      const int at = r * kGridStride + c;
+      const std::uint8_t cellClass = grid[at].cellClass;
+      const bool left = c > 0 && grid[at - 1].cellClass == cellClass;
+      const bool up = r > 0 && grid[at - kGridStride].cellClass == cellClass;
+      if (left && up) {
+        const int a = find(provisional[at - 1]);
+        const int b = find(provisional[at - kGridStride]);
+        const int joined = std::min(a, b);
+        root[a] = root[b] = static_cast<std::int16_t>(joined);
+        provisional[at] = static_cast<std::int16_t>(joined);
+      } else if (left) {
+        provisional[at] = provisional[at - 1];
+      } else if (up) {
+        provisional[at] = provisional[at - kGridStride];
+      } else {
+        root[provisionalCount] = static_cast<std::int16_t>(provisionalCount);
+        provisional[at] = static_cast<std::int16_t>(provisionalCount++);
+      }
+    }
+  }
+  std::fill_n(numbered, provisionalCount, -1);
+  std::int32_t next = firstLabel;
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < width; ++c) {
+      const int at = r * kGridStride + c;
+      const int region = find(provisional[at]);
+      if (numbered[region] < 0) numbered[region] = next++;
+      grid[at].visited = 1;
+      grid[at].label = numbered[region];
+    }
+  }
+}
+
 }  // namespace
 
 std::uint32_t StatusFromWalls(int leftCount, int rightCount, int extentDifference) {
@@ -244,8 +295,8 @@ std::uint32_t EyeRegionMap::FindEyeCenter(int model, const EyePoints& eye, doubl
   regions.push_back({cellGrid[0][0]});
   cellGrid[0][0].label = 0;
   startClass = cellGrid[0][0].cellClass;
-  pendingCells = 1;
-  FloodFill(0, 0, 0, startClass);
+  LabelByScan(&cellGrid[0][0], columnCount + 1, rowCount + 1, 0);
+  pendingCells = 0;  // as the walk from that cell leaves it: every region complete
   return AnalyzeRegions(model, centre);
 }
 

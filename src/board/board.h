@@ -685,6 +685,9 @@ class Vantor_API {
   double timeStep[kChannels];  // ps per sampling-phase step
   double bathtubBer[kChannels][kBathtubPoints];
   double bathtubX[kChannels][kBathtubPoints];          // ps
+  // Shape verdict on the stored horizontal curve (analysis::BathtubVerdict): set where a
+  // capture judges the curve it stores, back to "not judged" wherever the row changes.
+  std::uint8_t bathtubVerdict[kChannels];
   double vBathtubBer[kChannels][kVerticalBathtubPoints];
   double vBathtubX[kChannels][kVerticalBathtubPoints];  // mV
   std::uint8_t eyeValid[kChannels];
@@ -755,16 +758,9 @@ class Vantor_API {
   std::string lastResultTimestamp;  // of the last result file: one file per millisecond
 
   // --- Eye helpers
-  bool CapturePam4Eye(int row, double* x, double* y, double* ber);
-  bool CaptureNrzEye(int row, double* x, double* y, double* ber);
-  // Rows of the first and last open points of a PAM4 grid of ratios (rows of 64, columns 63
-  // to 1) into eyeStepLow / eyeStepHigh of `row`; then mvPerStep = level / attenuation /
-  // (high - low).
-  void DerivePam4StepScale(int row, const double* grid, double levelMv);
   // mV per vertical step of a PAM4 eye row: the calibration's, with the cached output level;
   // `cacheRead` (when given) tells whether that read arrived.
   double Pam4RowScale(int row, bool* cacheRead = nullptr);
-  void SaveEyeFile(int row);
 };
 
 }  // namespace vantor::board

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "analysis/bathtub_shape.h"
 #include "board/board.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
@@ -61,6 +62,7 @@ std::uint32_t Vantor_API::Connect(std::string address) {
   for (int ch = 0; ch < channelCount; ++ch) {
     eyeValid[ch] = 0;
     std::fill(std::begin(bathtubBer[ch]), std::end(bathtubBer[ch]), 0.0);
+    bathtubVerdict[ch] = analysis::kBathtubUnjudged;  // the cleared curve is judged where used
   }
   // A board that closed the connection or fell silent during the set-up leaves a link on which
   // every later call fails: that is no connected board. What the board object learnt stays; the

@@ -19,6 +19,7 @@ int board::Vantor_API::IsBathtubUsable(bool vertical, int channel, int n) {
 
 void board::Vantor_API::CleanBathtub(int channel, int n) {
   if (!IsHostChannel(channel)) return;
+  bathtubVerdict[channel] = analysis::kBathtubUnjudged;  // the row changes under the verdict
   analysis::CleanBathtub(bathtubBer[channel], bathtubX[channel], kBathtubPoints, n);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "analysis/bathtub_shape.h"
 #include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
@@ -120,12 +121,18 @@ int board::Vantor_API::GetBathTub(int channel, double* x, double* ber) {
       storedX[i] = i * step;
     }
   }
-  CleanBathtub(row, cleanPoints);
+  // Cleaning judges the curve as captured; a curve it found unusable it left as it was, x on
+  // the regular grid already, so the test after the x is rewritten would judge the same
+  // curve again. Only a cleaned curve is judged anew. The verdict is kept for the fit.
+  const int capturedUsable =
+      analysis::CleanBathtub(storedBer, storedX, kBathtubPoints, cleanPoints);
   for (int i = 0; i < returned; ++i) {
     ber[i] = storedBer[i];
     x[i] = storedX[i] = i * step;
   }
-  if (IsBathtubUsable(false, row, cleanPoints) == 0) return 1;
+  const bool usable = capturedUsable != 0 && IsBathtubUsable(false, row, cleanPoints) != 0;
+  bathtubVerdict[row] = usable ? analysis::kBathtubUsable : analysis::kBathtubNotUsable;
+  if (!usable) return 1;
 
   fitValid[row] = 0;
   const int lines = pam4 ? kPam4BathtubEntries : kNrzBathtubEntries;
@@ -147,6 +154,7 @@ int board::Vantor_API::GetFullSweepBathTub(int channel, std::uint64_t n, std::ui
     ber[i] = bathtubBer[row][i] = U32At(reply, 4 * i) / bits;
     x[i] = bathtubX[row][i] = i * timeStep[row];
   }
+  bathtubVerdict[row] = analysis::kBathtubUnjudged;  // stored untested
   fitValid[row] = 0;
   if (saveCsvFiles && !SaveResultFile(csvFolder, kBathtubPrefix, row, x, ber, kFullSweepEntries))
     return 0;
@@ -184,6 +192,7 @@ int board::Vantor_API::GetBathTubparallel(const int* enabled, double* x, double*
           Pam4Ber(U32At(reply, replyAt + 4 * i), berCounterLength);
       x[outAt + i] = bathtubX[channel][i] = i * timeStep[channel];
     }
+    bathtubVerdict[channel] = analysis::kBathtubUnjudged;  // stored untested
   };
   if (selector == kParallelSelectorAll) {
     for (int k = 0; k < kParallelChannels; ++k)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/bathtub_shape.h"
 #include "analysis/dual_dirac.h"
 #include "board/board.h"
 #include "board/channel_routing.h"
@@ -107,7 +108,11 @@ std::uint8_t board::Vantor_API::CalculateBathtubDualDirac(int channel, double* x
   if (row < 0) return 0;
   const bool pam4 = model::IsPam4Model(boardModel);
   const int usablePoints = pam4 ? kPam4UsablePoints : kNrzUsablePoints;
-  if (IsBathtubUsable(false, row, usablePoints) == 0) {
+  // The verdict the capture kept on this very curve, else the test.
+  const int usable = bathtubVerdict[row] == analysis::kBathtubUnjudged
+                         ? IsBathtubUsable(false, row, usablePoints)
+                         : (bathtubVerdict[row] == analysis::kBathtubUsable ? 1 : 0);
+  if (usable == 0) {
     CopyMeasuredPoints(bathtubX[row], bathtubBer[row], usablePoints, x, ber);
     return 0;
   }

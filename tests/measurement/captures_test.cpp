@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -129,6 +130,47 @@ TEST_F(CaptureTest, HorizontalRepliesConvertByModelAndScale) {
       EXPECT_EQ(ber[128], 0.0) << "entry 128 as the row holds it after a connect";
     }
     APIDisconnect(kBoard);
+  }
+}
+
+// The shape verdict the capture keeps for the fit belongs to the stored curve: once the row
+// holds another curve (connecting again clears it, a full sweep or a parallel capture replaces
+// it) the fit judges that one. The cleared and the unscripted curves are all zero, which is
+// usable: the fit then runs (and fails on them, leaving the caller's arrays as they were),
+// where the flat curve's verdict would have handed back its measured points.
+TEST_F(CaptureTest, FitJudgesTheCurveNowStoredNotTheVerdictOfAnEarlierOne) {
+  const struct Case {
+    const char* name;
+    std::function<bool()> replace;
+  } cases[] = {
+      {"connecting again", [this] { return ConnectBoard(); }},
+      {"full sweep",
+       [this] { return APIGetFullSweepBathTub(kBoard, 1, 1, 0, 0, x, ber) == 1; }},
+      {"parallel capture",
+       [this] {
+         const int enabled[4] = {0, 1, 0, 0};
+         return APIGetBathTubparallel(kBoard, enabled, x, ber) == 1;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    StartLockedPlain(model::kModel5846);
+    CaptureReply flat{};  // no open middle: not usable
+    for (int i = 0; i < 64; ++i) PutU32(flat, 4 * i, 2000);
+    sim->board().ScriptCapture(kCapture, 1, kSingle, flat);
+    ASSERT_TRUE(APISetBERCounter(kBoard, 1000));
+    ASSERT_EQ(APIGetBathTub(kBoard, 1, x, ber), 1);
+    std::fill(std::begin(ber), std::end(ber), kUntouched);
+    EXPECT_EQ(APICalculateBathtubDualDirac(kBoard, 1, x, ber), 0);
+    EXPECT_EQ(ber[5], 0.2) << "the measured points of the unusable curve";
+
+    sim->board().ScriptCapture(kCapture, 1, kSingle, CaptureReply{});
+    ASSERT_TRUE(c.replace());
+    std::fill(std::begin(x), std::end(x), kUntouched);
+    std::fill(std::begin(ber), std::end(ber), kUntouched);
+    EXPECT_EQ(APICalculateBathtubDualDirac(kBoard, 1, x, ber), 0);
+    EXPECT_TRUE(Untouched(0, 1024)) << "the all-zero curve is judged usable and fitted";
   }
 }
 

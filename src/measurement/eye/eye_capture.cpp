@@ -83,7 +83,13 @@ double board::Vantor_API::Pam4RowScale(int row, bool* cacheRead) {
                                        channelLineRate[row]);
 }
 
-void board::Vantor_API::DerivePam4StepScale(int row, const double* grid, double levelMv) {
+// ---------------------------------------------------------------------------------------------
+// Whole eye of one channel
+
+namespace measurement {
+namespace {
+
+void DerivePam4StepScale(Vantor_API& b, int row, const double* grid, double levelMv) {
   std::int32_t low = 0, high = 0;
   bool first = true;
   for (int r = 0; r < kEyeRowCount; ++r)
@@ -96,109 +102,122 @@ void board::Vantor_API::DerivePam4StepScale(int row, const double* grid, double 
         high = r;
       }
     }
-  calibration.eyeStepLow[row] = low;
-  calibration.eyeStepHigh[row] = high;
-  const double a = calibration.attenuation[row] == 0.0 ? 1.0 : calibration.attenuation[row];
+  b.calibration.eyeStepLow[row] = low;
+  b.calibration.eyeStepHigh[row] = high;
+  const double a = b.calibration.attenuation[row] == 0.0 ? 1.0 : b.calibration.attenuation[row];
   // Without two rows of open points there is no opening to scale by: the rows stay in steps.
-  if (high > low) calibration.mvPerStep[row] = levelMv / a / (high - low);
+  if (high > low) b.calibration.mvPerStep[row] = levelMv / a / (high - low);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Whole eye of one channel
-
-bool board::Vantor_API::CapturePam4Eye(int row, double* x, double* y, double* ber) {
+bool CapturePam4Eye(Vantor_API& b, int row, double* x, double* y, double* ber) {
   double level = 0.0;
-  Monitor(row, model::kStatusOutputLevel, &level);
-  SetBERCounter(kEyeBerCounterLength);
+  b.Monitor(row, model::kStatusOutputLevel, &level);
+  b.SetBERCounter(kEyeBerCounterLength);
   std::uint16_t* staged = CaptureStaging();
   // A failed chunk ends the capture: what arrived is no eye, and the rest would only wait.
-  if (!hwLayer.ReadCaptureChunks(static_cast<std::uint8_t>(row), kPam4EyeColumnChunks,
-                                 Bytes(staged)))
+  if (!b.hwLayer.ReadCaptureChunks(static_cast<std::uint8_t>(row), kPam4EyeColumnChunks,
+                                   Bytes(staged)))
     return false;
 
-  calibration.mvPerStep[row] = 1.0;
-  const double rowScale = calibration.MillivoltsPerStep(boardModel, static_cast<std::uint32_t>(row),
-                                                        level, channelLineRate[row]);
-  double* grid = Pam4Grid(eyeGrid[row]);
+  b.calibration.mvPerStep[row] = 1.0;
+  const double rowScale = b.calibration.MillivoltsPerStep(
+      b.boardModel, static_cast<std::uint32_t>(row), level, b.channelLineRate[row]);
+  double* grid = Pam4Grid(b.eyeGrid[row]);
+  const double step = b.timeStep[row];  // read once: the stores below may not move it
   for (int r = 0; r < kEyeRowCount; ++r) {
     // Column 0 of a row is not captured; it must not keep an earlier eye's ratio.
     grid[r * kPam4EyeStride] = 0.0;
     for (int j = 0; j < kPam4EyeCapturedColumns; ++j) {
       const int i = r * kPam4EyeStride + (kPam4EyeStride - 1 - j);
-      x[i] = j * timeStep[row];
+      x[i] = j * step;
       ber[i] = CountAt(staged, j * kChunkCounts + r) / kEyeColumnBits;
       y[i] = r * rowScale;
       grid[i] = ber[i];
     }
   }
 
-  if (calibration.rxConnected[row] == 0) level *= 2;
-  DerivePam4StepScale(row, grid, level);
-  if (model::InList(kSteppedEyeModels, boardModel))
+  if (b.calibration.rxConnected[row] == 0) level *= 2;
+  DerivePam4StepScale(b, row, grid, level);
+  if (model::InList(kSteppedEyeModels, b.boardModel))
     for (int r = 0; r < kEyeRowCount; ++r)
       for (int c = 1; c < kPam4EyeStride; ++c) {
         const int i = r * kPam4EyeStride + c;
-        if (IsOpenEyePoint(ber[i])) y[i] = r * calibration.mvPerStep[row];
+        if (IsOpenEyePoint(ber[i])) y[i] = r * b.calibration.mvPerStep[row];
       }
   return true;
 }
 
-bool board::Vantor_API::CaptureNrzEye(int row, double* x, double* y, double* ber) {
-  WriteBoardRegister(*this, row, registers::RegFastEye, 0);
+bool CaptureNrzEye(Vantor_API& b, int row, double* x, double* y, double* ber) {
+  WriteBoardRegister(b, row, registers::RegFastEye, 0);
   // No reading, no eye: a board that does not answer is not asked for 256 chunks.
-  if (!hwLayer.AccessRegister(transport::kRead, static_cast<std::uint16_t>(row), registers::RegFastEye,
-                              &valueWord))
+  if (!b.hwLayer.AccessRegister(transport::kRead, static_cast<std::uint16_t>(row),
+                                registers::RegFastEye, &b.valueWord))
     return false;
 
-  double* grid = &eyeGrid[row][0][0];
-  const double scale = calibration.eyeVerticalScale;
-  if (valueWord == 0) {
+  double* grid = &b.eyeGrid[row][0][0];
+  const double scale = b.calibration.eyeVerticalScale;
+  if (b.valueWord == 0) {
     for (int r = 0; r < kEyeRowCount; ++r)
       for (int c = 0; c < kEyeColumns; ++c) {
         const int i = r * kEyeColumns + c;
-        x[i] = c * timeStep[row];
+        x[i] = c * b.timeStep[row];
         y[i] = r * scale;
         ber[i] = grid[i] = kSaturatedBer;
       }
     return false;
   }
   std::uint16_t* staged = CaptureStaging();
-  if (!hwLayer.ReadCaptureChunks(static_cast<std::uint8_t>(row), kNrzEyeRowChunks, Bytes(staged)))
+  if (!b.hwLayer.ReadCaptureChunks(static_cast<std::uint8_t>(row), kNrzEyeRowChunks,
+                                   Bytes(staged)))
     return false;
-  for (int r = 0; r < kEyeRowCount; ++r)
-    for (int c = 0; c < kEyeColumns; ++c) {
-      const int i = r * kEyeColumns + c;
-      x[i] = (kEyeColumns - c) * timeStep[row];  // the capture columns run against x
-      y[i] = r * scale;
-      ber[i] = grid[i] = WordAt(staged, r * kChunkWords + c) / kNrzEyeRowBits;
-    }
+  // Every row has the same x: worked out once, then copied row by row with the row's y and
+  // ratios (the stores to the caller's arrays may not move the board's step, so it is read
+  // once).
+  const double step = b.timeStep[row];
+  double rowX[kEyeColumns];
+  for (int c = 0; c < kEyeColumns; ++c)
+    rowX[c] = (kEyeColumns - c) * step;  // the capture columns run against x
+  for (int r = 0; r < kEyeRowCount; ++r) {
+    const int at = r * kEyeColumns;
+    const double rowY = r * scale;
+    std::memcpy(x + at, rowX, sizeof rowX);
+    std::fill_n(y + at, kEyeColumns, rowY);
+    const std::uint16_t* words = staged + r * kChunkWords;
+    for (int c = 0; c < kEyeColumns; ++c)
+      ber[at + c] = grid[at + c] = WordAt(words, c) / kNrzEyeRowBits;
+  }
   return true;
 }
+
+void SaveEyeFile(Vantor_API& b, int row) {
+  std::ostringstream name;
+  name << b.eyeFolder << kEyeFilePrefix << row << "_" << b.MakeTimestampText()
+       << kEyeFileExtension;
+  // A file that cannot be opened is skipped: the capture itself stands.
+  std::FILE* file = std::fopen(name.str().c_str(), "w");
+  if (file == nullptr) return;
+  // One ratio per grid entry in grid order; PAM4 rows of 64 with their first entry 0.
+  const int entries = model::IsPam4Model(b.boardModel) ? kPam4EyeEntries : kNrzEyeEntries;
+  const double* grid = &b.eyeGrid[row][0][0];
+  for (int i = 0; i < entries; ++i)
+    if (std::fprintf(file, "%.6f\n", grid[i]) < 0) break;
+  std::fclose(file);
+}
+
+}  // namespace
+}  // namespace measurement
 
 void board::Vantor_API::GetEye(int channel, double* x, double* y, double* ber) {
   if (x == nullptr || y == nullptr || ber == nullptr) return;
   const int row = Route(*this, Operation::kGetEye, channel).block;
   if (row < 0) return;
   const bool captured =
-      model::IsPam4Model(boardModel) ? CapturePam4Eye(row, x, y, ber) : CaptureNrzEye(row, x, y, ber);
+      model::IsPam4Model(boardModel) ? CapturePam4Eye(*this, row, x, y, ber)
+                                     : CaptureNrzEye(*this, row, x, y, ber);
   if (!captured) return;
-  if (saveEyeFiles) SaveEyeFile(row);
+  if (saveEyeFiles) SaveEyeFile(*this, row);
   eyeValid[row] = 1;
   phaseShift[row] = CenterSamplerOnEye(row, x, y, ber);
-}
-
-void board::Vantor_API::SaveEyeFile(int row) {
-  std::ostringstream name;
-  name << eyeFolder << kEyeFilePrefix << row << "_" << MakeTimestampText() << kEyeFileExtension;
-  // A file that cannot be opened is skipped: the capture itself stands.
-  std::FILE* file = std::fopen(name.str().c_str(), "w");
-  if (file == nullptr) return;
-  // One ratio per grid entry in grid order; PAM4 rows of 64 with their first entry 0.
-  const int entries = model::IsPam4Model(boardModel) ? kPam4EyeEntries : kNrzEyeEntries;
-  const double* grid = &eyeGrid[row][0][0];
-  for (int i = 0; i < entries; ++i)
-    if (std::fprintf(file, "%.6f\n", grid[i]) < 0) break;
-  std::fclose(file);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -300,7 +319,7 @@ int board::Vantor_API::GetEyeparallel(const int* enabled, int column, double* x,
     for (int k = 0; k < kEyeCaptureChannels; ++k) {
       if (enabled[k] != 1) continue;
       const double* block = ber + k * perChannel;
-      DerivePam4StepScale(k, block, level[k]);
+      DerivePam4StepScale(*this, k, block, level[k]);
       for (int r = 0; r < kEyeRowCount; ++r)
         for (int c = 0; c < kPam4EyeStride; ++c) {
           const int at = r * kPam4EyeStride + c;
