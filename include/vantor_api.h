@@ -182,7 +182,10 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APIRestoreAllConfig(uint8_t board);
 /* Line rates are in Gb/s; clock sources 0 to 15 (else 0, nothing sent). Each method loads its
    clock-register file from the clock folder (APIConfigureApplication) and streams it to the
    synthesiser, then writes the rate registers and caches the rate. Result: 0 when the file is
-   missing or not a whole register set, else the result of the last rate-register write.
+   missing or not a whole register set, or when the stream did not reach the board whole (never
+   connected, closed part-way, after APIDisconnect); else the result of the last rate-register
+   write. After a 0 from the file or the stream every channel keeps its line rate and sampling
+   step.
 
    Clock-register files: the file name is the clock folder, used as a prefix (so it ends with a
    separator), then the rate as a C++ stream writes a double with ten significant digits
@@ -223,7 +226,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_5917(uint8_t board, d
 
 /* Model 5412: on the evaluation board one of its ten rates from its clock file (0 for any
    other rate, after the file is programmed); on other boards the rate's position in the list of
-   ten rates as the rate code, without a file. */
+   ten rates as the rate code, without a file. 0 for a rate that is not a positive number; on
+   the other boards the channels take the rate only when the board took the rate code. */
 VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration12EVB(uint8_t board, double rate,
                                                                 int32_t clockSource);
 /* A counted clock file and eight option bits (a to g, each 0 or 1) in the rate-mode word. */
@@ -246,7 +250,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12B(uint8_t board,
    registers were written, 0 when they were not or when the rate has no synthesiser plan (a
    rate of 0 or less, or not a number; for example 11.715 and 29.2875 Gb/s, whose synthesiser
    frequency is exactly 355 MHz, and rates from 58.575 Gb/s): nothing is then written or
-   cached. */
+   cached. 0 also when the synthesiser stream did not reach the board whole; the channels then
+   keep their rate and sampling step. */
 VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationPPM(uint8_t board, double rateGbps,
                                                               int64_t offsetHz);
 /* APILineRateConfigurationPPM without an offset; true when it returned 1. */
@@ -278,7 +283,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIVRQLineRateConfigurationBert6B(uint8_t boar
    the synthesiser block `group` from the two-rate clock file; each port its calibrated divider
    (1 to 165) or the default of its band (none from 33 Gb/s: that port is left alone and the
    result is 0). Source 2: the divider of candidate `index` of the clock-source planner for
-   rateA on ports 0-3 (0 when there is no such candidate). Every divider write is probed; at
+   rateA on ports 0-3 (0 when there is no such candidate or rateA is not a positive number; the
+   channels take rateA once port 0 took its divider). Every divider write is probed; at
    most two rewrites per port, in source 2 two for all ports together. Returns the status of
    the last divider write, 0 for another source or group. */
 VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12Brv2(uint8_t board, int32_t group,
