@@ -90,7 +90,7 @@ VANTOR_EXPORT double VANTOR_CALL APIReadFirmwareRevision(uint8_t board);
 /* --- Hardware revision checks: true when every read an output is built on succeeded ---- */
 
 /* A marker read that failed counts as a register reading 0, never as an earlier reply. A check
-   whose result needs a read that failed returns false and leaves its outputs as they were;
+   whose result needs a read that failed returns false with its outputs 0;
    APICheckVRQ_Revision does not count its option read (a failed one gives no option). */
 
 VANTOR_EXPORT bool VANTOR_CALL APICheck6BRevision(uint8_t board, uint32_t* revision,

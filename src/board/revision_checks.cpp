@@ -104,7 +104,8 @@ bool Vantor_API::CheckEQLRevision(std::uint32_t* value) {
 }
 
 bool Vantor_API::Check12B_EQLHVRevision(std::uint32_t* revision) {
-  // A revision is built on every marker it reads: after a failed read the outputs stay.
+  // A revision is built on every marker it reads: after a failed read it is the failure
+  // value 0, as a marker that was not read.
   bool ok = ReadRevisionRegister(*this, registers::RegRevisionId0);
   std::uint32_t r = 2;
   if (valueWord == 0) {
@@ -112,10 +113,9 @@ bool Vantor_API::Check12B_EQLHVRevision(std::uint32_t* revision) {
     ok = ok && second;
     r = valueWord == registers::kNewerRevisionMarker ? 1 : 0;
   }
-  if (!ok) return false;
-  *revision = r;
-  revision12B = static_cast<std::int32_t>(r);
-  return true;
+  *revision = ok ? r : 0;
+  revision12B = static_cast<std::int32_t>(*revision);
+  return ok;
 }
 
 bool Vantor_API::Check12A_CleanJitRevision(std::uint32_t* revision) {
@@ -126,9 +126,8 @@ bool Vantor_API::Check12A_CleanJitRevision(std::uint32_t* revision) {
     ok = ok && second;
     r = valueWord == registers::kNewerRevisionMarker ? 1 : 0;
   }
-  if (!ok) return false;
-  *revision = r;
-  return true;
+  *revision = ok ? r : 0;
+  return ok;
 }
 
 bool Vantor_API::Check12Brv2_CleanJitRevision(std::uint32_t* revision) {
@@ -143,9 +142,8 @@ bool Vantor_API::Check12Brv2_CleanJitRevision(std::uint32_t* revision) {
     ok = ok && second;
     r = valueWord == registers::kNewerRevisionMarker ? 1 : 0;
   }
-  if (!ok) return false;
-  *revision = r;
-  return true;
+  *revision = ok ? r : 0;
+  return ok;
 }
 
 bool Vantor_API::CheckVRQ_Revision(std::uint32_t* revision, std::uint32_t* option,
@@ -161,23 +159,24 @@ bool Vantor_API::CheckVRQ_Revision(std::uint32_t* revision, std::uint32_t* optio
   const std::uint32_t o12 = valueWord == registers::kVrqOption12 ? 1 : 0;
 
   const bool third = ReadRevisionRegister(*this, registers::RegRevisionId3);
-  // A failed marker read is no missing marker: after one the outputs stay.
-  if (!(first && second && third)) return false;
-  *revision = r;
-  *option = o;
-  *option12 = o12;
-  *markerMissing = valueWord == registers::kOldHardwareMarker ? 0 : 1;
-  return true;
+  // A failed marker read is no revision and no missing marker: every output is then 0.
+  const bool ok = first && second && third;
+  *revision = ok ? r : 0;
+  *option = ok ? o : 0;
+  *option12 = ok ? o12 : 0;
+  *markerMissing = ok && valueWord != registers::kOldHardwareMarker ? 1 : 0;
+  return ok;
 }
 
 bool Vantor_API::Check5412Jit_Revision(std::uint32_t* variant, std::uint32_t* option) {
   const bool first = ReadRevisionRegister(*this, registers::RegOptionCode);
   const std::uint32_t v = valueWord;
   const bool second = ReadRevisionRegister(*this, registers::RegRevisionId0);
-  if (!(first && second)) return false;
-  *variant = v;
-  *option = valueWord;
-  return true;
+  // The variant and option together name the board: after a failed read both are 0.
+  const bool ok = first && second;
+  *variant = ok ? v : 0;
+  *option = ok ? valueWord : 0;
+  return ok;
 }
 
 int Vantor_API::Check5412EVBRev(std::uint32_t* revision) {
