@@ -87,9 +87,11 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APIWriteBoardSN(uint8_t board, int32_t serial
 /* Firmware revision (register in tenths: 23 gives 2.3); 0.0 when the read failed. */
 VANTOR_EXPORT double VANTOR_CALL APIReadFirmwareRevision(uint8_t board);
 
-/* --- Hardware revision checks: true when at least one read succeeded -------------------- */
+/* --- Hardware revision checks: true when every read an output is built on succeeded ---- */
 
-/* A marker read that failed counts as a register reading 0, never as an earlier reply. */
+/* A marker read that failed counts as a register reading 0, never as an earlier reply. A check
+   whose result needs a read that failed returns false with its outputs 0;
+   APICheckVRQ_Revision does not count its option read (a failed one gives no option). */
 
 VANTOR_EXPORT bool VANTOR_CALL APICheck6BRevision(uint8_t board, uint32_t* revision,
                                                   uint32_t* port3, uint32_t* port1On0,
@@ -128,7 +130,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIAccessBoardRegister(uint8_t board, uint8_t 
     32-35, 44, 45 options of APILineRateConfiguration_17 (c, b, d, a, f, g)
     36 CML driver      38 / 39 FM amplitude / frequency
     40 / 41 DFE value to restore below / from 15 Gb/s (written by the host only)
-    42 / 43 BUJ amplitude / frequency */
+    42 / 43 BUJ amplitude / frequency
+   1 when all eight bytes were read; 0 with *value 0.0 when any read failed. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIMonitor(int32_t board, uint8_t channel, uint8_t index,
                                              double* value);
 /* Stores a setting in the cache slot (block = channel 0-15, index 0-95). */
@@ -182,7 +185,10 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APIRestoreAllConfig(uint8_t board);
 /* Line rates are in Gb/s; clock sources 0 to 15 (else 0, nothing sent). Each method loads its
    clock-register file from the clock folder (APIConfigureApplication) and streams it to the
    synthesiser, then writes the rate registers and caches the rate. Result: 0 when the file is
-   missing or not a whole register set, else the result of the last rate-register write.
+   missing or not a whole register set, or when the stream did not reach the board whole (never
+   connected, closed part-way, after APIDisconnect); else the result of the last rate-register
+   write. After a 0 from the file or the stream every channel keeps its line rate and sampling
+   step.
 
    Clock-register files: the file name is the clock folder, used as a prefix (so it ends with a
    separator), then the rate as a C++ stream writes a double with ten significant digits
@@ -223,7 +229,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_5917(uint8_t board, d
 
 /* Model 5412: on the evaluation board one of its ten rates from its clock file (0 for any
    other rate, after the file is programmed); on other boards the rate's position in the list of
-   ten rates as the rate code, without a file. */
+   ten rates as the rate code, without a file. 0 for a rate that is not a positive number; on
+   the other boards the channels take the rate only when the board took the rate code. */
 VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration12EVB(uint8_t board, double rate,
                                                                 int32_t clockSource);
 /* A counted clock file and eight option bits (a to g, each 0 or 1) in the rate-mode word. */
@@ -246,7 +253,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12B(uint8_t board,
    registers were written, 0 when they were not or when the rate has no synthesiser plan (a
    rate of 0 or less, or not a number; for example 11.715 and 29.2875 Gb/s, whose synthesiser
    frequency is exactly 355 MHz, and rates from 58.575 Gb/s): nothing is then written or
-   cached. */
+   cached. 0 also when the synthesiser stream did not reach the board whole; the channels then
+   keep their rate and sampling step. */
 VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationPPM(uint8_t board, double rateGbps,
                                                               int64_t offsetHz);
 /* APILineRateConfigurationPPM without an offset; true when it returned 1. */
@@ -278,7 +286,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIVRQLineRateConfigurationBert6B(uint8_t boar
    the synthesiser block `group` from the two-rate clock file; each port its calibrated divider
    (1 to 165) or the default of its band (none from 33 Gb/s: that port is left alone and the
    result is 0). Source 2: the divider of candidate `index` of the clock-source planner for
-   rateA on ports 0-3 (0 when there is no such candidate). Every divider write is probed; at
+   rateA on ports 0-3 (0 when there is no such candidate or rateA is not a positive number; the
+   channels take rateA once port 0 took its divider). Every divider write is probed; at
    most two rewrites per port, in source 2 two for all ports together. Returns the status of
    the last divider write, 0 for another source or group. */
 VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12Brv2(uint8_t board, int32_t group,
@@ -349,7 +358,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APISaveAvagoCalibrationSpecificRates(uint8_t b
 
 /* Selects the generator pattern of a channel with its two options and the invert flag; the
    polarity written follows the board model. Pattern codes are the firmware's and are passed
-   through unchecked; code 5 selects the user pattern (APISetTxUserPattern). Takes at least 320 ms (four cached values). */
+   through unchecked; code 5 selects the user pattern (APISetTxUserPattern). Takes at least 320 ms
+   (four cached values) when the board answers; on a board that is gone it pauses nothing. */
 VANTOR_EXPORT int32_t VANTOR_CALL APISetPRBSPattern(uint8_t board, int32_t channel,
                                                     int32_t pattern, int32_t optionA,
                                                     int32_t invert, int32_t optionB);
@@ -440,7 +450,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL apiDFEEnable(uint8_t board, int32_t channel, i
 /* Sets and caches the DFE value of a channel (0-15, through the channel map). */
 VANTOR_EXPORT int32_t VANTOR_CALL APIDFESetValue(uint8_t board, int32_t channel, int32_t value);
 /* Writes one equaliser register through the window of a register block (0-15, not mapped).
-   1 when at least one of the two accesses succeeded. */
+   1 only when both the address and the data write succeeded. */
 VANTOR_EXPORT uint8_t VANTOR_CALL APIWriteEqualizerRegister(uint8_t board, uint16_t block,
                                                             uint16_t address, uint16_t value);
 /* Reads one equaliser register of a register block (0-15, not mapped) into *value (one word).
@@ -451,8 +461,8 @@ VANTOR_EXPORT uint8_t VANTOR_CALL APIReadEqualizerRegister(uint8_t board, uint16
 /* --- VCO and frequency modulation ----------------------------------------------------- */
 
 /* The FM variant is a model 5619 board of variant 12 option 1; it alone has an FM amplitude. */
-/* Programs the VCO (word = frequency x 100000) and the clock path around it; 1 when at least
-   one access succeeded. On the FM variant also caches the line rates of channels 0-7. */
+/* Programs the VCO (word = frequency x 100000) and the clock path around it; 1 only when every
+   access of the set-up succeeded. On the FM variant also caches the line rates of channels 0-7. */
 VANTOR_EXPORT int32_t VANTOR_CALL APISetVCOFrequency(uint8_t board, double frequency);
 /* FM switch (low 16 bits of enable); the result of the write. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIEnable_DisableFM(uint8_t board, int32_t enable);
@@ -477,7 +487,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIEnableFMFrequencyCalibration(uint8_t board,
 VANTOR_EXPORT int32_t VANTOR_CALL APIDisableFMFrequencyCalibration(uint8_t board);
 /* Writes the board's last VCO scratch word to the VCO lock register; the write's result. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIReadVCOLock(uint8_t board);
-/* VCO input value (truncated to 32 bits); 1 when at least one of its two writes succeeded. */
+/* VCO input value (truncated to 32 bits); 1 only when both of its 16-bit writes succeeded. */
 VANTOR_EXPORT uint8_t VANTOR_CALL APISetVCOFrequencyIn(uint8_t board, double value);
 
 /* --- Retimer tuning ------------------------------------------------------------------- */
@@ -504,8 +514,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Write_PatternLength(uint8_t board, int
 /* Sets *length to 0, then reads the length into it. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Read_PatternLength(uint8_t board, int32_t block,
                                                              uint16_t* length);
-/* write nonzero: writes *data in four 16-bit pieces (1 when one went out); 0: reads the four
-   pieces into *data (1 only when all four were read). */
+/* write nonzero: writes *data in four 16-bit pieces (1 only when all four were written); 0:
+   reads the four pieces into *data (1 only when all four were read). */
 VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Pattern_Data(uint8_t board, int32_t block,
                                                        int32_t write, uint64_t* data);
 /* write nonzero: writes *value to the FPGA clock-output divider; 0: reads it into *value. */
@@ -645,8 +655,7 @@ VANTOR_EXPORT bool VANTOR_CALL APIXFP_TXDisable(uint8_t board, uint16_t value);
 VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_ModuleSelection(uint8_t board, uint16_t value);
 VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_PowerDown(uint8_t board, uint16_t value);
 /* *supply 1.8 or 5.0 (V): writes port (0-15) to that supply's sense register; any other supply
-   writes nothing and returns the result flag of the previous module operation. A port of 16
-   or more: false, nothing sent. */
+   writes nothing and returns false. A port of 16 or more: false, nothing sent. */
 VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetVolt_sens(uint8_t board, uint16_t port,
                                                    double* supply);
 
@@ -843,7 +852,9 @@ VANTOR_EXPORT int32_t VANTOR_CALL apiSignalPresent_noLOS(uint8_t board, int32_t 
 /* Number of points of the channel's last eye (near its boundary) that violate the eye mask:
    x positions p1 < p5 < p2 < p3 < p6 < p4 (ps), levels p7 middle, p8 / p9 bottom / top of the
    central box, p12 / p13 lower / upper level at p5 and p6, p10 / p11 the outer limits (mV).
-   A point beyond an outer limit and inside the mask counts twice; -1 for a mask out of order. */
+   A point beyond an outer limit and inside the mask counts twice; -1 for a mask out of order,
+   and on the PAM4 models -1 also when the cached output level of the eye's scale could not be
+   read. */
 VANTOR_EXPORT int32_t VANTOR_CALL APICalculateMaskMeasurements(
     uint8_t board, int32_t channel, double p1, double p2, double p3, double p4, double p5,
     double p6, double p7, double p8, double p9, double p10, double p11, double p12, double p13);

@@ -105,8 +105,12 @@ std::uint8_t Vantor_API::ReadStatusFromEEProm(std::uint32_t block, std::uint32_t
     ok = ReadEepromByte(0, static_cast<std::uint16_t>(auxWord + k), &eepromBytes[k]) && ok;
     SettleBoard(*this, kStatusBytePauseMs);
   }
-  // Also after a failed step: the bytes are whatever the reads returned.
-  std::memcpy(value, eepromBytes, kDoubleBytes);
+  // A value some of whose bytes did not arrive is no value: it reads as 0.0.
+  if (ok) {
+    std::memcpy(value, eepromBytes, kDoubleBytes);
+  } else {
+    *value = 0.0;
+  }
   return ok ? 1 : 0;
 }
 

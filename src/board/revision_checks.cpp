@@ -104,14 +104,17 @@ bool Vantor_API::CheckEQLRevision(std::uint32_t* value) {
 }
 
 bool Vantor_API::Check12B_EQLHVRevision(std::uint32_t* revision) {
+  // A revision is built on every marker it reads: after a failed read it is the failure
+  // value 0, as a marker that was not read.
   bool ok = ReadRevisionRegister(*this, registers::RegRevisionId0);
   std::uint32_t r = 2;
   if (valueWord == 0) {
-    ok |= ReadRevisionRegister(*this, registers::RegRevisionId1);
+    const bool second = ReadRevisionRegister(*this, registers::RegRevisionId1);
+    ok = ok && second;
     r = valueWord == registers::kNewerRevisionMarker ? 1 : 0;
   }
-  *revision = r;
-  revision12B = static_cast<std::int32_t>(r);
+  *revision = ok ? r : 0;
+  revision12B = static_cast<std::int32_t>(*revision);
   return ok;
 }
 
@@ -119,47 +122,60 @@ bool Vantor_API::Check12A_CleanJitRevision(std::uint32_t* revision) {
   bool ok = ReadRevisionRegister(*this, registers::RegRevisionId1);
   std::uint32_t r = 2;
   if (valueWord != registers::kNewerRevisionMarker) {
-    ok |= ReadRevisionRegister(*this, registers::RegRevisionId2);
+    const bool second = ReadRevisionRegister(*this, registers::RegRevisionId2);
+    ok = ok && second;
     r = valueWord == registers::kNewerRevisionMarker ? 1 : 0;
   }
-  *revision = r;
+  *revision = ok ? r : 0;
   return ok;
 }
 
 bool Vantor_API::Check12Brv2_CleanJitRevision(std::uint32_t* revision) {
   bool ok = ReadRevisionRegister(*this, registers::RegRevisionId0);
+  std::uint32_t r = 0;
   if (valueWord == 0) {
-    ok |= ReadRevisionRegister(*this, registers::RegRevisionId1);
-    *revision = valueWord == registers::kNewerRevisionMarker ? 3 : 2;
+    const bool second = ReadRevisionRegister(*this, registers::RegRevisionId1);
+    ok = ok && second;
+    r = valueWord == registers::kNewerRevisionMarker ? 3 : 2;
   } else {
-    ok |= ReadRevisionRegister(*this, registers::RegRevisionId2);
-    *revision = valueWord == registers::kNewerRevisionMarker ? 1 : 0;
+    const bool second = ReadRevisionRegister(*this, registers::RegRevisionId2);
+    ok = ok && second;
+    r = valueWord == registers::kNewerRevisionMarker ? 1 : 0;
   }
+  *revision = ok ? r : 0;
   return ok;
 }
 
 bool Vantor_API::CheckVRQ_Revision(std::uint32_t* revision, std::uint32_t* option,
                                    std::uint32_t* option12, std::uint32_t* markerMissing) {
-  bool ok = ReadRevisionRegister(*this, registers::RegRevisionId1);
+  const bool first = ReadRevisionRegister(*this, registers::RegRevisionId1);
   std::uint32_t r = valueWord == registers::kNewerRevisionMarker ? 1 : 0;
-  ok |= ReadRevisionRegister(*this, registers::RegRevisionId2);
+  const bool second = ReadRevisionRegister(*this, registers::RegRevisionId2);
   r += valueWord == registers::kNewerRevisionMarker ? 2 : 0;
-  *revision = r;
 
-  ReadRevisionRegister(*this, registers::RegOptionCode);  // its result does not count
-  *option = (valueWord == registers::kVrqOption12 || valueWord == registers::kVrqOption11) ? 1 : 0;
-  *option12 = valueWord == registers::kVrqOption12 ? 1 : 0;
+  // The option read does not count: an option that did not arrive reads as code 0 (no option).
+  ReadRevisionRegister(*this, registers::RegOptionCode);
+  const std::uint32_t o = (valueWord == registers::kVrqOption12 || valueWord == registers::kVrqOption11) ? 1 : 0;
+  const std::uint32_t o12 = valueWord == registers::kVrqOption12 ? 1 : 0;
 
-  ok |= ReadRevisionRegister(*this, registers::RegRevisionId3);
-  *markerMissing = valueWord == registers::kOldHardwareMarker ? 0 : 1;
+  const bool third = ReadRevisionRegister(*this, registers::RegRevisionId3);
+  // A failed marker read is no revision and no missing marker: every output is then 0.
+  const bool ok = first && second && third;
+  *revision = ok ? r : 0;
+  *option = ok ? o : 0;
+  *option12 = ok ? o12 : 0;
+  *markerMissing = ok && valueWord != registers::kOldHardwareMarker ? 1 : 0;
   return ok;
 }
 
 bool Vantor_API::Check5412Jit_Revision(std::uint32_t* variant, std::uint32_t* option) {
-  bool ok = ReadRevisionRegister(*this, registers::RegOptionCode);
-  *variant = valueWord;
-  ok |= ReadRevisionRegister(*this, registers::RegRevisionId0);
-  *option = valueWord;
+  const bool first = ReadRevisionRegister(*this, registers::RegOptionCode);
+  const std::uint32_t v = valueWord;
+  const bool second = ReadRevisionRegister(*this, registers::RegRevisionId0);
+  // The variant and option together name the board: after a failed read both are 0.
+  const bool ok = first && second;
+  *variant = ok ? v : 0;
+  *option = ok ? valueWord : 0;
   return ok;
 }
 

@@ -111,7 +111,7 @@ TEST_F(DevicesTest, PatternMemoryLatchesARowOnTheStrobeAndDecodesPerLane) {
     WriteDevice(port, kPatternLane[lane].length, static_cast<std::uint16_t>(40 + lane));
     WriteDevice(port, kPatternLane[lane].control, kPatternControlRunBit);
   }
-  WriteDevice(port, DevPatternSetup, kSetupWord);
+  WriteDevice(port, regs::dev::DevPatternSetup, kSetupWord);
 
   for (int lane = 0; lane < kPatternLanes; ++lane) {
     SCOPED_TRACE("lane " + std::to_string(lane));

@@ -181,7 +181,12 @@ int board::Vantor_API::CalculateMaskMeasurements(int channel, double p1, double 
   if (row < 0) return 0;
   const bool pam4 = model::IsPam4Model(boardModel);
   const int columns = pam4 ? kPam4EyeStride : kEyeColumns;
-  const double rowScale = pam4 ? Pam4RowScale(row) : calibration.eyeVerticalScale;
+  // A PAM4 scale whose cache read failed gives no count: -1, the count's "no count" as for a
+  // mask out of order, since 0 would read as an eye that passes.
+  constexpr int kNoMaskCount = -1;
+  bool cacheRead = true;
+  const double rowScale = pam4 ? Pam4RowScale(row, &cacheRead) : calibration.eyeVerticalScale;
+  if (!cacheRead) return kNoMaskCount;
   const double* grid = &eyeGrid[row][0][0];
   int n = 0;
   for (int r = 0; r < kEyeRowCount; ++r)

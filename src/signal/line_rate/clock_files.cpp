@@ -268,11 +268,13 @@ constexpr InputSelectRule kInputSelectRules[] = {
 
 bool UsesCleanJitterInputs(int model) { return model == model::kModel5797 || model == model::kModel5823; }
 
-// Streams a register set read from a clock file, pauses 20 ms and returns 1.
+// Streams a register set read from a clock file and pauses 20 ms. 1 when the whole stream
+// reached the board: an exchange that fails leaves the connection broken, so a connection still
+// open after the stream took every write; 0 on a board never connected, closed or gone part-way.
 int ProgramClockFile(Vantor_API& b, std::uint16_t block, const signal::ClockFileContent& content) {
   b.StreamSynthRegisters(block, content.addresses, content.values);
   SettleBoard(b, registers::kSynthSettlePauseMs);
-  return 1;
+  return Status(b.hwLayer.Link() == transport::HwLayer::LinkState::kOpen);
 }
 
 // Reads a clock file whole and programs it on `block` (0-15): 1, or 0 with nothing written.

@@ -51,11 +51,11 @@ int board::Vantor_API::DFESetValue(int channel, int value) {
 std::uint8_t board::Vantor_API::WriteEqualizerRegister(std::uint16_t block, std::uint16_t address,
                                                        std::uint16_t value) {
   if (!IsHostChannel(block)) return 0;
-  bool ok = false;
   auxWord = address;
-  ok = hwLayer.AccessRegister(kWrite, block, registers::RegEqualizerAddress, &auxWord) || ok;
-  ok = WriteBoardRegister(*this, block, registers::RegEqualizerData, value) || ok;
-  return ok ? 1 : 0;
+  const bool addressed = hwLayer.AccessRegister(kWrite, block, registers::RegEqualizerAddress, &auxWord);
+  const bool stored = WriteBoardRegister(*this, block, registers::RegEqualizerData, value);
+  // The window takes the register in two steps: an address alone writes nothing.
+  return (addressed && stored) ? 1 : 0;
 }
 
 std::uint8_t board::Vantor_API::ReadEqualizerRegister(std::uint16_t block, std::uint16_t address,

@@ -4,6 +4,7 @@
 // (settings cache, sampling step, DFE restore).
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 
 #include "board/board.h"
@@ -166,8 +167,9 @@ bool board::Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
 int board::Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
   if (!IsHostChannel(clockSourceCode)) return 0;
   if (boardModel == model::kModel5619 && jitOption == 1 && clockSourceCode == kClockSourceVco) {
-    // The FM variant's VCO is the clock: no clock file and no clock-source selection.
-    WriteBoardRegister(*this, 0, registers::RegClockSourceMode, 1);
+    // The FM variant's VCO is the clock: no clock file and no clock-source selection. A board
+    // that did not take the mode runs its old rate.
+    if (!WriteBoardRegister(*this, 0, registers::RegClockSourceMode, 1)) return 0;
   } else {
     regWord = 0;
     AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), registers::RegClockSourceSelect,
@@ -246,10 +248,13 @@ int board::Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCo
   // The evaluation board runs the rate of its file once the file is programmed; the other
   // boards pick theirs by position, without a file.
   const bool evaluation = boardModel == model::kModel5412 && evbMode == 1;
+  // A rate that is not a positive number is no rate of either list: refused before the load or
+  // the rate write, as a missing file is.
+  if (!(rate > 0.0) || !std::isfinite(rate)) return 0;
   if (evaluation && LoadSmallClkFile(clockFolder, rate) == 0) return 0;
-  std::fill_n(channelLineRate, kChannelsOf5412, rate);
   int channels = kChannelsOf5412;
   if (evaluation) {
+    std::fill_n(channelLineRate, kChannelsOf5412, rate);
     highRateFlag = HighRange(channelLineRate[0], registers::kHighRangeFromGbps);
     WriteRateRegister(0, registers::RegRateMode,
                       static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange + kRateModeEvaluation));
@@ -259,8 +264,10 @@ int board::Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCo
     // Eight channels: those from 4 up cache their old rate.
     channels = kCachedChannels;
   } else {
-    // The other boards pick a fixed rate by its position: the block carries the code.
-    WriteRateRegister(PositionCode(rate), registers::RegRateCode, kRateCodeFromFile);
+    // The other boards pick a fixed rate by its position: the block carries the code. A board
+    // that did not take the code runs its old rate.
+    if (!WriteRateRegister(PositionCode(rate), registers::RegRateCode, kRateCodeFromFile)) return 0;
+    std::fill_n(channelLineRate, kChannelsOf5412, rate);
   }
   CacheAndSaveRates(*this, channels, clockSourceCode, rate);
   return CompleteRateChange(*this, channels, rate, clockSourceCode);

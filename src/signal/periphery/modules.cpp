@@ -409,12 +409,14 @@ std::uint32_t board::Vantor_API::XFP_PowerDown(std::uint16_t value) {
 bool board::Vantor_API::XFP_GetVolt_sens(std::uint16_t port, double* supply) {
   // The port goes to the sense register as its value; one outside 0-15 is refused, nothing sent.
   if (!IsHostChannel(port)) return false;
-  // Only the 1.8 V and the 5.0 V supplies have a sense register; for any other supply nothing
-  // is written and the flag of the previous operation stands.
+  // Only the 1.8 V and the 5.0 V supplies have a sense register; any other supply selects
+  // nothing: false, nothing written, and the flag of the previous operation stays.
   if (*supply == kSupply18Volts) {
     transferOk = WriteXfpPin(*this, registers::RegXfpSense18, port);
   } else if (*supply == kSupply50Volts) {
     transferOk = WriteXfpPin(*this, registers::RegXfpSense50, port);
+  } else {
+    return false;
   }
   return transferOk != 0;
 }

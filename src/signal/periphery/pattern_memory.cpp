@@ -46,21 +46,19 @@ std::int32_t board::Vantor_API::FPGA_Pattern_Data(int block, int write, std::uin
   std::uint16_t pieces[registers::kPatternDataRegisters];
   for (int k = 0; k < registers::kPatternDataRegisters; ++k)
     pieces[k] = static_cast<std::uint16_t>((*data >> (kPieceBits * k)) & kPieceMask);
-  // A write succeeds when any piece went out; a read hands back data and so needs all four.
-  bool any = false;
+  // The word is written and read in four pieces: either needs every piece.
   bool all = true;
   for (int k = 0; k < registers::kPatternDataRegisters; ++k) {
     const bool ok =
         AccessBoardRegister(direction, static_cast<std::uint16_t>(block),
                             static_cast<std::uint16_t>(registers::RegPatternData0 + k), &pieces[k]) != 0;
-    any = any || ok;
     all = all && ok;
   }
   std::uint64_t word = 0;
   for (int k = 0; k < registers::kPatternDataRegisters; ++k)
     word |= static_cast<std::uint64_t>(pieces[k]) << (kPieceBits * k);
   *data = word;
-  return (direction == transport::kWrite ? any : all) ? 1 : 0;
+  return all ? 1 : 0;
 }
 
 std::int32_t board::Vantor_API::FPGA_Clk_Output_Divider(int block, int write,

@@ -106,7 +106,8 @@ std::int32_t board::Vantor_API::SetVCOFrequency(double frequency) {
     const bool low = Write(*this, registers::RegVcoFrequencyLow, &valueWord, LowWord(n));
     SettleBoard(*this, kVcoSettleMs);
     const bool lock = ReadVCOLock() != 0;
-    ok = mode || high || low || lock;
+    // Half a VCO word, or a set-up the board did not take whole, is no frequency.
+    ok = mode && high && low && lock;
 
     highRateFlag = channelLineRate[0] >= registers::kHighRangeFromGbps ? 1 : 0;
     lastStatus = Write(*this, registers::RegRateMode, &regWord,
@@ -135,7 +136,9 @@ std::int32_t board::Vantor_API::SetVCOFrequency(double frequency) {
       {registers::RegClockAuxControl, kClockAuxControlVco},
       {registers::RegRateCode, kRateCodeVco},
   };
-  for (const auto& [address, value] : writes) ok = Write(*this, address, &regWord, value) || ok;
+  // The clock-output and VCO words go in halves: the set-up needs every write.
+  ok = true;
+  for (const auto& [address, value] : writes) ok = Write(*this, address, &regWord, value) && ok;
   return ok ? 1 : 0;
 }
 
@@ -149,7 +152,8 @@ std::uint8_t board::Vantor_API::SetVCOFrequencyIn(double value) {
   const std::uint32_t v = Bits32(value);
   const bool high = Write(*this, registers::RegVcoInputHigh, &wordMid, HighWord(v));
   const bool low = Write(*this, registers::RegVcoInputLow, &wordLow, LowWord(v));
-  return (high || low) ? 1 : 0;
+  // Half a 32-bit value is no value.
+  return (high && low) ? 1 : 0;
 }
 
 std::int32_t board::Vantor_API::Enable_DisableFM(int enable) {

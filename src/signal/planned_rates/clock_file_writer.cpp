@@ -103,7 +103,9 @@ int board::Vantor_API::WriteClkFile(std::string folder, double rateGbps, double*
   StreamSynthRegisters(kClockFileSynthBlock, clockSynth.registerAddresses,
                        clockSynth.registerValues);
   SettleBoard(*this, registers::kSynthSettlePauseMs);
-  return 1;
+  // Programmed only when the whole stream reached the board: a failed exchange leaves the
+  // connection broken.
+  return hwLayer.Link() == transport::HwLayer::LinkState::kOpen ? 1 : 0;
 }
 
 }  // namespace vantor

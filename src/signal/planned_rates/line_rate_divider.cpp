@@ -5,6 +5,7 @@
 // repeated a bounded number of times while the probe fails.
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 
 #include "board/board.h"
@@ -103,15 +104,16 @@ namespace signal {
 namespace {
 
 // Writes a divider to the port's RegRateCode and probes the port's device, rewriting while the
-// probe fails and rewrites are left.
-void WriteDividerWithProbes(Vantor_API& b, std::uint16_t port, std::int32_t divider,
+// probe fails and rewrites are left. True when the first write reached the board.
+bool WriteDividerWithProbes(Vantor_API& b, std::uint16_t port, std::int32_t divider,
                             int* rewritesLeft) {
   const auto word = static_cast<std::uint16_t>(divider);  // its low 16 bits
-  b.WriteRateRegister(port, registers::RegRateCode, word);
+  const bool written = b.WriteRateRegister(port, registers::RegRateCode, word);
   while (!b.CheckDeviceId(port) && *rewritesLeft > 0) {
     --*rewritesLeft;
     b.WriteRateRegister(port, registers::RegRateCode, word);
   }
+  return written;
 }
 
 // Channels first to last after their dividers: cache (rate, clock source), the firmware's saved
@@ -209,17 +211,25 @@ namespace {
 
 // Model 5412 variant B rev 2 with the divider of the clock-source planner.
 std::int32_t ConfigureBert12Brv2FromPlanner(Vantor_API& b, double rateGbps, std::uint32_t index) {
+  // A rate that is not a positive number has no divider: nothing is written.
+  if (!(rateGbps > 0.0) || !std::isfinite(rateGbps)) return 0;
   const auto configuration = b.clockSource.GetConfiguration(rateGbps, index);
   if (!configuration) return 0;  // no candidate: nothing is written
   b.valueWord = 0;
   b.AccessBoardRegister(kWrite, 0, registers::RegClockSourceSelect, &b.valueWord);
-  std::fill_n(b.channelLineRate, kBert12Brv2Ports, rateGbps);
-  b.SetTimeSteps(0, kBert12Brv2Ports - 1, kPhaseStepsPerUi);
   // The four ports share one budget of two rewrites.
   int rewritesLeft = kMaxRewrites;
-  for (int port = 0; port < kBert12Brv2Ports; ++port)
-    WriteDividerWithProbes(b, static_cast<std::uint16_t>(port), configuration->divider,
-                           &rewritesLeft);
+  bool rateTaken = false;  // port 0's first divider write reached the board
+  for (int port = 0; port < kBert12Brv2Ports; ++port) {
+    const bool written = WriteDividerWithProbes(b, static_cast<std::uint16_t>(port),
+                                                configuration->divider, &rewritesLeft);
+    if (port == 0) rateTaken = written;
+  }
+  // A board that took no divider runs its old rate.
+  if (rateTaken) {
+    std::fill_n(b.channelLineRate, kBert12Brv2Ports, rateGbps);
+    b.SetTimeSteps(0, kBert12Brv2Ports - 1, kPhaseStepsPerUi);
+  }
   return b.lastStatus;
 }
 

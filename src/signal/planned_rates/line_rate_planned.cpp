@@ -62,11 +62,17 @@ int board::Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t of
   // Without a plan the synthesiser keeps its old setting: nothing is written or cached, and
   // the channels keep their rate and sampling step.
   if (clockSynth.registerAddresses.empty()) return 0;
-  std::fill_n(channelLineRate, channels, rateGbps);
 
   // Streamed without a pause: the rate registers follow at once.
   StreamSynthRegisters(kPlannedSynthBlock, clockSynth.registerAddresses,
                        clockSynth.registerValues);
+  // A stream that did not reach the board whole (never connected, closed or gone part-way: a
+  // failed exchange leaves the connection broken) programmed no rate; the channels keep theirs.
+  if (hwLayer.Link() != transport::HwLayer::LinkState::kOpen) {
+    lastStatus = 0;
+    return 0;
+  }
+  std::fill_n(channelLineRate, channels, rateGbps);
 
   highRateFlag = channelLineRate[0] >= registers::kHighRangeFromGbps ? 1 : 0;
   WriteRateRegister(0, registers::RegRateMode,

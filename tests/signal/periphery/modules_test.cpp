@@ -329,13 +329,16 @@ TEST_F(XfpTest, ModuleMemoryPinsAndSupplySense) {
                          Wr(0, 0x043, 2), Wr(0, 0x044, 3), Wr(0, 0x045, 7), Wr(0, 0x046, 8)}));
 }
 
-TEST_F(XfpTest, AnotherSupplyWritesNothingAndReturnsTheFlagItFinds) {
+// A supply without a sense register selects nothing: no success, whatever an earlier module
+// operation left in the flag, and the flag stays.
+TEST_F(XfpTest, AnotherSupplyWritesNothingAndReturnsFalse) {
   Start(model::kModel5283);
   double supply = 3.3;
   for (std::uint8_t flag : {0, 1}) {
     SCOPED_TRACE(int{flag});
     Board().transferOk = flag;
-    EXPECT_EQ(APIXFP_GetVolt_sens(kBoard, 1, &supply), flag == 1);
+    EXPECT_FALSE(APIXFP_GetVolt_sens(kBoard, 1, &supply));
+    EXPECT_EQ(Board().transferOk, flag);
   }
   EXPECT_EQ(Requests(), 0u);
 }
