@@ -183,6 +183,8 @@ struct SfpRegisterSet {
   std::uint16_t current;
 };
 inline constexpr std::uint16_t kNoSfpRegister = 0xFFFF;
+// Laid out by hand: one register set in a few lines.
+// clang-format off
 inline constexpr SfpRegisterSet kSfp5984{
     .slaveAddress = 0x01F, .i2cAddress = 0x020, .i2cData = 0x021, .txFault = 0x022,
     .rxLos = 0x023, .txDisable = 0x024, .present = 0x025, .rs0 = 0x026, .rs1 = 0x027,
@@ -191,6 +193,7 @@ inline constexpr SfpRegisterSet kSfpPerPort{
     .slaveAddress = 0x021, .i2cAddress = 0x022, .i2cData = 0x023, .txFault = 0x030,
     .rxLos = 0x02F, .txDisable = 0x02E, .present = 0x02B, .rs0 = 0x02C, .rs1 = 0x02D,
     .temperature = kNoSfpRegister, .voltage = kNoSfpRegister, .current = 0x024};
+// clang-format on
 inline constexpr int kModelWithSfpOnBlock0 = 5984;
 
 // --- XFP port (block 0)

@@ -32,8 +32,11 @@ inline constexpr int kModuleMemoryBytes = 256;
 
 // One request as the board understood it.
 struct RequestRecord {
+  // Laid out by hand: kinds listed on two lines.
+  // clang-format off
   enum class Kind { Register, Memory, Capture, SweepCapture, VerticalCapture, Module,
                     QuickSettings, Unknown };
+  // clang-format on
   Kind kind = Kind::Unknown;
   bool write = false;
   std::uint16_t block = 0;        // register block

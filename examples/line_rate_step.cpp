@@ -57,6 +57,8 @@ struct Family {
 };
 // Columns: model, its line-rate method, the example's rate. Models not listed use the generic
 // method at the NRZ rate.
+// Laid out by hand: one model per entry.
+// clang-format off
 constexpr Family kFamilies[] = {
     {5412, Method::kPositionEvb, kNrzRateGbps},
     {5491, Method::kDualRate5491, kNrzRateGbps},
@@ -70,6 +72,7 @@ constexpr Family kFamilies[] = {
     {5953, Method::kOptionBits17, kNrzRateGbps},
     {5984, Method::kDivider6B, kPam4RateGbps},
 };
+// clang-format on
 constexpr Family kGenericFamily{0, Method::kGeneric, kNrzRateGbps};
 
 constexpr int kSmallFilePairs = 45;

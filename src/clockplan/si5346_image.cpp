@@ -492,11 +492,14 @@ constexpr TemplateRow kTemplates[] = {
 static_assert(std::size(kTemplates) == kRegisterImageSize);
 
 // --- Computed fields
+// Laid out by hand: fields listed in groups.
+// clang-format off
 enum class Field : std::uint8_t {
   OofReference, FlagA, FlagB, PA, PB, RFieldA, RFieldB,
   NNumeratorA, NDenominatorA, NNumeratorB, NDenominatorB,
   MNumeratorA, MDenominatorA, MNumeratorB, MDenominatorB,
 };
+// clang-format on
 
 constexpr std::uint8_t kTemplate0 = 1 << 0;
 constexpr std::uint8_t kTemplate1 = 1 << 1;

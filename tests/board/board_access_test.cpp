@@ -11,6 +11,8 @@ namespace vantor::board {
 namespace {
 
 TEST(BoardAccessTest, HostChannelIsCheckedAtItsFullWidth) {
+  // Laid out by hand: a grid of cases.
+  // clang-format off
   const struct {
     long long value;
     bool valid;
@@ -19,6 +21,7 @@ TEST(BoardAccessTest, HostChannelIsCheckedAtItsFullWidth) {
       {-1, false},         {65536 + 2, false},  // would be channel 2 in 16 bits
       {0xFFFFFFFFll, false}, {std::numeric_limits<long long>::min(), false},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(IsHostChannel(c.value), c.valid) << c.value;
   // An unsigned 32-bit host value reaches the check unchanged, not as a negative int.
   EXPECT_FALSE(IsHostChannel(std::uint32_t{0x80000002u}));
@@ -26,6 +29,8 @@ TEST(BoardAccessTest, HostChannelIsCheckedAtItsFullWidth) {
 }
 
 TEST(BoardAccessTest, WordsSplitTwoComplementValues) {
+  // Laid out by hand: one case per entry.
+  // clang-format off
   const struct {
     long long value;
     std::uint16_t high;
@@ -37,6 +42,7 @@ TEST(BoardAccessTest, WordsSplitTwoComplementValues) {
       {-3, 0xFFFF, 0xFFFD},
       {0x1'0002'0003ll, 0x0002, 0x0003},  // bits above 31 are no part of either word
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(HighWord(c.value), c.high) << c.value;
     EXPECT_EQ(LowWord(c.value), c.low) << c.value;

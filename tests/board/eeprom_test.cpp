@@ -160,18 +160,24 @@ TEST_F(EepromTest, MonitorReadsTheSlotBackByteByByte) {
 }
 
 TEST_F(EepromTest, MonitorAppliesThePerModelChannelRules) {
+  // Laid out by hand: a grid of cases.
+  // clang-format off
   struct Case {
     int model;
     int on2, on0;  // channel3OnPort2, channel1OnPort0
     int channel, index, block;
   } cases[] = {
-      {model::kModel5528, 0, 0, 3, model::kStatusLineRate, 0},    {model::kModel5528, 0, 0, 3, model::kStatusOutputLevel, 3},
-      {model::kModel5917, 0, 0, 15, model::kStatusLineRate, 0},   {model::kModel5654, 0, 0, 2, model::kStatusLineRate, 0},
-      {model::kModel5765, 1, 0, 3, model::kStatusOutputLevel, 2}, {model::kModel5765, 0, 0, 3, model::kStatusOutputLevel, 3},
+      {model::kModel5528, 0, 0, 3, model::kStatusLineRate, 0},
+      {model::kModel5528, 0, 0, 3, model::kStatusOutputLevel, 3},
+      {model::kModel5917, 0, 0, 15, model::kStatusLineRate, 0},
+      {model::kModel5654, 0, 0, 2, model::kStatusLineRate, 0},
+      {model::kModel5765, 1, 0, 3, model::kStatusOutputLevel, 2},
+      {model::kModel5765, 0, 0, 3, model::kStatusOutputLevel, 3},
       {model::kModel5283, 0, 0, 3, model::kStatusLineRate, 3},
       // The cache follows model 5765's port rule only: model 5984 reads its port 1 as asked.
       {model::kModel5984, 0, 1, 1, model::kStatusOutputLevel, 1},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     Open(c.model);

@@ -209,6 +209,8 @@ class RevisionCheckTest : public IdentityTest {
 
 TEST_F(RevisionCheckTest, SingleValueChecks) {
   using Check = bool (*)(uint8_t, uint32_t*);
+  // Laid out by hand: one case per entry.
+  // clang-format off
   struct Case {
     const char* name;
     Check check;
@@ -228,6 +230,7 @@ TEST_F(RevisionCheckTest, SingleValueChecks) {
       {"12Brv2 word set", APICheck12Brv2_CleanJitRevision, {{regs::RegRevisionId0, 5}}, 0},
       {"EQL raw", APICheckEQLRevision, {{regs::RegRevisionId1, 0x1234}}, 0x1234},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Markers({});
@@ -243,18 +246,24 @@ TEST_F(RevisionCheckTest, SingleValueChecks) {
 }
 
 TEST_F(RevisionCheckTest, VrqCheck) {
+  // Laid out by hand: a grid of cases.
+  // clang-format off
   struct Case {
     std::vector<Marker> markers;
     std::uint32_t revision, option, option12, missing;
   } cases[] = {
-      {{{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, 0x55}, {regs::RegOptionCode, registers::kVrqOption11},
+      {{{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, 0x55},
+        {regs::RegOptionCode, registers::kVrqOption11},
         {regs::RegRevisionId3, kOldHardware}},
        1, 1, 0, 0},
-      {{{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, kNewer}, {regs::RegOptionCode, registers::kVrqOption12}},
+      {{{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, kNewer},
+        {regs::RegOptionCode, registers::kVrqOption12}},
        3, 1, 1, 1},
-      {{{regs::RegRevisionId2, kNewer}, {regs::RegOptionCode, 13}, {regs::RegRevisionId3, kOldHardware}},
+      {{{regs::RegRevisionId2, kNewer}, {regs::RegOptionCode, 13},
+        {regs::RegRevisionId3, kOldHardware}},
        2, 0, 0, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     Markers({});
@@ -311,17 +320,22 @@ TEST_F(RevisionCheckTest, ChecksReportFailureWhenNoReadSucceeds) {
 
 // Connect runs the check of its model only and stores the out-values in the board.
 TEST_F(BoardTest, ConnectRunsTheRevisionCheckOfItsModel) {
+  // Laid out by hand: one case per entry.
+  // clang-format off
   struct Case {
     int model;
     std::vector<Marker> markers;
     std::function<void(const Vantor_API&)> expect;
   } cases[] = {
-      {model::kModel5846, {{regs::RegRevisionId1, kNewer}}, [](const Vantor_API& b) { EXPECT_EQ(b.revision12B, 1); }},
-      {model::kModel5797, {{regs::RegRevisionId1, kNewer}}, [](const Vantor_API& b) { EXPECT_EQ(b.boardRevision, 2); }},
+      {model::kModel5846, {{regs::RegRevisionId1, kNewer}},
+       [](const Vantor_API& b) { EXPECT_EQ(b.revision12B, 1); }},
+      {model::kModel5797, {{regs::RegRevisionId1, kNewer}},
+       [](const Vantor_API& b) { EXPECT_EQ(b.boardRevision, 2); }},
       {model::kModel5882, {{regs::RegRevisionId0, 5}, {regs::RegRevisionId2, kNewer}},
        [](const Vantor_API& b) { EXPECT_EQ(b.revision12Brv2, 1); }},
       {model::kModel5765,
-       {{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, 0x55}, {regs::RegOptionCode, registers::kVrqOption11},
+       {{regs::RegRevisionId1, kNewer}, {regs::RegRevisionId2, 0x55},
+        {regs::RegOptionCode, registers::kVrqOption11},
         {regs::RegRevisionId3, kOldHardware}},
        [](const Vantor_API& b) {
          EXPECT_EQ(b.boardRevision, 1);
@@ -336,12 +350,15 @@ TEST_F(BoardTest, ConnectRunsTheRevisionCheckOfItsModel) {
          EXPECT_EQ(b.channel1OnPort0, 1);
          EXPECT_EQ(b.revision6BBit7, 1);
        }},
-      {model::kModel5619, {{regs::RegOptionCode, registers::kFmVariantCode}, {regs::RegRevisionId0, registers::kFmVariantOption}},
+      {model::kModel5619,
+       {{regs::RegOptionCode, registers::kFmVariantCode},
+        {regs::RegRevisionId0, registers::kFmVariantOption}},
        [](const Vantor_API& b) {
          EXPECT_EQ(b.jitVariant, 12);
          EXPECT_EQ(b.jitOption, 1);
        }},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     StartBoard(static_cast<std::uint16_t>(c.model));

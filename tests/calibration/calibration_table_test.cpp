@@ -37,6 +37,8 @@ void SetRow(double* row, const double (&values)[N]) {
 // Arithmetic shared by every evaluator
 
 TEST(CalibrationArithmetic, TruncationSaturatesAndTakesNaNAsZero) {
+  // Laid out by hand: one case per entry.
+  // clang-format off
   struct Case {
     double value;
     std::int32_t code;
@@ -46,6 +48,7 @@ TEST(CalibrationArithmetic, TruncationSaturatesAndTakesNaNAsZero) {
       {1e300, kMax},      {kInf, kMax},         {-2147483648.9, kMin},
       {-2147483649.0, kMin}, {-kInf, kMin},     {kNaN, 0},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(TruncateToCode(c.value), c.code) << c.value;
 }
 
@@ -91,6 +94,8 @@ TEST_F(TableTest, DefaultsHoldTheTellingValues) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(t.skewPolynomials[3][i], skew3[i]);
   EXPECT_EQ(t.skewPolynomials[0][4], 0.011521424865735);
 
+  // Laid out by hand: one case per entry.
+  // clang-format off
   struct Telling {
     const double (*table)[kEqlBuckets][kCubicTerms];
     int channel, bucket;
@@ -106,6 +111,7 @@ TEST_F(TableTest, DefaultsHoldTheTellingValues) {
       {t.eqlHVMvToStep, 0, 0,
        {-2.73029044773734e-09, 2.93818120558493e-05, 0.0511734908013036, -0.0647922781385484}},
   };
+  // clang-format on
   for (const auto& row : telling)
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(row.table[row.channel][row.bucket][i], row.c[i])

@@ -209,12 +209,15 @@ TEST(FormatDouble, TrimsRunsOfTrailingZeros) {
     int precision;
     const char* text;
   };
+  // Laid out by hand: a grid of cases.
+  // clang-format off
   const Case cases[] = {
       {12.5, 9, "12.5"},         {3.0, 9, "3."},           {1.12345678, 9, "1.123456780"},
       {0.0, 9, "0."},            {1.02, 9, "1.02"},        {12.5, 2, "12.50"},
       {-3.0, 2, "-3."},          {644.53125, 9, "644.53125"}, {710.4, 9, "710.4"},
       {1.9999999999, 9, "2."},   {1200.0, 0, "1200"},      {2.5, -4, "2"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(FormatDouble(c.x, c.precision), c.text) << c.x;
 }
 

@@ -77,6 +77,8 @@ struct PlanCase {
 };
 
 // N numerators: floor(14200 / Fdco * 2684354560) in 34-digit decimal arithmetic.
+// Laid out by hand: one plan per entry.
+// clang-format off
 const PlanCase kPlans[] = {
     {"mode 0 takes 50 MHz and R 4 for 312.5",
      {7, 312.5, 50, 161.1328125}, 0, 5217,
@@ -114,6 +116,7 @@ const PlanCase kPlans[] = {
      {79, 4, 632 * k2Pow31, k2Pow31, 30494267801, 2},
      {1, 312.5, 156.25, 312.5}},
 };
+// clang-format on
 
 TEST_F(PlanClockTest, FindsTheDocumentedDividers) {
   for (const PlanCase& c : kPlans) {

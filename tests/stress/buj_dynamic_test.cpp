@@ -80,8 +80,11 @@ struct BujAmplitudeCase {
 };
 
 // Band b of every row of the BUJ table gives code = amplitude + 100 b.
+// Laid out by hand: one case per entry.
+// clang-format off
 const BujAmplitudeCase kBujAmplitudeCases[] = {
-    {"CalibratedWithHeader2_5", true, 2.5, 1, 3, 40, 1, 1, {Write(3, regs::RegBujAmplitude, 140)}, 3,
+    {"CalibratedWithHeader2_5", true, 2.5, 1, 3, 40, 1, 1, {Write(3, regs::RegBujAmplitude, 140)},
+     3,
      140},
     {"CalibratedWithHeader2", true, 2.0, 1, -1, 40, 4, 1, {Write(1, regs::RegBujAmplitude, 440)}, 1,
      440},
@@ -101,6 +104,7 @@ const BujAmplitudeCase kBujAmplitudeCases[] = {
     {"UnloadedNegativeLow16Bits", false, 0.0, 1, -1, -1, 0, 1,
      {Write(1, regs::RegBujAmplitude, 0xFFFF)}, 0, -1},
 };
+// clang-format on
 
 void PrintTo(const BujAmplitudeCase& c, std::ostream* os) { *os << c.name; }
 

@@ -52,6 +52,8 @@ void PlantBandRows(calibration::CalibrationTable& t, Kind kind) {
 
 constexpr std::uint16_t kTwosComplementMinus588 = 0xFDB4;
 
+// Laid out by hand: one case per entry.
+// clang-format off
 const AmplitudeCase kAmplitudeCases[] = {
     // A. Calibrated: the code of the cached frequency's band, cached unlimited, written 0-4095.
     {.name = "SjCalibratedBand0At5MHz", .kind = Kind::Sj, .loaded = true, .header = 2.0,
@@ -92,7 +94,8 @@ const AmplitudeCase kAmplitudeCases[] = {
      .accesses = {Write(1, regs::RegPmSjAmplitude, 0)}, .cacheBlock = 1, .cached = 0},
     // The frequency is read through the cache reader, whose own port rule reads channel 3 at
     // block 2.
-    {.name = "SjCalibratedPort3OnPort2", .kind = Kind::Sj, .model = model::kModel5765, .loaded = true,
+    {.name = "SjCalibratedPort3OnPort2", .kind = Kind::Sj, .model = model::kModel5765,
+     .loaded = true,
      .header = 2.0, .cachedMhz = 7.0, .frequencyBlock = 2, .channel = 3, .amplitude = 40,
      .accesses = {Write(2, regs::RegPmSjAmplitude, 140)}, .cacheBlock = 3, .cached = 140},
     // B. Loaded with another header: a code at the block of the channel number.
@@ -171,6 +174,7 @@ const AmplitudeCase kAmplitudeCases[] = {
      .channel = 3, .amplitude = 12, .accesses = {Write(2, regs::RegPmRjAmplitude, 12)},
      .cacheBlock = 3, .cached = 12},
 };
+// clang-format on
 
 void PrintTo(const AmplitudeCase& c, std::ostream* os) { *os << c.name; }
 

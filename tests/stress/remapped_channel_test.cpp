@@ -66,27 +66,33 @@ struct RemapCase {
 const std::vector<RegisterAccess> kRevisionReads{Read(0, regs::RegRevisionId0),
                                                  Read(0, regs::RegRevisionId1)};
 
+// Laid out by hand: one case per entry.
+// clang-format off
 const RemapCase kRemapCases[] = {
     // The PM switch applies the cached SJ amplitude of the block after the rule.
     {"PmOn5765Wired", model::kModel5765, 1, [](auto b) { return APIPMEnable(b, 3, 1); }, 1,
      {Write(2, registers::RegPmSjAmplitude, 300)}},
     {"PmOn5765Unwired", model::kModel5765, 0, [](auto b) { return APIPMEnable(b, 3, 1); }, 1,
      {Write(3, registers::RegPmSjAmplitude, 400)}},
-    {"PmOn5984WiredKeepsPort1", model::kModel5984, 1, [](auto b) { return APIPMEnable(b, 1, 1); }, 1,
+    {"PmOn5984WiredKeepsPort1", model::kModel5984, 1, [](auto b) { return APIPMEnable(b, 1, 1); },
+     1,
      {Write(1, registers::RegPmSjAmplitude, 200)}},
 
     // Frequency: cached at the channel block, written after the rule.
     {"PmFrequency5765Wired", model::kModel5765, 1,
      [](auto b) { return APISetPMFrequency(b, 3, kPmMhz); }, 1,
-     {Write(2, registers::RegPmFrequencyHigh, kPmHzHigh), Write(2, registers::RegPmFrequencyLow, kPmHzLow)},
+     {Write(2, registers::RegPmFrequencyHigh, kPmHzHigh),
+      Write(2, registers::RegPmFrequencyLow, kPmHzLow)},
      {{3, model::kStatusPmFrequency, kPmMhz}}, {{2, model::kStatusPmFrequency}}},
     {"PmFrequency5765Unwired", model::kModel5765, 0,
      [](auto b) { return APISetPMFrequency(b, 3, kPmMhz); }, 1,
-     {Write(3, registers::RegPmFrequencyHigh, kPmHzHigh), Write(3, registers::RegPmFrequencyLow, kPmHzLow)},
+     {Write(3, registers::RegPmFrequencyHigh, kPmHzHigh),
+      Write(3, registers::RegPmFrequencyLow, kPmHzLow)},
      {{3, model::kStatusPmFrequency, kPmMhz}}, {{2, model::kStatusPmFrequency}}},
     {"PmFrequency5984WiredKeepsPort1", model::kModel5984, 1,
      [](auto b) { return APISetPMFrequency(b, 1, kPmMhz); }, 1,
-     {Write(1, registers::RegPmFrequencyHigh, kPmHzHigh), Write(1, registers::RegPmFrequencyLow, kPmHzLow)},
+     {Write(1, registers::RegPmFrequencyHigh, kPmHzHigh),
+      Write(1, registers::RegPmFrequencyLow, kPmHzLow)},
      {{1, model::kStatusPmFrequency, kPmMhz}}, {{0, model::kStatusPmFrequency}}},
 
     // Calibrated SJ: the band comes from the cached frequency as the cache reader finds it
@@ -94,30 +100,38 @@ const RemapCase kRemapCases[] = {
     // register after the rule.
     {"SjCalibrated5765Wired", model::kModel5765, 1,
      [](auto b) { return APIPMSJAmplitude(b, 3, kAmplitude); }, 1,
-     {Write(2, registers::RegPmSjAmplitude, Code(3, 3))}, {{3, model::kStatusPmSjAmplitude, Code(3, 3)}},
+     {Write(2, registers::RegPmSjAmplitude, Code(3, 3))},
+     {{3, model::kStatusPmSjAmplitude, Code(3, 3)}},
      {{2, model::kStatusPmSjAmplitude}}, Tables::Calibrated},
     {"SjCalibrated5765Unwired", model::kModel5765, 0,
      [](auto b) { return APIPMSJAmplitude(b, 3, kAmplitude); }, 1,
-     {Write(3, registers::RegPmSjAmplitude, Code(3, 4))}, {{3, model::kStatusPmSjAmplitude, Code(3, 4)}},
+     {Write(3, registers::RegPmSjAmplitude, Code(3, 4))},
+     {{3, model::kStatusPmSjAmplitude, Code(3, 4)}},
      {{2, model::kStatusPmSjAmplitude}}, Tables::Calibrated},
     {"SjCalibrated5984WiredKeepsPort1", model::kModel5984, 1,
      [](auto b) { return APIPMSJAmplitude(b, 1, kAmplitude); }, 1,
-     {Write(1, registers::RegPmSjAmplitude, Code(1, 2))}, {{1, model::kStatusPmSjAmplitude, Code(1, 2)}},
+     {Write(1, registers::RegPmSjAmplitude, Code(1, 2))},
+     {{1, model::kStatusPmSjAmplitude, Code(1, 2)}},
      {{0, model::kStatusPmSjAmplitude}}, Tables::Calibrated},
     {"RjCalibrated5765Wired", model::kModel5765, 1,
      [](auto b) { return APIPMRJAmplitude(b, 3, kAmplitude); }, 1,
-     {Write(2, registers::RegPmRjAmplitude, Code(3, 3))}, {{3, model::kStatusPmRjAmplitude, Code(3, 3)}},
+     {Write(2, registers::RegPmRjAmplitude, Code(3, 3))},
+     {{3, model::kStatusPmRjAmplitude, Code(3, 3)}},
      {{2, model::kStatusPmRjAmplitude}}, Tables::Calibrated},
     // A table of another header: the code as given, cached at the channel block, written at
     // the channel number after the rule.
     {"SjOtherHeader5765Wired", model::kModel5765, 1,
      [](auto b) { return APIPMSJAmplitude(b, 3, kAmplitude); }, 1,
-     {Write(2, registers::RegStressEnable, 0), Write(2, registers::RegPmSjAmplitude, kAmplitudeWord)},
-     {{3, model::kStatusPmSjAmplitude, kAmplitude}}, {{2, model::kStatusPmSjAmplitude}}, Tables::OtherHeader},
+     {Write(2, registers::RegStressEnable, 0),
+      Write(2, registers::RegPmSjAmplitude, kAmplitudeWord)},
+     {{3, model::kStatusPmSjAmplitude, kAmplitude}}, {{2, model::kStatusPmSjAmplitude}},
+     Tables::OtherHeader},
     {"SjOtherHeader5765Unwired", model::kModel5765, 0,
      [](auto b) { return APIPMSJAmplitude(b, 3, kAmplitude); }, 1,
-     {Write(3, registers::RegStressEnable, 0), Write(3, registers::RegPmSjAmplitude, kAmplitudeWord)},
-     {{3, model::kStatusPmSjAmplitude, kAmplitude}}, {{2, model::kStatusPmSjAmplitude}}, Tables::OtherHeader},
+     {Write(3, registers::RegStressEnable, 0),
+      Write(3, registers::RegPmSjAmplitude, kAmplitudeWord)},
+     {{3, model::kStatusPmSjAmplitude, kAmplitude}}, {{2, model::kStatusPmSjAmplitude}},
+     Tables::OtherHeader},
     // No table: the marker is read where the code goes.
     {"SjUncalibrated5765Wired", model::kModel5765, 1,
      [](auto b) { return APIPMSJAmplitude(b, 3, kAmplitude); }, 1,
@@ -139,7 +153,8 @@ const RemapCase kRemapCases[] = {
      {Write(2, registers::RegAmEnable, 1)}},
     {"AmOn5765Unwired", model::kModel5765, 0, [](auto b) { return APIAMEnable(b, 3, 1); }, 1,
      {Write(3, registers::RegAmEnable, 1)}},
-    {"AmOn5984WiredKeepsPort1", model::kModel5984, 1, [](auto b) { return APIAMEnable(b, 1, 1); }, 1,
+    {"AmOn5984WiredKeepsPort1", model::kModel5984, 1, [](auto b) { return APIAMEnable(b, 1, 1); },
+     1,
      {Write(1, registers::RegAmEnable, 1)}},
     {"AmRj5765Wired", model::kModel5765, 1, [](auto b) { return APIAMRJAmplitude(b, 3, 50); }, 1,
      {Write(2, registers::RegAmRjAmplitude, 50)}, {{3, model::kStatusAmRjAmplitude, 50}},
@@ -156,11 +171,13 @@ const RemapCase kRemapCases[] = {
      {Write(3, registers::RegBujEnable, 1)}},
     {"BujCalibrated5765WiredKeepsPort3", model::kModel5765, 1,
      [](auto b) { return APISetBUJamplitude(b, 3, static_cast<std::int32_t>(kAmplitude), 2); }, 1,
-     {Write(3, registers::RegBujAmplitude, Code(3, 2))}, {{3, model::kStatusBujAmplitude, Code(3, 2)}},
+     {Write(3, registers::RegBujAmplitude, Code(3, 2))},
+     {{3, model::kStatusBujAmplitude, Code(3, 2)}},
      {{2, model::kStatusBujAmplitude}}, Tables::Calibrated},
 
     // Skew: the line rate of the channel after model 5765's rule; model 5984 reads its own.
-    {"Skew5765Wired", model::kModel5765, 1, [](auto b) { return APISkewCalibration(b, 3, 1, kHalfUi); },
+    {"Skew5765Wired", model::kModel5765, 1,
+     [](auto b) { return APISkewCalibration(b, 3, 1, kHalfUi); },
      HalfUiPs(kRateGbps[2]), kRevisionReads},
     {"Skew5765Unwired", model::kModel5765, 0,
      [](auto b) { return APISkewCalibration(b, 3, 1, kHalfUi); }, HalfUiPs(kRateGbps[3]),
@@ -169,6 +186,7 @@ const RemapCase kRemapCases[] = {
      [](auto b) { return APISkewCalibration(b, 1, 1, kHalfUi); }, HalfUiPs(kRateGbps[1]),
      kRevisionReads},
 };
+// clang-format on
 
 void PrintTo(const RemapCase& c, std::ostream* os) { *os << c.name; }
 

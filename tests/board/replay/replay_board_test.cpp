@@ -153,6 +153,8 @@ TEST_P(ReplayRoundTrip, RegistersAfterThePowerCycleMatchThoseBefore) {
   EXPECT_EQ(Sim().SynthStream(0), synthBefore);
 }
 
+// Laid out by hand: one case per entry.
+// clang-format off
 const RoundTripCase kRoundTrips[] = {
     {"FourGroupsWithEmphasis", model::kModel5378, 10.3125, 2, 1, 2, true,
      {Settings(0, 5), Settings(1, 3), Settings(2, 5), Settings(3, 1)}},
@@ -161,6 +163,7 @@ const RoundTripCase kRoundTrips[] = {
     {"OneGroupWithEmphasis", model::kModel5467, 10.3125, 0, 1, 1, true, {Settings(0, 5)}},
     {"OneGroupWithSkewAndStress", model::kModel5882, 25.78125, 3, 0, 2, false, {Settings(0, 5)}},
 };
+// clang-format on
 INSTANTIATE_TEST_SUITE_P(Models, ReplayRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
 

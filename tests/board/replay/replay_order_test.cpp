@@ -99,6 +99,8 @@ TEST_F(ReplayOrderTest, ALaterSetterSeesTheSlotAnEarlierOneRewrote) {
 // Groups per model and the two conditioning branches; the user-pattern form where the cached
 // pattern is the user pattern on every block.
 TEST_F(ReplayOrderTest, GroupsAndBranchesByModel) {
+  // Laid out by hand: a grid of cases.
+  // clang-format off
   struct Case {
     int model;
     int groups;
@@ -114,6 +116,7 @@ TEST_F(ReplayOrderTest, GroupsAndBranchesByModel) {
       {model::kModel5797, 1, false, false}, {5000, 1, true, false},  // unknown, below 5550
       {6000, 1, false, false},  // unknown, above
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
     FreshRecordingBoard fresh;

@@ -19,6 +19,8 @@ using testsupport::Read;
 // Names
 
 TEST(ClockFileNameTest, RateTextHasTenSignificantDigitsInTheGeneralFormat) {
+  // Laid out by hand: one case per entry.
+  // clang-format off
   struct Case {
     double rate;
     const char* text;
@@ -28,6 +30,7 @@ TEST(ClockFileNameTest, RateTextHasTenSignificantDigitsInTheGeneralFormat) {
       {9999999999, "9999999999"}, {12345678901.0, "1.23456789e+10"},
       {1.23456789012, "1.23456789"}, {14.0625, "14.0625"}, {-2.5, "-2.5"}, {0, "0"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(ClockRateText(c.rate), c.text) << c.text;
   EXPECT_EQ(ClockFileName("./clk/", 25.78125), "./clk/25.78125.clk");
   EXPECT_EQ(ClockFileName("./clk/", 25.78125, 10.3125), "./clk/25.78125_10.3125.clk");
@@ -61,6 +64,8 @@ TEST(ClockFileNameTest, NamesAndNumbersIgnoreTheHostLocale) {
 // Line grammar
 
 TEST(ClockLineTest, FixedCountLinesTakeAnyOneSeparatorAndTruncateToTheLow16Bits) {
+  // Laid out by hand: one case per entry.
+  // clang-format off
   struct Case {
     const char* line;
     SynthPair pair;
@@ -75,6 +80,7 @@ TEST(ClockLineTest, FixedCountLinesTakeAnyOneSeparatorAndTruncateToTheLow16Bits)
       {"x9", {0, 9}},            // no number: the value starts one character in
       {"nan,4", {0, 0}},         {".5,.5", {0, 0}},         {"12.,3", {12, 3}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(ParseFixedCountLine(c.line), c.pair);
@@ -110,10 +116,16 @@ struct LoaderCase {
   std::uint16_t block;
 };
 
+// Laid out by hand: one loader per entry.
+// clang-format off
 const LoaderCase kLoaders[] = {
-    {"DualRate", [](Vantor_API& b, const std::string& f) { return b.LoadClkFileDualRate(f, 25.78125, 10.3125); },
+    {"DualRate",
+     [](Vantor_API& b, const std::string& f) {
+       return b.LoadClkFileDualRate(f, 25.78125, 10.3125);
+     },
      "25.78125_10.3125.clk", true, 378, 0},
-    {"InputSelect", [](Vantor_API& b, const std::string& f) { return b.LoadClkFileWithInputSelect(f, 10.3125); },
+    {"InputSelect",
+     [](Vantor_API& b, const std::string& f) { return b.LoadClkFileWithInputSelect(f, 10.3125); },
      "10.3125.clk", true, 379, 0},
     {"Counted", [](Vantor_API& b, const std::string& f) { return b.LoadClkFileCounted(f, 28); },
      "28.clk", true, 0, 0},
@@ -121,11 +133,18 @@ const LoaderCase kLoaders[] = {
      "28.clk", true, 0, 0},
     {"Small", [](Vantor_API& b, const std::string& f) { return b.LoadSmallClkFile(f, 14.0625); },
      "14.0625.clk", false, 45, 0},
-    {"SmallDualRate", [](Vantor_API& b, const std::string& f) { return b.LoadSmallClkFileDualRate(f, 1, 25.78125, 10.3125); },
+    {"SmallDualRate",
+     [](Vantor_API& b, const std::string& f) {
+       return b.LoadSmallClkFileDualRate(f, 1, 25.78125, 10.3125);
+     },
      "25.78125_10.3125.clk", false, 45, 1},
-    {"DualRateOnBlock", [](Vantor_API& b, const std::string& f) { return b.LoadClkFileDualRateOnBlock(f, 3, 25.78125, 10.3125); },
+    {"DualRateOnBlock",
+     [](Vantor_API& b, const std::string& f) {
+       return b.LoadClkFileDualRateOnBlock(f, 3, 25.78125, 10.3125);
+     },
      "25.78125_10.3125.clk", false, 378, 3},
 };
+// clang-format on
 
 void PrintTo(const LoaderCase& c, std::ostream* os) { *os << c.name; }
 

@@ -91,20 +91,29 @@ TEST_F(LineRateMethodTest, GenericMethodOnAnInputSelectModelProgramsCachesAndRes
 }
 
 TEST_F(LineRateMethodTest, GenericMethodRateRegistersByModelAndRate) {
+  // Laid out by hand: one case per entry.
+  // clang-format off
   struct Case {
     int model;
     double rate;
     bool inputSelect;
     Events_ rateWrites;
   } cases[] = {
-      {model::kModel5283, 25.78125, false, {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 1)}},
-      {model::kModel5283, 19.99, false, {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 1)}},
-      {model::kModel5765, 10.3125, true, {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 10312)}},
-      {model::kModel5823, 20, true, {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 20000)}},
+      {model::kModel5283, 25.78125, false,
+       {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 1)}},
+      {model::kModel5283, 19.99, false,
+       {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 1)}},
+      {model::kModel5765, 10.3125, true,
+       {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 10312)}},
+      {model::kModel5823, 20, true,
+       {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 20000)}},
       {model::kModel5797, 19.99, true,
-       {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 19990), Write(1, regs::RegRateCode, 19990)}},
-      {model::kModel5917, 70, false, {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 1)}},
+       {Write(0, regs::RegRateMode, 0), Write(0, regs::RegRateCode, 19990),
+        Write(1, regs::RegRateCode, 19990)}},
+      {model::kModel5917, 70, false,
+       {Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 1)}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.model) + " at " + ClockRateText(c.rate));
     Connect(static_cast<std::uint16_t>(c.model));
@@ -156,6 +165,8 @@ TEST_F(LineRateMethodTest, AMissingFileStopsAfterTheClockSourceWithTheRatesKept)
 
 // The DFE value cached for the rate's range: index 40 below 15 Gb/s, 41 from 15 Gb/s.
 TEST_F(LineRateMethodTest, TheDfeRestoreTakesTheCachedValueOfTheRatesRange) {
+  // Laid out by hand: a grid of cases.
+  // clang-format off
   struct Case {
     double rate;
     std::uint32_t index;
@@ -163,10 +174,14 @@ TEST_F(LineRateMethodTest, TheDfeRestoreTakesTheCachedValueOfTheRatesRange) {
     bool restored;
     std::uint16_t value;
   } cases[] = {
-      {15, model::kStatusDfeHighRate, 15.0, true, 15},   {14.99, model::kStatusDfeLowRate, 7.9, true, 7},
-      {14.99, model::kStatusDfeLowRate, 0.0, true, 0},   {15, model::kStatusDfeHighRate, 15.5, false, 0},
-      {28, model::kStatusDfeHighRate, -1.0, false, 0},   {28, model::kStatusDfeHighRate, kNaN, false, 0},
+      {15, model::kStatusDfeHighRate, 15.0, true, 15},
+      {14.99, model::kStatusDfeLowRate, 7.9, true, 7},
+      {14.99, model::kStatusDfeLowRate, 0.0, true, 0},
+      {15, model::kStatusDfeHighRate, 15.5, false, 0},
+      {28, model::kStatusDfeHighRate, -1.0, false, 0},
+      {28, model::kStatusDfeHighRate, kNaN, false, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(ClockRateText(c.rate) + " Gb/s, cached " + std::to_string(c.cached));
     Connect(model::kModel5283);
@@ -419,16 +434,23 @@ TEST_F(LineRateMethodTest, OptionMethodSequenceOnModel5953CachesSixOptionsPerCha
 }
 
 TEST_F(LineRateMethodTest, OptionMethodClockInputsByModelAndSourceAndItsMissingFile) {
+  // Laid out by hand: a grid of cases.
+  // clang-format off
   struct Case {
     int model;
     int clockSource;
     Events_ before;  // up to the rate-mode word
   } cases[] = {
-      {model::kModel5953, 0, {Write(0, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0),
-                       Write(1, regs::RegClockSourceMode, 0), Write(0, regs::RegClockOutSelect, 1)}},
-      {model::kModel5217, 1, {Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockOutSelect, 0)}},
-      {model::kModel5217, 4, {Write(4, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockOutSelect, 1)}},
+      {model::kModel5953, 0,
+       {Write(0, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0),
+                       Write(1, regs::RegClockSourceMode, 0),
+                       Write(0, regs::RegClockOutSelect, 1)}},
+      {model::kModel5217, 1,
+       {Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockOutSelect, 0)}},
+      {model::kModel5217, 4,
+       {Write(4, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockOutSelect, 1)}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.model) + " source " + std::to_string(c.clockSource));
     Connect(static_cast<std::uint16_t>(c.model));

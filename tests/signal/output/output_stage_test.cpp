@@ -44,9 +44,12 @@ struct LevelCase {
   int result = 1;
 };
 
+// Laid out by hand: one case per entry.
+// clang-format off
 const LevelCase kLevelCases[] = {
     // The evaluators from 20 Gb/s, with the hardware variant: the code to RegOutputLevel.
-    {"Model5412LowRate", model::kModel5412, 300, Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 300)})},
+    {"Model5412LowRate", model::kModel5412, 300,
+     Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 300)})},
     {"Model5412AtThresholdTakesHighRate", model::kModel5412, 300,
      Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 600)}), 1, 20.0},
     {"Model5412WithoutRateTakesHighRate", model::kModel5412, 300,
@@ -71,28 +74,37 @@ const LevelCase kLevelCases[] = {
      0, 0},
     // Models whose level goes to the 12-bit register, with the AM enable first.
     {"Model5619LimitsAt4095", model::kModel5619, 5000,
-     Seq(kVariantRead, std::vector{Write(1, regs::RegAmEnable, 1), Write(1, regs::RegOutputLevelAlt, 4095)})},
+     Seq(kVariantRead,
+         std::vector{Write(1, regs::RegAmEnable, 1), Write(1, regs::RegOutputLevelAlt, 4095)})},
     {"Model5797AltRegister", model::kModel5797, 300,
-     Seq(kVariantRead, std::vector{Write(1, regs::RegAmEnable, 1), Write(1, regs::RegOutputLevelAlt, 300)})},
+     Seq(kVariantRead,
+         std::vector{Write(1, regs::RegAmEnable, 1), Write(1, regs::RegOutputLevelAlt, 300)})},
     {"Model5342NegativeCodeWritesZero", model::kModel5342, -1,
-     Seq(kVariantRead, std::vector{Write(1, regs::RegAmEnable, 1), Write(1, regs::RegOutputLevelAlt, 0)})},
+     Seq(kVariantRead,
+         std::vector{Write(1, regs::RegAmEnable, 1), Write(1, regs::RegOutputLevelAlt, 0)})},
     // Model 5765: the evaluators from 18.6 Gb/s, no variant; port 3 takes the 12-bit register.
     {"Model5765Below18_6", model::kModel5765, 300, {Write(1, regs::RegOutputLevel, 300)}, 1, 18.59},
     {"Model5765At18_6", model::kModel5765, 300, {Write(1, regs::RegOutputLevel, 600)}, 1, 18.6},
     {"Model5765Port3OnPort2", model::kModel5765, 300,
-     {Write(2, regs::RegAmEnable, 1), Write(2, regs::RegOutputLevelAlt, 300)}, 3, 25.0, 10.0, 0, 0, 1},
+     {Write(2, regs::RegAmEnable, 1), Write(2, regs::RegOutputLevelAlt, 300)}, 3, 25.0, 10.0, 0, 0,
+     1},
     {"Model5765Port3StaysWithoutTheRule", model::kModel5765, 300,
-     {Write(3, regs::RegAmEnable, 1), Write(3, regs::RegOutputLevelAlt, 600)}, 3, 25.0, -1, 0, 0, 0},
+     {Write(3, regs::RegAmEnable, 1), Write(3, regs::RegOutputLevelAlt, 600)}, 3, 25.0, -1, 0, 0,
+     0},
     // Model 5882 from 15 Gb/s, no variant; revisions 2 and 3 through the equaliser.
-    {"Model5882Revision3EqualiserLimitedTo63", model::kModel5882, 70, EqualiserWrite(1, 63), 1, 10.0,
+    {"Model5882Revision3EqualiserLimitedTo63", model::kModel5882, 70, EqualiserWrite(1, 63), 1,
+     10.0,
      -1, 3},
-    {"Model5882Revision2At15GbpsTakesHighRate", model::kModel5882, 20, EqualiserWrite(1, 40), 1, 15.0,
+    {"Model5882Revision2At15GbpsTakesHighRate", model::kModel5882, 20, EqualiserWrite(1, 40), 1,
+     15.0,
      -1, 2},
-    {"Model5882Revision2NegativeGivesZero", model::kModel5882, -20, EqualiserWrite(1, 0), 1, 10.0, -1,
+    {"Model5882Revision2NegativeGivesZero", model::kModel5882, -20, EqualiserWrite(1, 0), 1, 10.0,
+     -1,
      2},
     {"Model5882Revision1AltRegister", model::kModel5882, 300,
      {Write(1, regs::RegAmEnable, 1), Write(1, regs::RegOutputLevelAlt, 300)}, 1, 10.0, -1, 1},
-    {"Model5882Revision0OutputLevelRegister", model::kModel5882, 300, {Write(1, regs::RegOutputLevel, 300)}, 1,
+    {"Model5882Revision0OutputLevelRegister", model::kModel5882, 300,
+     {Write(1, regs::RegOutputLevel, 300)}, 1,
      14.99, -1, 0},
     // Model 5846 sets the mV themselves in the equaliser unless it is revision 2.
     {"Model5846Revision1EqualiserTakesMvModulo64", model::kModel5846, 100,
@@ -101,8 +113,10 @@ const LevelCase kLevelCases[] = {
      Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 100)}), 1, 10.0, -1, 0, 2},
     // Models whose code is the mV.
     {"Model5917Millivolts", model::kModel5917, 650.7, {Write(1, regs::RegOutputLevel, 650)}},
-    {"Model5528Millivolts", model::kModel5528, 650.7, {Write(1, regs::RegOutputLevel, 650)}, 1, 30.0},
-    {"Model5654NaNMillivoltsGiveZero", model::kModel5654, kNaN, {Write(1, regs::RegOutputLevel, 0)}},
+    {"Model5528Millivolts", model::kModel5528, 650.7, {Write(1, regs::RegOutputLevel, 650)}, 1,
+     30.0},
+    {"Model5654NaNMillivoltsGiveZero", model::kModel5654, kNaN,
+     {Write(1, regs::RegOutputLevel, 0)}},
     // Model 5984 repeats a port-1 level on channel 0 while port 1 is sent to port 0.
     {"Model5984Port1RepeatsOnChannel0", model::kModel5984, 300,
      Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 300)}, kVariantRead,
@@ -111,6 +125,7 @@ const LevelCase kLevelCases[] = {
     {"Model5984Port1WithoutTheRule", model::kModel5984, 300,
      Seq(kVariantRead, std::vector{Write(1, regs::RegOutputLevel, 300)}), 1, 10.0, -1, 0, 0, 0},
 };
+// clang-format on
 
 void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 

@@ -37,6 +37,8 @@ Writes_ Joined(Writes_ a, const Writes_& b) {
 class ClockOutTest : public SignalTest {};
 
 TEST_F(ClockOutTest, GenericClockOutCachesDividerPlusFourTimesGroupInBlocks0To3) {
+  // Laid out by hand: one case per entry.
+  // clang-format off
   struct Case {
     int model, group, divider;
     double cached;
@@ -51,8 +53,10 @@ TEST_F(ClockOutTest, GenericClockOutCachesDividerPlusFourTimesGroupInBlocks0To3)
       {model::kModel5306, 0, 0, 0.0, {true, 0, regs::RegClockOutSelect, 0}},
       {model::kModel5882, 0, 0, 0.0, {true, 1, regs::RegClockOutSelect, 0}},
       {model::kModel5283, 0, -1, 65535.0, {true, 1, regs::RegClockOutSelect, 0}},
-      {model::kModel5283, 0, std::numeric_limits<int>::max(), 65535.0, {true, 0, regs::RegClockOutRate, 16}},
+      {model::kModel5283, 0, std::numeric_limits<int>::max(), 65535.0,
+       {true, 0, regs::RegClockOutRate, 16}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE("model " + std::to_string(c.model) + " ClockOut(" + std::to_string(c.group) +
                  ", " + std::to_string(c.divider) + ")");
@@ -74,6 +78,8 @@ TEST_F(ClockOutTest, EachMethodCachesItsCodeAndWritesItsRegisters) {
     Writes_ writes;
   };
   const std::uint64_t f4 = 0xF0'F0F0F0F0;
+  // Laid out by hand: one case per entry.
+  // clang-format off
   const Case cases[] = {
       {"ClockOut6b(9, 3): run-length-4 pattern on channel 2", model::kModel5984, 0,
        [] { return APIClockOut6b(kBoard, 9, 3); }, 3.0,
@@ -81,17 +87,22 @@ TEST_F(ClockOutTest, EachMethodCachesItsCodeAndWritesItsRegisters) {
       {"ClockOut6b(0, 3): the first argument has no effect", model::kModel5984, 0,
        [] { return APIClockOut6b(kBoard, 0, 3); }, 3.0,
        Joined({{true, 0, regs::RegClockOutSelect, 2}}, Pattern12B(2, f4, f4))},
-      {"ClockOut6b(x, 4): run length 8", model::kModel5984, 0, [] { return APIClockOut6b(kBoard, 1, 4); },
-       4.0, Joined({{true, 0, regs::RegClockOutSelect, 2}}, Pattern12B(2, 0x00'FF00FF00, 0xFF'00FF00FF))},
+      {"ClockOut6b(x, 4): run length 8", model::kModel5984, 0,
+       [] { return APIClockOut6b(kBoard, 1, 4); },
+       4.0,
+       Joined({{true, 0, regs::RegClockOutSelect, 2}},
+              Pattern12B(2, 0x00'FF00FF00, 0xFF'00FF00FF))},
       {"ClockOut6b(x, 0): direct, no pattern", model::kModel5984, 0,
        [] { return APIClockOut6b(kBoard, 1, 0); }, 0.0, {{true, 0, regs::RegClockOutSelect, 1}}},
-      {"ClockOut6b(x, 7): no pattern", model::kModel5984, 0, [] { return APIClockOut6b(kBoard, 1, 7); },
+      {"ClockOut6b(x, 7): no pattern", model::kModel5984, 0,
+       [] { return APIClockOut6b(kBoard, 1, 7); },
        7.0, {{true, 0, regs::RegClockOutSelect, 2}}},
       {"ClockOut12B(2)", model::kModel5846, 0, [] { return APIClockOut12B(kBoard, 2); }, 2.0,
        {{true, 0, regs::RegClockOutSelect, 5}}},
       {"ClockOut12B(0)", model::kModel5846, 0, [] { return APIClockOut12B(kBoard, 0); }, 0.0,
        {{true, 0, regs::RegClockOutSelect, 1}}},
-      {"ClockOut5882(2, 0)", model::kModel5882, 0, [] { return APIClockOut5882(kBoard, 2, 0); }, 2.0,
+      {"ClockOut5882(2, 0)", model::kModel5882, 0, [] { return APIClockOut5882(kBoard, 2, 0); },
+       2.0,
        {{true, 0, regs::RegClockOutSelect, 5}}},
       {"ClockOut12A(2, 5, 6)", model::kModel5797, 0, [] { return APIClockOut12A(kBoard, 2, 5, 6); },
        214.0,
@@ -99,7 +110,8 @@ TEST_F(ClockOutTest, EachMethodCachesItsCodeAndWritesItsRegisters) {
         {true, 0, regs::RegClockOutSettingA, 5},
         {true, 2, regs::RegClockOutSettingB, 6}}},
       {"ClockOut12A(1, 9, 9): settings only packed", model::kModel5797, 0,
-       [] { return APIClockOut12A(kBoard, 1, 9, 9); }, 1.0 + 4 + 32, {{true, 0, regs::RegClockOutSelect, 1}}},
+       [] { return APIClockOut12A(kBoard, 1, 9, 9); }, 1.0 + 4 + 32,
+       {{true, 0, regs::RegClockOutSelect, 1}}},
       {"ClockOut12A(3) revision 1: device on block 4", model::kModel5797, 1,
        [] { return APIClockOut12A(kBoard, 3, 0, 0); }, 3.0,
        {{true, 0, regs::RegClockOutSelect, 3},
@@ -112,12 +124,14 @@ TEST_F(ClockOutTest, EachMethodCachesItsCodeAndWritesItsRegisters) {
         {true, 0, regs::RegClockOutSelect, 2},
         {true, 0, regs::RegDeviceAddress, regs::dev::DevClockOutControl},
         {true, 0, regs::RegDeviceData, registers::kControlSelection3}}},
-      {"ClockOut5491(0, 3, 2, 5)", model::kModel5491, 0, [] { return APIClockOut5491(kBoard, 0, 3, 2, 5); },
+      {"ClockOut5491(0, 3, 2, 5)", model::kModel5491, 0,
+       [] { return APIClockOut5491(kBoard, 0, 3, 2, 5); },
        0 + 8 + 160.0,
        {{true, 2, regs::RegClockOutSettingA, 0},
         {true, 3, regs::RegClockOutSettingB, 5},
         {true, 0, regs::RegClockOutSelect, 2}}},
-      {"ClockOut5491(1, 3, 2, 5)", model::kModel5491, 0, [] { return APIClockOut5491(kBoard, 1, 3, 2, 5); },
+      {"ClockOut5491(1, 3, 2, 5)", model::kModel5491, 0,
+       [] { return APIClockOut5491(kBoard, 1, 3, 2, 5); },
        1 + 8 + 160.0,
        {{true, 2, regs::RegClockOutSettingA, 0},
         {true, 3, regs::RegClockOutSettingB, 5},
@@ -125,7 +139,8 @@ TEST_F(ClockOutTest, EachMethodCachesItsCodeAndWritesItsRegisters) {
       {"ClockOut5491(2, ...): no selection write", model::kModel5491, 0,
        [] { return APIClockOut5491(kBoard, 2, 3, 2, 5); }, 2 + 8 + 160.0,
        {{true, 2, regs::RegClockOutSettingA, 0}, {true, 3, regs::RegClockOutSettingB, 5}}},
-      {"ClockOut5917(3)", model::kModel5917, 0, [] { return APIClockOut5917(kBoard, 3); }, std::nullopt,
+      {"ClockOut5917(3)", model::kModel5917, 0, [] { return APIClockOut5917(kBoard, 3); },
+       std::nullopt,
        {{true, 0, regs::RegClockOutSelect, 7}}},
       {"ClockOut5528(1, 2, 5) on 5528", model::kModel5528, 0,
        [] { return APIClockOut5528(kBoard, 1, 2, 5); }, 1 + 8 + 160.0,
@@ -136,7 +151,8 @@ TEST_F(ClockOutTest, EachMethodCachesItsCodeAndWritesItsRegisters) {
       {"ClockOut5528 on another model: mode only", model::kModel5283, 0,
        [] { return APIClockOut5528(kBoard, 1, 2, 5); }, 1 + 8 + 160.0,
        {{true, 2, regs::RegClockSourceMode, 5}}},
-      {"ClockOutVRQrevB(1, 2, 5)", model::kModel5765, 0, [] { return APIClockOutVRQrevB(kBoard, 1, 2, 5); },
+      {"ClockOutVRQrevB(1, 2, 5)", model::kModel5765, 0,
+       [] { return APIClockOutVRQrevB(kBoard, 1, 2, 5); },
        53.0, {{true, 1, regs::RegClockSourceSelect, 0}, {true, 2, regs::RegClockOutSelect, 5}}},
       {"TXClockOut_RateOverEight on 5765", model::kModel5765, 0,
        [] { return APITXClockOut_RateOverEight(kBoard); }, std::nullopt,
@@ -148,6 +164,7 @@ TEST_F(ClockOutTest, EachMethodCachesItsCodeAndWritesItsRegisters) {
         {true, 0, regs::RegDeviceAddress, regs::dev::DevClockOutSetup},
         {true, 0, regs::RegDeviceData, registers::kSetupRateOverEight}}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UseModel(c.model);
@@ -271,6 +288,8 @@ TEST_F(DividerTest, FailedProbesRewriteTheDividerAtMostTwice) {
 }
 
 TEST_F(DividerTest, ModePatternGoesToTheMapEntryOfTheDividerBlock) {
+  // Laid out by hand: a grid of cases.
+  // clang-format off
   struct Case {
     int mode;
     std::uint64_t first, second;
@@ -278,6 +297,7 @@ TEST_F(DividerTest, ModePatternGoesToTheMapEntryOfTheDividerBlock) {
       {1, 0xFF'FFFFFFFF, 0}, {2, 0xFF'FFF00000, 0xFF'FFF00000}, {3, 0xFF'C00FFC00, 0xFF'C00FFC00},
       {4, 0xF8'3E0F83E0, 0xF8'3E0F83E0}, {9, 0, 0},
   };
+  // clang-format on
   Board().channelLineRate[0] = 2.0;
   for (const auto& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));

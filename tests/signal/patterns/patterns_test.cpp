@@ -16,16 +16,24 @@ class PatternTest : public SignalTest {};
 
 TEST_F(PatternTest, GeneratorPolarityFollowsTheModel) {
   // Columns: model, polarity written for invert 0, for invert 1, for invert 5.
+  // Laid out by hand: a grid of cases.
+  // clang-format off
   struct Case {
     int model, forClear, forSet, forFive;
   } cases[] = {
-      {model::kModel5217, 1, 0, 0}, {model::kModel5283, 0, 1, 5}, {model::kModel5306, 0, 1, 5}, {model::kModel5342, 1, 0, 0},
-      {model::kModel5378, 0, 1, 5}, {model::kModel5412, 0, 1, 5}, {model::kModel5467, 0, 1, 5}, {model::kModel5491, 0, 1, 5},
-      {model::kModel5528, 0, 1, 5}, {model::kModel5573, 0, 1, 5}, {model::kModel5619, 1, 0, 0}, {model::kModel5654, 0, 1, 5},
-      {model::kModel5731, 0, 1, 5}, {model::kModel5765, 1, 0, 0}, {model::kModel5797, 1, 0, 0}, {model::kModel5823, 1, 0, 0},
-      {model::kModel5846, 1, 0, 0}, {model::kModel5882, 0, 1, 5}, {model::kModel5917, 0, 1, 5}, {model::kModel5953, 0, 1, 5},
+      {model::kModel5217, 1, 0, 0}, {model::kModel5283, 0, 1, 5}, {model::kModel5306, 0, 1, 5},
+      {model::kModel5342, 1, 0, 0},
+      {model::kModel5378, 0, 1, 5}, {model::kModel5412, 0, 1, 5}, {model::kModel5467, 0, 1, 5},
+      {model::kModel5491, 0, 1, 5},
+      {model::kModel5528, 0, 1, 5}, {model::kModel5573, 0, 1, 5}, {model::kModel5619, 1, 0, 0},
+      {model::kModel5654, 0, 1, 5},
+      {model::kModel5731, 0, 1, 5}, {model::kModel5765, 1, 0, 0}, {model::kModel5797, 1, 0, 0},
+      {model::kModel5823, 1, 0, 0},
+      {model::kModel5846, 1, 0, 0}, {model::kModel5882, 0, 1, 5}, {model::kModel5917, 0, 1, 5},
+      {model::kModel5953, 0, 1, 5},
       {model::kModel5984, 1, 0, 0}, {1234, 1, 0, 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE("model " + std::to_string(c.model));
     UseModel(c.model);

@@ -169,10 +169,15 @@ struct SfpModel {
   std::uint16_t slave, address, data, txFault, rxLos, txDisable, present, rs0, rs1, current;
   std::uint16_t rateStatusBlock, currentBlock;
 };
+// Laid out by hand: one model per row.
+// clang-format off
 constexpr SfpModel kSfpModels[] = {
-    {model::kModel5283, 2, 0x021, 0x022, 0x023, 0x030, 0x02F, 0x02E, 0x02B, 0x02C, 0x02D, 0x024, 2, 2},
-    {model::kModel5984, 0, 0x01F, 0x020, 0x021, 0x022, 0x023, 0x024, 0x025, 0x026, 0x027, 0x02A, 2, 2},
+    {model::kModel5283, 2, 0x021, 0x022, 0x023, 0x030, 0x02F, 0x02E, 0x02B, 0x02C, 0x02D, 0x024, 2,
+     2},
+    {model::kModel5984, 0, 0x01F, 0x020, 0x021, 0x022, 0x023, 0x024, 0x025, 0x026, 0x027, 0x02A, 2,
+     2},
 };
+// clang-format on
 constexpr std::uint16_t kPort = 2;
 
 TEST_F(SfpTest, RegisterSequencesOfEachModel) {

@@ -187,6 +187,8 @@ TEST_F(DividerCalibrationTest, ReaderOfTheSlotsRefusesAnotherRateWithoutATransfe
 // Saving
 
 TEST_F(DividerCalibrationTest, SaveWritesThePortsSlotAndOnShortSerialBoardsPort0sCopy) {
+  // Laid out by hand: one case per entry.
+  // clang-format off
   struct Case {
     std::uint16_t port;
     double rate;
@@ -200,6 +202,7 @@ TEST_F(DividerCalibrationTest, SaveWritesThePortsSlotAndOnShortSerialBoardsPort0
       {2, kHigh, true, {0x208}},
       {3, kLow, false, {0x250}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE("port " + std::to_string(c.port) + " rate " + std::to_string(c.rate) +
                  (c.longSerial ? " long" : " short"));

@@ -287,6 +287,8 @@ TEST_F(DividerRateTest, Bert12Brv2PairLoadsItsTwoRateFileAndCalibratesEachPort) 
 }
 
 TEST_F(DividerRateTest, Bert12Brv2BandsEndBelow33) {
+  // Laid out by hand: a grid of cases.
+  // clang-format off
   struct Case {
     double rate;
     const char* rateText;
@@ -297,6 +299,7 @@ TEST_F(DividerRateTest, Bert12Brv2BandsEndBelow33) {
       {3.0, "3", 0, 0x10},       {10.3125, "10.3125", 165, 165},
       {10.3125, "10.3125", 166, 0x42}, {33.0, "33", 0, -1}, {40.0, "40", 7, 7},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("rate ") + c.rateText + " calibrated " +
                  std::to_string(c.calibrated));
