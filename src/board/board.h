@@ -103,12 +103,14 @@ class Vantor_API {
   // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration12EVB
   virtual int LineRateConfiguration12EVB(double rate, int clockSource);
 
-  // --- Line-rate configuration from clock files: SaveLineRatetoFW to LineRateConfiguration_VCOCalibration
+  // --- Line-rate configuration from clock files:
+  //     SaveLineRatetoFW to LineRateConfiguration_VCOCalibration
   // The whole Gb/s of the rate in the channel's two saved-rate registers (channel 0-15).
   virtual bool SaveLineRatetoFW(std::uint16_t channel, double rate);
   virtual int LineRateConfiguration_VCOCalibration(double rate, std::uint16_t block);
 
-  // --- Line rates with divider calibration: LineRateConfigurationBert6B to VRQLineRateConfigurationBert6B
+  // --- Line rates with divider calibration:
+  //     LineRateConfigurationBert6B to VRQLineRateConfigurationBert6B
   // Model 5984: every port at one rate, the synthesiser from the rate's clock file; each port's
   // divider calibrated or by band, each write probed and repeated at most twice.
   virtual std::int32_t LineRateConfigurationBert6B(double rateGbps, std::int32_t source);
@@ -118,14 +120,16 @@ class Vantor_API {
                                                       double* finA, double* foutA, double* finB,
                                                       double* foutB);
 
-  // --- Line-rate configuration of multi-rate and mode-bit models: LineRateConfiguration_17 to LineRateConfigurationBert12B
+  // --- Line-rate configuration of multi-rate and mode-bit models:
+  //     LineRateConfiguration_17 to LineRateConfigurationBert12B
   virtual int LineRateConfiguration_17(double rate, int a, int b, int c, int d, int clockSource,
                                        int e, int f, int g);
   // Group 0 is channels 0 and 1, group 1 channels 2 and 3; any other group configures nothing.
   virtual int LineRateConfigurationBert12B(int group, double rateA, double rateB, int clockSource,
                                            std::uint16_t codeA, std::uint16_t codeB);
 
-  // --- Line-rate configuration from clock files: LineRateConfiguration_5491 to LineRateConfiguration_5917
+  // --- Line-rate configuration from clock files:
+  //     LineRateConfiguration_5491 to LineRateConfiguration_5917
   virtual int LineRateConfiguration_5491(double rateA, double rateB);
   virtual int LineRateConfiguration_5917(double rate);
 
@@ -190,7 +194,8 @@ class Vantor_API {
   virtual int ReadRealTimeBER_FEC(std::uint64_t* countsA, std::uint64_t* countsB,
                                   std::uint32_t* elapsedMs);
 
-  // --- Bathtub and histogram capture with result files: BathTubHorizontalOffset to GetBathTubparallel
+  // --- Bathtub and histogram capture with result files:
+  //     BathTubHorizontalOffset to GetBathTubparallel
   virtual int BathTubHorizontalOffset(int channel, std::uint8_t phase);
   virtual int BathTubVerticalOffset(int channel, std::uint8_t code);
   virtual int BathTubVerticalOffset_mv(int channel, std::uint8_t millivolts);
@@ -282,7 +287,8 @@ class Vantor_API {
   virtual int RXEnable(int channel, std::uint8_t enable);
   virtual int TXEnable(int channel, std::uint8_t enable);
 
-  // --- Bounded uncorrelated jitter and dynamic stressors: LoadDynamicStressers to EnableDynamicStressers
+  // --- Bounded uncorrelated jitter and dynamic stressors:
+  //     LoadDynamicStressers to EnableDynamicStressers
   // values: 36 entries, 12 per block 0, 1, 2.
   virtual std::uint32_t LoadDynamicStressers(const std::int32_t* values);
   virtual std::uint8_t EnableDynamicStressers(std::uint16_t paramA, std::uint16_t paramB,
@@ -311,7 +317,8 @@ class Vantor_API {
   virtual std::uint8_t ReadEqualizerRegister(std::uint16_t block, std::uint16_t address,
                                              std::uint16_t* value);
 
-  // --- Skew and equaliser-amplitude calibration: SkewCalibration to TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step
+  // --- Skew and equaliser-amplitude calibration:
+  //     SkewCalibration to TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step
   // direction nonzero: unit intervals to a skew code; 0: a code to unit intervals.
   virtual double SkewCalibration(std::uint32_t channel, std::uint32_t direction, double value);
   // Equaliser amplitude of model 5412 variant B at a T0 of 1.0 up to 30.5, channels 0-3.
@@ -334,7 +341,8 @@ class Vantor_API {
   virtual int CalculateDeep_EyeWidth(int channel, double ber, double* width);   // ps
   virtual int CalculateDeep_eyeHeight(int channel, double ber, double* height);  // mV
 
-  // --- Register access, EEPROM bytes and the settings cache: WriteStatusToEEProm to ReadEEPROMAddress
+  // --- Register access, EEPROM bytes and the settings cache:
+  //     WriteStatusToEEProm to ReadEEPROMAddress
   virtual std::uint8_t WriteStatusToEEProm(std::uint32_t block, std::uint32_t index, double value);
   virtual std::uint8_t WriteEEPROMAddress(std::uint32_t address, double value);
   virtual int ReadEEPROMAddress(std::uint32_t address, std::uint16_t* value);
@@ -422,7 +430,8 @@ class Vantor_API {
   virtual std::int32_t DisableFMFrequencyCalibration();
 
 
-  // --- Divider calibration values: SaveAvagoCalibrationSpecificRates to ReadAvagoCalibrationSpecificRates
+  // --- Divider calibration values:
+  //     SaveAvagoCalibrationSpecificRates to ReadAvagoCalibrationSpecificRates
   // Stores a divider in the EEPROM slot of port 0-3 at 10.3125 or 25.78125 Gb/s; 1 when every
   // transfer succeeded.
   virtual std::int32_t SaveAvagoCalibrationSpecificRates(std::uint16_t port, double rateGbps,
@@ -470,7 +479,8 @@ class Vantor_API {
   virtual std::int32_t FPGA_Clk_Output_Divider(int block, int write, std::uint16_t* value);
 
 
-  // --- Signal conditioning, enables and loopbacks: Enable_Deep_System_Loopback_GB2 to Disable_Deep_System_Loopback_GB2
+  // --- Signal conditioning, enables and loopbacks:
+  //     Enable_Deep_System_Loopback_GB2 to Disable_Deep_System_Loopback_GB2
   // The result of the write-back of the device data.
   virtual int Enable_Deep_System_Loopback_GB2();
   virtual int Disable_Deep_System_Loopback_GB2();
