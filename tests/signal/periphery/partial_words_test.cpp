@@ -26,6 +26,8 @@ using PartialWordTest = PeripheryTest;
 
 TEST_F(PartialWordTest, AWordTakenInPartsSucceedsOnlyWhenEveryPartArrived) {
   static std::uint64_t pattern = 0x1122334455667788ull;
+  // Laid out by hand: one case per entry.
+  // clang-format off
   const PartialWord cases[] = {
       {"pattern-memory word written", model::kModel5283, false, {1, 2, 3}, 4,
        [] { return APIFPGA_Pattern_Data(kBoard, kBlock, 1, &pattern); }},
@@ -40,6 +42,7 @@ TEST_F(PartialWordTest, AWordTakenInPartsSucceedsOnlyWhenEveryPartArrived) {
       {"equaliser register", model::kModel5283, false, {1}, 2,
        [] { return static_cast<int>(APIWriteEqualizerRegister(kBoard, kBlock, 0x12, 0x3456)); }},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(CaseOf(cases, c) + ": " + c.name);
     const auto start = [&] {
