@@ -12,6 +12,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VANTOR_EYE_MASK_AVX2 1
+#endif
 
 namespace vantor::analysis {
 namespace {
@@ -135,6 +139,49 @@ void MarkTakingPoints(const double* ber, std::size_t count, double openBelow,
   }
 }
 
+#if defined(VANTOR_EYE_MASK_AVX2)
+// The same bits, four points a step, on processors that have the wider comparisons: the pass
+// reads every ratio of the capture and is the larger part of the search. The predicates are
+// those of the two-point step ("not equal" unordered, "below" and "equal" ordered).
+template <bool Filtered>
+__attribute__((target("avx2"))) void MarkTakingPointsWide(const double* ber, std::size_t count,
+                                                          double openBelow,
+                                                          std::uint64_t* taking) {
+  const std::size_t whole = count / kPointsPerWord;
+  const __m256d zero = _mm256_setzero_pd();
+  const __m256d limit = _mm256_set1_pd(openBelow);
+  const __m256d saturated = _mm256_set1_pd(1.0);
+  for (std::size_t word = 0; word < whole; ++word) {
+    const double* b = ber + word * kPointsPerWord;
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < kPointsPerWord; k += 4) {
+      const __m256d v = _mm256_loadu_pd(b + k);
+      __m256d take = _mm256_cmp_pd(v, zero, _CMP_NEQ_UQ);
+      if constexpr (Filtered)
+        take = _mm256_and_pd(take, _mm256_or_pd(_mm256_cmp_pd(v, limit, _CMP_LT_OQ),
+                                                _mm256_cmp_pd(v, saturated, _CMP_EQ_OQ)));
+      bits |= static_cast<std::uint64_t>(_mm256_movemask_pd(take)) << k;
+    }
+    taking[word] = bits;
+  }
+  // A last word that is not whole goes the common way.
+  if (whole * kPointsPerWord < count)
+    MarkTakingPoints<Filtered>(ber + whole * kPointsPerWord, count - whole * kPointsPerWord,
+                               openBelow, taking + whole);
+}
+#endif
+
+// MarkTakingPoints on the widest comparisons the processor has.
+template <bool Filtered>
+void MarkTakingPointsFastest(const double* ber, std::size_t count, double openBelow,
+                             std::uint64_t* taking) {
+#if defined(VANTOR_EYE_MASK_AVX2)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) return MarkTakingPointsWide<Filtered>(ber, count, openBelow, taking);
+#endif
+  MarkTakingPoints<Filtered>(ber, count, openBelow, taking);
+}
+
 // Labels every cell of a fresh grid (all unvisited) as FloodFill from the cell at row 0,
 // column 0 does: the 4-connected regions of equal class, numbered from `firstLabel` in the
 // order a row-major scan meets their first cells. Done in two row-major passes (provisional
@@ -240,9 +287,9 @@ std::uint32_t EyeRegionMap::FindEyeCenter(int model, const EyePoints& eye, doubl
     taking = heapMask.data();
   }
   if (eye.openBelow.has_value()) {
-    MarkTakingPoints<true>(eye.ber.data(), count, *eye.openBelow, taking);
+    MarkTakingPointsFastest<true>(eye.ber.data(), count, *eye.openBelow, taking);
   } else {
-    MarkTakingPoints<false>(eye.ber.data(), count, 0.0, taking);
+    MarkTakingPointsFastest<false>(eye.ber.data(), count, 0.0, taking);
   }
   if (firstColumn > 0)
     for (std::size_t rowStart = 0; rowStart < count; rowStart += rowLength)
