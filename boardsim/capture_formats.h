@@ -7,10 +7,10 @@
 namespace vantor::boardsim::capture {
 
 // --- Counters: bits per unit of the counter length (registers 0x301:0x300 of block 0)
-inline constexpr std::uint32_t kBitsPerCounterUnit = 25000;     // instant, NRZ bathtub, sweep
-inline constexpr std::uint32_t kPam4BitsPerCounterUnit = 10;    // PAM4 bathtub
-inline constexpr std::uint32_t kNrzScaleFactor = 10;            // NRZ bathtub scale > 1: 10 x
-inline constexpr std::uint32_t kRatioFormBitsPerA = 64;         // ratio-form instant counters
+inline constexpr std::uint32_t kBitsPerCounterUnit = 25000;   // instant, NRZ bathtub, sweep
+inline constexpr std::uint32_t kPam4BitsPerCounterUnit = 10;  // PAM4 bathtub
+inline constexpr std::uint32_t kNrzScaleFactor = 10;          // NRZ bathtub scale > 1: 10 x
+inline constexpr std::uint32_t kRatioFormBitsPerA = 64;       // ratio-form instant counters
 inline constexpr std::uint32_t kNrzVerticalBits = 25000;
 inline constexpr std::uint32_t kPam4VerticalBits = 10000;
 
@@ -25,9 +25,9 @@ inline constexpr int kFullSweepEntries = 129;  // u32 counts
 inline constexpr int kVerticalEntries = 256;   // u16 (NRZ) or u32 (PAM4)
 
 // --- Eye chunks
-inline constexpr int kChunkCounts = 256;       // u32 counts of a column chunk, entry r = row r
-inline constexpr int kNrzEyeRowChunks = 256;   // chunk r = row r
-inline constexpr int kNrzEyeRowCounts = 128;   // u16 counts per row
+inline constexpr int kChunkCounts = 256;      // u32 counts of a column chunk, entry r = row r
+inline constexpr int kNrzEyeRowChunks = 256;  // chunk r = row r
+inline constexpr int kNrzEyeRowCounts = 128;  // u16 counts per row
 inline constexpr double kNrzEyeRowBits = 25000.0;
 inline constexpr double kEyeColumnBits = 10000.0;
 // Width steps per unit interval of the fast-eye reading.

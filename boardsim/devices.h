@@ -67,7 +67,7 @@ class PortDevices {
   void FailNextProbes(int port, int count);
 
   // --- The two board registers of a port
-  void Select(int port, std::uint16_t reg);                 // RegDeviceAddress written
+  void Select(int port, std::uint16_t reg);                         // RegDeviceAddress written
   std::uint16_t Access(int port, bool write, std::uint16_t value);  // RegDeviceData; the answer
 
   // --- State, for tests

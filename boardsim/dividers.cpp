@@ -1,7 +1,7 @@
 #include "boardsim/dividers.h"
 
-#include "boardsim/sim_board.h"
 #include "boardsim/register_map.h"
+#include "boardsim/sim_board.h"
 
 namespace vantor::boardsim {
 

@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <pthread.h>
+#include <string>
 
 #include "boardsim/sim_board.h"
 #include "boardsim/sim_server.h"

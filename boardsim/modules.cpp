@@ -111,8 +111,7 @@ std::optional<std::uint16_t> ModuleMemories::Access(int model, int block, int ad
   ModuleSlot slot{ModuleFamily::Qsfp};
   int memoryAddress = 0;
   if (model == kModelWithSfpOnBlock0 && block == 0 && address == kSfp5984.i2cData) {
-    slot = {ModuleFamily::Sfp5984, 0,
-            static_cast<std::uint8_t>(read(0, kSfp5984.slaveAddress))};
+    slot = {ModuleFamily::Sfp5984, 0, static_cast<std::uint8_t>(read(0, kSfp5984.slaveAddress))};
     memoryAddress = read(0, kSfp5984.i2cAddress);
   } else if (block == 0 && address == RegXfpI2cData) {
     slot = {ModuleFamily::Xfp};

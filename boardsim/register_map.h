@@ -86,22 +86,22 @@ inline constexpr std::uint16_t RegDaughterBoardFlag = 0x22D;
 // --- Clock source, rate mode and rate code (block 0 unless stated)
 inline constexpr std::uint16_t RegClockSourceSelect = 0x100;  // block = clock-source code
 inline constexpr std::uint16_t RegClockAuxControl = 0x101;
-inline constexpr std::uint16_t RegClockOutSelect = 0x103;     // block 1 or 3: clock input
+inline constexpr std::uint16_t RegClockOutSelect = 0x103;  // block 1 or 3: clock input
 inline constexpr std::uint16_t RegClockSourceMode = 0x104;
-inline constexpr std::uint16_t RegRateMode = 0x105;           // bit 6: rate range
+inline constexpr std::uint16_t RegRateMode = 0x105;  // bit 6: rate range
 inline constexpr std::uint16_t RegClockOutSettingA = 0x109;
 inline constexpr std::uint16_t RegClockOutSettingB = 0x10A;
-inline constexpr std::uint16_t RegRateCode = 0x205;           // block per method
-inline constexpr std::uint16_t RegSavedRateLow = 0x207;       // block = channel
-inline constexpr std::uint16_t RegSavedRateHigh = 0x208;      // block = channel
-inline constexpr std::uint16_t RegClockOutRate = 0x30D;       // block = group
+inline constexpr std::uint16_t RegRateCode = 0x205;       // block per method
+inline constexpr std::uint16_t RegSavedRateLow = 0x207;   // block = channel
+inline constexpr std::uint16_t RegSavedRateHigh = 0x208;  // block = channel
+inline constexpr std::uint16_t RegClockOutRate = 0x30D;   // block = group
 
 // --- Clock synthesiser stream (block = synthesiser block): address latched, then data
 inline constexpr std::uint16_t RegClockSynthAddress = 0x106;
 inline constexpr std::uint16_t RegClockSynthData = 0x107;
 
 // --- Divider calibration and rate update (block = port)
-inline constexpr std::uint16_t RegDividerCalRate = 0x228;  // rate in Mb/s, low 16 bits
+inline constexpr std::uint16_t RegDividerCalRate = 0x228;             // rate in Mb/s, low 16 bits
 inline constexpr std::uint16_t RegRateApplyHold = RegDividerCalRate;  // 1 hold, 0 release
 inline constexpr std::uint16_t RegRateAux1 = 0x229;
 inline constexpr std::uint16_t RegRateAux2 = 0x22A;
@@ -140,7 +140,7 @@ inline constexpr std::uint16_t RegUserPattern1 = 0x212;
 inline constexpr std::uint16_t RegUserPattern2 = 0x213;
 inline constexpr std::uint16_t RegPrbsPolarity = 0x218;  // generator invert flag
 inline constexpr std::uint16_t RegPrbsOptionB = 0x219;
-inline constexpr std::uint16_t RegTxReset = 0x220;       // block = reset group
+inline constexpr std::uint16_t RegTxReset = 0x220;  // block = reset group
 
 // --- FPGA pattern memory (block = the caller's block)
 inline constexpr std::uint16_t RegPatternLength = 0x047;
@@ -231,8 +231,8 @@ inline constexpr std::uint16_t RegBerControl = 0x302;      // block: a command o
 inline constexpr std::uint16_t RegBerCountA0 = 0x303;      // channel: counter A bits 0-15
 inline constexpr std::uint16_t RegBerCountA1 = 0x304;
 inline constexpr std::uint16_t RegBerCountA2 = 0x305;
-inline constexpr std::uint16_t RegBerCountB0 = 0x306;      // counter B bits 0-15
-inline constexpr std::uint16_t RegBerCountB1 = 0x307;      // bits 16-31 (real time: elapsed ms)
+inline constexpr std::uint16_t RegBerCountB0 = 0x306;  // counter B bits 0-15
+inline constexpr std::uint16_t RegBerCountB1 = 0x307;  // bits 16-31 (real time: elapsed ms)
 // RegBerControl: the block carries a command code or a channel group, the value a code or a
 // channel selector.
 inline constexpr std::uint16_t kBerControlInstantStart = 0;
@@ -246,7 +246,7 @@ inline constexpr int kRealTimeGroupChannels = 4;
 // --- Sampler and fast eye (block = channel)
 inline constexpr std::uint16_t RegSamplePhase = 0x30A;  // offset in bits 8-15, phase in 0-6
 inline constexpr std::uint16_t RegVerticalOffset = 0x30B;
-inline constexpr std::uint16_t RegFastEye = 0x30C;      // height bits 8-15, width bits 0-7
+inline constexpr std::uint16_t RegFastEye = 0x30C;  // height bits 8-15, width bits 0-7
 inline constexpr std::uint16_t RegPam4Snr = 0x30E;
 inline constexpr int kSampleOffsetShift = 8;
 inline constexpr std::uint16_t kSamplePhaseMask = 0x7F;
@@ -275,11 +275,11 @@ inline constexpr std::uint16_t RegDynStressParamC = 0x225;
 // Device registers behind a port (full 16-bit numbers, through RegDeviceAddress / RegDeviceData)
 namespace dev {
 
-inline constexpr std::uint16_t DevIdentity = 0;              // read-only identity
-inline constexpr std::uint16_t kDeviceIdentity = 5686;       // what it answers
-inline constexpr std::uint16_t DevLoopbackControl = 0;       // on port 1 (the loopback device)
-inline constexpr std::uint16_t DevTuningMode = 10;           // retimer adaptation mode
-inline constexpr std::uint16_t DevCtleCommand = 0x26;        // retimer CTLE command words
+inline constexpr std::uint16_t DevIdentity = 0;         // read-only identity
+inline constexpr std::uint16_t kDeviceIdentity = 5686;  // what it answers
+inline constexpr std::uint16_t DevLoopbackControl = 0;  // on port 1 (the loopback device)
+inline constexpr std::uint16_t DevTuningMode = 10;      // retimer adaptation mode
+inline constexpr std::uint16_t DevCtleCommand = 0x26;   // retimer CTLE command words
 inline constexpr std::uint16_t DevClockOutControl = 0x2D;
 inline constexpr std::uint16_t DevClockOutSetup = 0x3C;
 

@@ -204,22 +204,17 @@ std::optional<std::uint16_t> SignalModel::OnRegister(bool write, int block, int 
     return std::nullopt;
   }
   switch (address) {
-    case RegPatternLock:
-      return settings_.blocks[Wrap(block)].locked ? 1 : 0;
+    case RegPatternLock: return settings_.blocks[Wrap(block)].locked ? 1 : 0;
     case RegBerCountA0:
       if (c.realTime) SnapshotRealTime(block, true);
       return static_cast<std::uint16_t>(c.counterA & 0xFFFF);
-    case RegBerCountA1:
-      return static_cast<std::uint16_t>((c.counterA >> 16) & 0xFFFF);
-    case RegBerCountA2:
-      return static_cast<std::uint16_t>((c.counterA >> 32) & 0xFFFF);
+    case RegBerCountA1: return static_cast<std::uint16_t>((c.counterA >> 16) & 0xFFFF);
+    case RegBerCountA2: return static_cast<std::uint16_t>((c.counterA >> 32) & 0xFFFF);
     case RegBerCountB0:
       if (c.realTime) SnapshotRealTime(block, false);
       return static_cast<std::uint16_t>(c.counterB & 0xFFFF);
-    case RegBerCountB1:
-      return static_cast<std::uint16_t>(c.counterB >> 16);
-    default:
-      return std::nullopt;
+    case RegBerCountB1: return static_cast<std::uint16_t>(c.counterB >> 16);
+    default: return std::nullopt;
   }
 }
 
@@ -316,14 +311,11 @@ void SignalModel::SnapshotRealTime(int block, bool errorsToo) {
 
 CaptureKind SignalModel::Classify(const ModelCaptureRequest& r) const {
   switch (static_cast<transport::BlockOp>(r.subOperation)) {
-    case transport::BlockOp::kSweepCapture:
-      return CaptureKind::kFullSweep;
+    case transport::BlockOp::kSweepCapture: return CaptureKind::kFullSweep;
     case transport::BlockOp::kVerticalCapture:
       return pam4_ ? CaptureKind::kPam4Vertical : CaptureKind::kNrzVertical;
-    case transport::BlockOp::kCapture:
-      break;
-    default:
-      return CaptureKind::kNone;
+    case transport::BlockOp::kCapture: break;
+    default: return CaptureKind::kNone;
   }
   if (r.first != transport::block::kSingleCapture || r.second != transport::block::kSingleCapture)
     return ClassifyEyeChunk(r);
@@ -347,26 +339,16 @@ std::optional<ModelReply> SignalModel::OnCapture(const ModelCaptureRequest& r) {
   const CaptureKind kind = Classify(r);
   const int block = Wrap(r.channel);
   switch (kind) {
-    case CaptureKind::kNrzBathtub:
-      return NrzBathtub(block);
-    case CaptureKind::kPam4Bathtub:
-      return Pam4Bathtub(block);
-    case CaptureKind::kParallelBathtub:
-      return Parallel(r.channel);
-    case CaptureKind::kHistogram:
-      return Histogram(block);
-    case CaptureKind::kFullSweep:
-      return FullSweep(block);
-    case CaptureKind::kNrzVertical:
-      return Vertical(block, false);
-    case CaptureKind::kPam4Vertical:
-      return Vertical(block, true);
-    case CaptureKind::kNrzEyeRow:
-      return NrzEyeRow(block, r.first);
-    case CaptureKind::kEyeColumn:
-      return EyeColumn(block, r.first);
-    default:
-      return std::nullopt;
+    case CaptureKind::kNrzBathtub: return NrzBathtub(block);
+    case CaptureKind::kPam4Bathtub: return Pam4Bathtub(block);
+    case CaptureKind::kParallelBathtub: return Parallel(r.channel);
+    case CaptureKind::kHistogram: return Histogram(block);
+    case CaptureKind::kFullSweep: return FullSweep(block);
+    case CaptureKind::kNrzVertical: return Vertical(block, false);
+    case CaptureKind::kPam4Vertical: return Vertical(block, true);
+    case CaptureKind::kNrzEyeRow: return NrzEyeRow(block, r.first);
+    case CaptureKind::kEyeColumn: return EyeColumn(block, r.first);
+    default: return std::nullopt;
   }
 }
 

@@ -62,9 +62,9 @@ enum class CaptureKind {
   kNrzVertical,      // 256 u16 counts
   kPam4Vertical,     // 256 u32 counts
   // Eye chunks (sub-operation 2, request byte 3 the chunk number, byte 4 zero).
-  kNrzEyeRow,        // NRZ eye row after a nonzero fast-eye read: 128 u16 counts
-  kEyeColumn,        // PAM4 eye and column-wise eye column: 256 u32 counts
-  kNone,             // not modelled: the board answers zeros
+  kNrzEyeRow,  // NRZ eye row after a nonzero fast-eye read: 128 u16 counts
+  kEyeColumn,  // PAM4 eye and column-wise eye column: 256 u32 counts
+  kNone,       // not modelled: the board answers zeros
 };
 
 // One capture request as the board received it (sub-operation, request bytes 2, 3 and 4).

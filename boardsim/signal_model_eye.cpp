@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "boardsim/signal_model.h"
 #include "boardsim/capture_formats.h"
 #include "boardsim/register_map.h"
+#include "boardsim/signal_model.h"
 
 namespace vantor::boardsim {
 

@@ -99,7 +99,8 @@ void SimBoard::ScriptCapture(std::uint8_t subOperation, std::uint8_t channel, st
 
 void SimBoard::EnableSignalModel(const SignalModelSettings& settings) {
   std::lock_guard lock(mutex_);
-  signalModel_ = std::make_unique<SignalModel>(registers_[RegBoardId], settings, registers_, eeprom_);
+  signalModel_ =
+      std::make_unique<SignalModel>(registers_[RegBoardId], settings, registers_, eeprom_);
 }
 
 void SimBoard::DisableSignalModel() {

@@ -17,8 +17,8 @@
 
 #include "boardsim/devices.h"
 #include "boardsim/dividers.h"
-#include "boardsim/modules.h"
 #include "boardsim/log_limit.h"
+#include "boardsim/modules.h"
 #include "boardsim/profiles.h"
 #include "boardsim/signal_model.h"
 #include "boardsim/synth.h"
@@ -51,7 +51,7 @@ struct RequestRecord {
 struct CaptureRequest {
   std::uint8_t subOperation;
   std::uint8_t channel;
-  std::uint8_t first;   // chunk number, caller value or 0x7F
+  std::uint8_t first;  // chunk number, caller value or 0x7F
   std::uint8_t second;
 };
 
@@ -61,12 +61,12 @@ using CaptureSource = std::function<std::optional<CaptureReply>(const CaptureReq
 
 // Misbehaviour on request, counted from 1 since the faults were set.
 struct Faults {
-  int noReplyFrom = 0;        // request number that gets no reply (0: none)
-  int noReplyCount = 1;       // how many requests from there on get none
-  int closeAfter = 0;         // close the connection after answering this many (0: never)
-  int splitPieceBytes = 0;    // send replies in pieces of this size (0: whole)
-  int splitGapMs = 0;         // pause between pieces
-  int delayMs = 0;            // pause before each reply
+  int noReplyFrom = 0;      // request number that gets no reply (0: none)
+  int noReplyCount = 1;     // how many requests from there on get none
+  int closeAfter = 0;       // close the connection after answering this many (0: never)
+  int splitPieceBytes = 0;  // send replies in pieces of this size (0: whole)
+  int splitGapMs = 0;       // pause between pieces
+  int delayMs = 0;          // pause before each reply
 };
 
 class SimBoard {

@@ -212,8 +212,8 @@ void SimServer::Serve(int fd, std::atomic<bool>& done) {
     SimBoard::Response r = board_.Handle(request);
     if (r.answer) {
       SleepMs(r.delayMs);
-      const std::size_t piece = r.pieceBytes > 0 ? static_cast<std::size_t>(r.pieceBytes)
-                                                 : r.reply.size();
+      const std::size_t piece =
+          r.pieceBytes > 0 ? static_cast<std::size_t>(r.pieceBytes) : r.reply.size();
       bool ok = true;
       for (std::size_t at = 0; ok && at < r.reply.size(); at += piece) {
         if (at > 0) SleepMs(r.gapMs);

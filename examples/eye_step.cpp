@@ -1,5 +1,6 @@
-// Example step: captures the eye of the example's channel, reports its opening at a BER of 1e-3, tests a
-// mask inside that opening and says where the sampler was centred. Through the C interface only.
+// Example step: captures the eye of the example's channel, reports its opening at a BER of 1e-3,
+// tests a mask inside that opening and says where the sampler was centred. Through the C interface
+// only.
 #include "eye_step.h"
 
 #include <cmath>
@@ -22,8 +23,7 @@ int RunEyeStep(const ExampleOptions& options) {
   const int32_t channel = options.channel;
   // The library measures an eye in phase steps of the line rate it read back on connect.
   double rate = 0;
-  if (APIMonitor(board, channel, kLineRateIndex, &rate) != 1 || !std::isfinite(rate) ||
-      rate <= 0) {
+  if (APIMonitor(board, channel, kLineRateIndex, &rate) != 1 || !std::isfinite(rate) || rate <= 0) {
     std::printf(
         "eye of channel %d: no line rate cached for it, so no eye can be measured "
         "(set a line rate and connect again)\n",

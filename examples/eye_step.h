@@ -5,6 +5,6 @@
 
 #include "example_options.h"
 
-// Captures the eye of the example's channel, prints its width and height at a BER of 1e-3 and the hits of
-// a mask inside the opening; 0 on success.
+// Captures the eye of the example's channel, prints its width and height at a BER of 1e-3 and the
+// hits of a mask inside the opening; 0 on success.
 int RunEyeStep(const ExampleOptions& options);

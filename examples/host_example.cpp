@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr uint8_t kOutputLevelIndex = 9;   // settings-cache slot of the output level, mV
+constexpr uint8_t kOutputLevelIndex = 9;  // settings-cache slot of the output level, mV
 constexpr uint16_t kScratchRegister = 0x100;
 constexpr uint16_t kScratchPattern = 0x5A5A;
 constexpr uint32_t kScratchEeprom = 0x1F000;
@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
 
   if (!options.writeBoard) SkippedOnRealBoard("the scratch register");
   uint16_t word = kScratchPattern;
-  const bool written =
-      options.writeBoard && Check(APIAccessBoardRegister(kBoard, 1, 0, kScratchRegister, &word) == 1,
-                                  "writing the scratch register");
+  const bool written = options.writeBoard &&
+                       Check(APIAccessBoardRegister(kBoard, 1, 0, kScratchRegister, &word) == 1,
+                             "writing the scratch register");
   word = 0;
   if (written && Check(APIAccessBoardRegister(kBoard, 0, 0, kScratchRegister, &word) == 1,
                        "reading the scratch register back")) {
@@ -137,8 +137,7 @@ int main(int argc, char** argv) {
       std::printf("cached output level of channel %u before this run: none (never stored)\n",
                   kChannel);
     else
-      std::printf("cached output level of channel %u before this run: %g mV\n", kChannel,
-                  previous);
+      std::printf("cached output level of channel %u before this run: %g mV\n", kChannel, previous);
   }
   const double level = previous >= kFirstLevelMv && previous < kHighestLevelMv
                            ? previous + kLevelStepMv
@@ -149,8 +148,8 @@ int main(int argc, char** argv) {
       Check(APIMonitor(kBoard, kChannel, kOutputLevelIndex, &cached) == 1,
             "reading the stored output level back")) {
     Check(cached == level, "the settings cache kept the stored output level");
-    std::printf("cached output level of channel %u now: %g mV (stored %g mV)\n", kChannel,
-                cached, level);
+    std::printf("cached output level of channel %u now: %g mV (stored %g mV)\n", kChannel, cached,
+                level);
   }
 
   // The subsystem steps, in the order a lab session takes them: the rate first, since the
@@ -181,8 +180,7 @@ int main(int argc, char** argv) {
   if (Check(APIRestoreAllConfig(kBoard) == 1, "replaying the cached settings"))
     std::printf("every cached setting was replayed into the board\n");
 
-  if (Check(APIDisconnect(kBoard) == 1, "closing the connection"))
-    std::printf("disconnected\n");
+  if (Check(APIDisconnect(kBoard) == 1, "closing the connection")) std::printf("disconnected\n");
   if (failures != 0) {
     std::printf("%d step(s) failed\n", failures);
     return 1;

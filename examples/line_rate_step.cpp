@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <iomanip>
 #include <sstream>
+#include <string>
 #include <system_error>
 
 #include <unistd.h>
@@ -34,20 +34,22 @@ constexpr uint16_t kRegClockSynthData = 0x107;
 constexpr uint16_t kRegRateMode = 0x105;
 constexpr uint16_t kRegRateCode = 0x205;
 constexpr uint8_t kLineRateIndex = 1;  // settings-cache slot of the line rate, Gb/s
-constexpr uint16_t kFirstSynthRegister = 0x0B00;  // made-up register set: address k, value k mod 256
+constexpr uint16_t kFirstSynthRegister =
+    0x0B00;  // made-up register set: address k, value k mod 256
 
 // How each family of boards sets its line rate, and the clock file its method reads.
 enum class Method {
-  kGeneric,        // APILineRateConfiguration, "<rate>.clk": 45 pairs, no first line
-  kInputSelect,    // APILineRateConfiguration, "<rate>.clk": input-select line, 379 pairs (5765: 381)
-  kDualRate5491,   // APILineRateConfiguration_5491, "<a>_<b>.clk": ignored first line, 378 pairs
-  kCounted5917,    // APILineRateConfiguration_5917, "<rate>.clk": ignored first line, counted pairs
-  kPositionEvb,    // APILineRateConfiguration12EVB: rate code by position; a file only on the EVB
-  kOptionBits17,   // APILineRateConfiguration_17, "<rate>.clk": ignored first line, counted pairs
-  kPlanned5528,    // APILineRateConfiguration_5528: the register set planned at run time, no file
-  kPair12B,        // APILineRateConfigurationBert12B, "<a>_<b>.clk": 45 pairs on the group's block
-  kPairDivider12Brv2,  // APILineRateConfigurationBert12Brv2, "<a>_<b>.clk": 378 pairs, no first line
-  kDivider6B,      // APILineRateConfigurationBert6B, "<rate>.clk": ignored first line, counted pairs
+  kGeneric,      // APILineRateConfiguration, "<rate>.clk": 45 pairs, no first line
+  kInputSelect,  // APILineRateConfiguration, "<rate>.clk": input-select line, 379 pairs (5765: 381)
+  kDualRate5491,  // APILineRateConfiguration_5491, "<a>_<b>.clk": ignored first line, 378 pairs
+  kCounted5917,   // APILineRateConfiguration_5917, "<rate>.clk": ignored first line, counted pairs
+  kPositionEvb,   // APILineRateConfiguration12EVB: rate code by position; a file only on the EVB
+  kOptionBits17,  // APILineRateConfiguration_17, "<rate>.clk": ignored first line, counted pairs
+  kPlanned5528,   // APILineRateConfiguration_5528: the register set planned at run time, no file
+  kPair12B,       // APILineRateConfigurationBert12B, "<a>_<b>.clk": 45 pairs on the group's block
+  kPairDivider12Brv2,  // APILineRateConfigurationBert12Brv2, "<a>_<b>.clk": 378 pairs, no first
+                       // line
+  kDivider6B,  // APILineRateConfigurationBert6B, "<rate>.clk": ignored first line, counted pairs
 };
 
 struct Family {
@@ -109,21 +111,15 @@ ClockFile FileFor(Method method, uint32_t model, const std::string& rate) {
   switch (method) {
     case Method::kInputSelect:
       return {one, kInputSelectLine, model == 5765 ? kInputSelectPairs5765 : kInputSelectPairs};
-    case Method::kDualRate5491:
-      return {two, kIgnoredFirstLine, kFullFilePairs};
+    case Method::kDualRate5491: return {two, kIgnoredFirstLine, kFullFilePairs};
     case Method::kCounted5917:
     case Method::kOptionBits17:
-    case Method::kDivider6B:
-      return {one, kIgnoredFirstLine, kCountedPairs};
-    case Method::kPair12B:
-      return {two, "", kSmallFilePairs};
-    case Method::kPairDivider12Brv2:
-      return {two, "", kFullFilePairs};
-    case Method::kPlanned5528:
-      return {"", "", 0};
+    case Method::kDivider6B: return {one, kIgnoredFirstLine, kCountedPairs};
+    case Method::kPair12B: return {two, "", kSmallFilePairs};
+    case Method::kPairDivider12Brv2: return {two, "", kFullFilePairs};
+    case Method::kPlanned5528: return {"", "", 0};
     case Method::kGeneric:
-    case Method::kPositionEvb:
-      break;
+    case Method::kPositionEvb: break;
   }
   return {one, "", kSmallFilePairs};
 }
@@ -139,28 +135,21 @@ bool WriteClockFile(const std::filesystem::path& path, const ClockFile& file) {
 int SetRate(uint8_t board, Method method, double rateGbps) {
   switch (method) {
     case Method::kGeneric:
-    case Method::kInputSelect:
-      return APILineRateConfiguration(board, rateGbps, kClockSource);
-    case Method::kDualRate5491:
-      return APILineRateConfiguration_5491(board, rateGbps, rateGbps);
-    case Method::kCounted5917:
-      return APILineRateConfiguration_5917(board, rateGbps);
-    case Method::kPositionEvb:
-      return APILineRateConfiguration12EVB(board, rateGbps, kClockSource);
+    case Method::kInputSelect: return APILineRateConfiguration(board, rateGbps, kClockSource);
+    case Method::kDualRate5491: return APILineRateConfiguration_5491(board, rateGbps, rateGbps);
+    case Method::kCounted5917: return APILineRateConfiguration_5917(board, rateGbps);
+    case Method::kPositionEvb: return APILineRateConfiguration12EVB(board, rateGbps, kClockSource);
     case Method::kOptionBits17:  // every option off
       return APILineRateConfiguration_17(board, rateGbps, 0, 0, 0, 0, kClockSource, 0, 0, 0);
-    case Method::kPlanned5528:
-      return APILineRateConfiguration_5528(board, rateGbps) ? 1 : 0;
+    case Method::kPlanned5528: return APILineRateConfiguration_5528(board, rateGbps) ? 1 : 0;
     case Method::kPair12B: {
       const uint16_t code = static_cast<uint16_t>(rateGbps * 1000);  // the rate in Mb/s
-      return APILineRateConfigurationBert12B(board, kGroup, rateGbps, rateGbps, kClockSource,
-                                             code, code);
+      return APILineRateConfigurationBert12B(board, kGroup, rateGbps, rateGbps, kClockSource, code,
+                                             code);
     }
     case Method::kPairDivider12Brv2:
-      return APILineRateConfigurationBert12Brv2(board, kGroup, rateGbps, rateGbps,
-                                                kClockSource, 0);
-    case Method::kDivider6B:
-      return APILineRateConfigurationBert6B(board, rateGbps, kClockSource);
+      return APILineRateConfigurationBert12Brv2(board, kGroup, rateGbps, rateGbps, kClockSource, 0);
+    case Method::kDivider6B: return APILineRateConfigurationBert6B(board, rateGbps, kClockSource);
   }
   return 0;
 }
@@ -218,7 +207,8 @@ int RunLineRateStep(const ExampleOptions& options) {
       }
       std::printf("synthesiser register 0x%04X holds %u (the file wrote %d)\n", address, value,
                   k % 256);
-      if (value != k % 256) result = Fail("the synthesiser register does not hold the file's value");
+      if (value != k % 256)
+        result = Fail("the synthesiser register does not hold the file's value");
     }
     uint16_t mode = 0, code = 0;
     if (ReadRegister(board, 0, kRegRateMode, &mode) && ReadRegister(board, 0, kRegRateCode, &code))

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint8_t kLineRateIndex = 1;     // settings-cache slot of the line rate, Gb/s
+constexpr uint8_t kLineRateIndex = 1;  // settings-cache slot of the line rate, Gb/s
 // Counter lengths, in units of 25000 bits per instant count: a PAM4 bathtub needs the longer
 // count for its tails.
 constexpr int32_t kNrzCounterLength = 1000;
@@ -37,10 +37,10 @@ constexpr FitTolerance kPam4Tolerance{0.06, 3.0, 0};
 bool AgreesWithPlantedJitter(uint32_t model, double rj, double dj, double tj) {
   const FitTolerance& tolerance = IsPam4Model(model) ? kPam4Tolerance : kNrzTolerance;
   const double plantedTj = kPlantedDjPs + kDualDiracK1e12 * kPlantedRjPs;
-  const bool agrees = std::fabs(rj - kPlantedRjPs) <= tolerance.rjShare * kPlantedRjPs &&
-                      std::fabs(dj - kPlantedDjPs) <= tolerance.djPs &&
-                      (tolerance.tjShare == 0 ||
-                       std::fabs(tj - plantedTj) <= tolerance.tjShare * plantedTj);
+  const bool agrees =
+      std::fabs(rj - kPlantedRjPs) <= tolerance.rjShare * kPlantedRjPs &&
+      std::fabs(dj - kPlantedDjPs) <= tolerance.djPs &&
+      (tolerance.tjShare == 0 || std::fabs(tj - plantedTj) <= tolerance.tjShare * plantedTj);
   std::printf(
       "planted by the simulated board: RJ %.3f ps, DJ %.3f ps, TJ at 1e-12 %.2f ps; the fit %s "
       "(RJ within %.0f %%, DJ within %.1f ps",
@@ -96,8 +96,8 @@ int RunMeasurementStep(const ExampleOptions& options) {
   std::printf("pattern lock of channel %d: %s\n", channel, lock != 0 ? "locked" : "not locked");
   if (lock == 0) return 1;
 
-  const int32_t counterLength = IsPam4Model(APIReadBoardID(board)) ? kPam4CounterLength
-                                                              : kNrzCounterLength;
+  const int32_t counterLength =
+      IsPam4Model(APIReadBoardID(board)) ? kPam4CounterLength : kNrzCounterLength;
   // Sample in the middle of the eye, then count.
   const int32_t middlePs = static_cast<int32_t>(500.0 / rate);
   if (!APISetBERCounter(board, counterLength) ||
@@ -117,8 +117,8 @@ int RunMeasurementStep(const ExampleOptions& options) {
     std::printf("bit error ratio of channel %d at %d ps: no errors in %.3g bits (below %.1e)\n",
                 channel, middlePs, bits, 1.0 / bits);
   else
-    std::printf("bit error ratio of channel %d at %d ps: %.3e over %.3g bits\n", channel,
-                middlePs, ber[channel], bits);
+    std::printf("bit error ratio of channel %d at %d ps: %.3e over %.3g bits\n", channel, middlePs,
+                ber[channel], bits);
 
   std::error_code error;
   std::filesystem::create_directories(kResultFolder, error);

@@ -5,6 +5,6 @@
 
 #include "example_options.h"
 
-// Sets the output level of the example's channel on a connected board, reads it back from the board's
-// settings cache, and reads the temperature register. Returns 0 on success.
+// Sets the output level of the example's channel on a connected board, reads it back from the
+// board's settings cache, and reads the temperature register. Returns 0 on success.
 int RunOutputStep(const ExampleOptions& options);

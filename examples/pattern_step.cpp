@@ -43,9 +43,9 @@ int RunPatternStep(const ExampleOptions& options) {
                 back, kUserPattern);
     return 1;
   }
-  std::printf("pattern: user pattern 0x%010" PRIX64 " written, the board holds 0x%012" PRIX64
-              " (%s)\n",
-              kUserPattern, back, same ? "bits 0-15 as written" : "inverted by the model's polarity");
+  std::printf(
+      "pattern: user pattern 0x%010" PRIX64 " written, the board holds 0x%012" PRIX64 " (%s)\n",
+      kUserPattern, back, same ? "bits 0-15 as written" : "inverted by the model's polarity");
   // Below 20 Gb/s the generator sends a 16-bit pattern: all three words hold bits 0-15.
   if (((back >> 16) & kLow16) == low)
     std::printf("pattern: below 20 Gb/s the board repeats bits 0-15 in all three pattern words\n");

@@ -5,6 +5,6 @@
 
 #include "example_options.h"
 
-// Selects the user pattern on the example's channel of a connected board, writes a 40-bit user pattern and
-// reads it back from the board. 0 on success.
+// Selects the user pattern on the example's channel of a connected board, writes a 40-bit user
+// pattern and reads it back from the board. 0 on success.
 int RunPatternStep(const ExampleOptions& options);

@@ -33,9 +33,10 @@ int RunPeripheryStep(const ExampleOptions& options) {
     return 1;
   }
   if (options.simulatedBoard)
-    std::printf("QSFP cage %u: module temperature not modelled by the simulated board (its module "
-                "memory reads %.2f degrees Celsius)\n",
-                kCage, celsius);
+    std::printf(
+        "QSFP cage %u: module temperature not modelled by the simulated board (its module "
+        "memory reads %.2f degrees Celsius)\n",
+        kCage, celsius);
   else
     std::printf("QSFP cage %u: module temperature %.2f degrees Celsius\n", kCage, celsius);
 
@@ -57,9 +58,10 @@ int RunPeripheryStep(const ExampleOptions& options) {
     return 1;
   }
   if (options.simulatedBoard)
-    std::printf("module supply %u read-back: not modelled by the simulated board (it reads %.3f V; "
-                "cage VCC TX %.3f V, VCC RX %.3f V)\n",
-                kSupplyChannel, volts, vccTx, vccRx);
+    std::printf(
+        "module supply %u read-back: not modelled by the simulated board (it reads %.3f V; "
+        "cage VCC TX %.3f V, VCC RX %.3f V)\n",
+        kSupplyChannel, volts, vccTx, vccRx);
   else
     std::printf("module supply %u reads %.3f V; cage VCC TX %.3f V, VCC RX %.3f V\n",
                 kSupplyChannel, volts, vccTx, vccRx);

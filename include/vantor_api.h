@@ -66,9 +66,8 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APIConnect(uint8_t board, const char* address
 VANTOR_EXPORT int32_t VANTOR_CALL APIDisconnect(uint8_t board);
 /* Folders are prefixes of file names (pass them with a trailing separator). */
 VANTOR_EXPORT bool VANTOR_CALL APIConfigureApplication(uint8_t board, const char* clockFolder,
-                                                       const char* csvFolder,
-                                                       const char* eyeFolder, int32_t saveCsv,
-                                                       int32_t saveEye);
+                                                       const char* csvFolder, const char* eyeFolder,
+                                                       int32_t saveCsv, int32_t saveEye);
 
 /* --- Identity ------------------------------------------------------------------------- */
 
@@ -99,8 +98,7 @@ VANTOR_EXPORT bool VANTOR_CALL APICheck6BRevision(uint8_t board, uint32_t* revis
 VANTOR_EXPORT bool VANTOR_CALL APICheckEQLRevision(uint8_t board, uint32_t* value);
 VANTOR_EXPORT bool VANTOR_CALL APICheck12B_EQLHVRevision(uint8_t board, uint32_t* revision);
 VANTOR_EXPORT bool VANTOR_CALL APICheck12A_CleanJitRevision(uint8_t board, uint32_t* revision);
-VANTOR_EXPORT bool VANTOR_CALL APICheck12Brv2_CleanJitRevision(uint8_t board,
-                                                               uint32_t* revision);
+VANTOR_EXPORT bool VANTOR_CALL APICheck12Brv2_CleanJitRevision(uint8_t board, uint32_t* revision);
 VANTOR_EXPORT bool VANTOR_CALL APICheckVRQ_Revision(uint8_t board, uint32_t* revision,
                                                     uint32_t* option, uint32_t* option12,
                                                     uint32_t* markerMissing);
@@ -234,17 +232,16 @@ VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_5917(uint8_t board, d
 VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration12EVB(uint8_t board, double rate,
                                                                 int32_t clockSource);
 /* A counted clock file and eight option bits (a to g, each 0 or 1) in the rate-mode word. */
-VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_17(uint8_t board, double rate,
-                                                              int32_t a, int32_t b, int32_t c,
-                                                              int32_t d, int32_t clockSource,
-                                                              int32_t e, int32_t f, int32_t g);
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_17(uint8_t board, double rate, int32_t a,
+                                                              int32_t b, int32_t c, int32_t d,
+                                                              int32_t clockSource, int32_t e,
+                                                              int32_t f, int32_t g);
 /* One channel pair (group 0: channels 0 and 1, group 1: 2 and 3; any other group: 0) with its
    own rates and rate codes, from the file "rateA_rateB.clk" on the group's block. */
 VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12B(uint8_t board, int32_t group,
                                                                   double rateA, double rateB,
                                                                   int32_t clockSource,
-                                                                  uint16_t codeA,
-                                                                  uint16_t codeB);
+                                                                  uint16_t codeA, uint16_t codeB);
 
 /* --- Planned line rates --------------------------------------------------------------- */
 
@@ -274,8 +271,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert6B(uint8_t board, 
    and programmed: the four frequencies (MHz) go to the synthesiser planner and hold the
    planned ones afterwards (one double each). A calibrated divider is used when it is not 0 and
    at most 165. 0 also when a pointer is NULL or the planning or the folder fails. */
-VANTOR_EXPORT int32_t VANTOR_CALL APIVRQLineRateConfigurationBert6B(uint8_t board,
-                                                                    double rateGbps,
+VANTOR_EXPORT int32_t VANTOR_CALL APIVRQLineRateConfigurationBert6B(uint8_t board, double rateGbps,
                                                                     int32_t source, double* finA,
                                                                     double* foutA, double* finB,
                                                                     double* foutB);
@@ -347,8 +343,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvogoDividerCalibration(uint8_t board, 
                                                                  double rateGbps);
 /* Stores a divider for port 0-3 at exactly 10.3125 or 25.78125 Gb/s in the board EEPROM. 1 when
    every transfer succeeded; 0 for another port or rate, with nothing sent. */
-VANTOR_EXPORT int32_t VANTOR_CALL APISaveAvagoCalibrationSpecificRates(uint8_t board,
-                                                                       uint16_t port,
+VANTOR_EXPORT int32_t VANTOR_CALL APISaveAvagoCalibrationSpecificRates(uint8_t board, uint16_t port,
                                                                        double rateGbps,
                                                                        int32_t value);
 
@@ -360,9 +355,9 @@ VANTOR_EXPORT int32_t VANTOR_CALL APISaveAvagoCalibrationSpecificRates(uint8_t b
    polarity written follows the board model. Pattern codes are the firmware's and are passed
    through unchecked; code 5 selects the user pattern (APISetTxUserPattern). Takes at least 320 ms
    (four cached values) when the board answers; on a board that is gone it pauses nothing. */
-VANTOR_EXPORT int32_t VANTOR_CALL APISetPRBSPattern(uint8_t board, int32_t channel,
-                                                    int32_t pattern, int32_t optionA,
-                                                    int32_t invert, int32_t optionB);
+VANTOR_EXPORT int32_t VANTOR_CALL APISetPRBSPattern(uint8_t board, int32_t channel, int32_t pattern,
+                                                    int32_t optionA, int32_t invert,
+                                                    int32_t optionB);
 /* Holds the transmitters of blocks 4*group to 4*group+3 in reset for 100 ms; group 0 to 3.
    1 when the board took at least one of the writes. */
 VANTOR_EXPORT int32_t VANTOR_CALL APITXReset(uint8_t board, int32_t group);
@@ -390,8 +385,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APISetTxUserPatternPAM(uint8_t board, int32_t 
    load; 0 for a NULL, empty, short, long or bad text, checked before anything is sent (the
    running pattern is then left as it was). */
 VANTOR_EXPORT uint8_t VANTOR_CALL APISetPAM4UserDefinedPattern(uint8_t board, int32_t channel,
-                                                               const char* pattern,
-                                                               int32_t format);
+                                                               const char* pattern, int32_t format);
 
 /* --- Output stage --------------------------------------------------------------------- */
 
@@ -400,24 +394,21 @@ VANTOR_EXPORT uint8_t VANTOR_CALL APISetPAM4UserDefinedPattern(uint8_t board, in
    write succeeded. */
 /* CML driver setting 0-3 (codes 50 to 200) on models 5217, 5306, 5467 and 5953; other models
    only cache it (1 when the cache was written). */
-VANTOR_EXPORT int32_t VANTOR_CALL APICML_OutputDriver(uint8_t board, int32_t channel,
-                                                      double value);
+VANTOR_EXPORT int32_t VANTOR_CALL APICML_OutputDriver(uint8_t board, int32_t channel, double value);
 /* Output amplitude in mV, through the board's calibration for its model, port and line rate;
    the result of the final write (through the equaliser window on some models and revisions:
    1 only when both the window's register number and the level arrived). */
 VANTOR_EXPORT int32_t VANTOR_CALL APIOutputLevel(uint8_t board, int32_t channel, double mv);
 /* Model 536b: HV amplitude in mV on port 1 with its two parameters; 1 when at least one of the
    three HV writes succeeded. */
-VANTOR_EXPORT int32_t VANTOR_CALL APITQ536bHVAmpltiude(uint8_t board, double mv,
-                                                       double parameterA, double parameterB);
+VANTOR_EXPORT int32_t VANTOR_CALL APITQ536bHVAmpltiude(uint8_t board, double mv, double parameterA,
+                                                       double parameterB);
 /* Error insertion mode or rate of a channel; APIErrorInsertion is the same function. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIErrorInserationMode(uint8_t board, int32_t channel,
                                                          uint16_t value);
-VANTOR_EXPORT int32_t VANTOR_CALL APIErrorInsertion(uint8_t board, int32_t channel,
-                                                    uint16_t value);
+VANTOR_EXPORT int32_t VANTOR_CALL APIErrorInsertion(uint8_t board, int32_t channel, uint16_t value);
 /* PAM4 inner eye level (low 16 bits). */
-VANTOR_EXPORT int32_t VANTOR_CALL APIInnerEyeLevel(uint8_t board, int32_t channel,
-                                                   int32_t level);
+VANTOR_EXPORT int32_t VANTOR_CALL APIInnerEyeLevel(uint8_t board, int32_t channel, int32_t level);
 /* The temperature register of a block 0-15, unscaled (the board's units); 0.0 when the read
    failed or the block is outside 0-15. */
 VANTOR_EXPORT double VANTOR_CALL APITempRead(uint8_t board, int32_t block);
@@ -428,8 +419,7 @@ VANTOR_EXPORT double VANTOR_CALL APITempRead(uint8_t board, int32_t block);
 VANTOR_EXPORT int32_t VANTOR_CALL APIPreEmphasis(uint8_t board, int32_t channel, int32_t value);
 VANTOR_EXPORT int32_t VANTOR_CALL APIPostEmphasis(uint8_t board, int32_t channel, int32_t value);
 /* Phase skew in ps (the register takes whole ps, low 16 bits; the cache the value asked). */
-VANTOR_EXPORT int32_t VANTOR_CALL APIPhaseSkew(uint8_t board, int32_t channel,
-                                               double picoseconds);
+VANTOR_EXPORT int32_t VANTOR_CALL APIPhaseSkew(uint8_t board, int32_t channel, double picoseconds);
 /* The recommended skew setting of the board (the channel is not used). */
 VANTOR_EXPORT double VANTOR_CALL APIGetSkewOptimizedValue(uint8_t board, int32_t channel);
 /* Receiver and transmitter enables: on only when enable is exactly 1. */
@@ -481,8 +471,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APISaveFMCalibrationValues(uint8_t board, doub
 /* Loads the FM calibration from the board EEPROM and writes 14 doubles into limits (lower and
    upper limit of bands 0-6). Returns the stored header as an integer when 0 < header < 10 and
    every read succeeded, else -1; a header of 1 turns the calibrated amplitude on. */
-VANTOR_EXPORT int32_t VANTOR_CALL APIEnableFMFrequencyCalibration(uint8_t board,
-                                                                  double* limits);
+VANTOR_EXPORT int32_t VANTOR_CALL APIEnableFMFrequencyCalibration(uint8_t board, double* limits);
 /* Turns the calibrated amplitude off; always 1. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIDisableFMFrequencyCalibration(uint8_t board);
 /* Writes the board's last VCO scratch word to the VCO lock register; the write's result. */
@@ -516,20 +505,16 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Read_PatternLength(uint8_t board, int3
                                                              uint16_t* length);
 /* write nonzero: writes *data in four 16-bit pieces (1 only when all four were written); 0:
    reads the four pieces into *data (1 only when all four were read). */
-VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Pattern_Data(uint8_t board, int32_t block,
-                                                       int32_t write, uint64_t* data);
+VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Pattern_Data(uint8_t board, int32_t block, int32_t write,
+                                                       uint64_t* data);
 /* write nonzero: writes *value to the FPGA clock-output divider; 0: reads it into *value. */
 VANTOR_EXPORT int32_t VANTOR_CALL APIFPGA_Clk_Output_Divider(uint8_t board, int32_t block,
                                                              int32_t write, uint16_t* value);
 /* Sends fifteen quick settings in one request; the board index is a 32-bit integer. */
-VANTOR_EXPORT int32_t VANTOR_CALL APIQuickSettings(int32_t board, uint8_t value1,
-                                                   uint8_t value2, uint8_t value3,
-                                                   uint8_t value4, uint8_t value5,
-                                                   uint8_t value6, uint8_t value7,
-                                                   uint8_t value8, uint8_t value9,
-                                                   uint8_t value10, uint16_t value11,
-                                                   uint8_t value12, uint8_t value13,
-                                                   uint8_t value14, uint8_t value15);
+VANTOR_EXPORT int32_t VANTOR_CALL APIQuickSettings(
+    int32_t board, uint8_t value1, uint8_t value2, uint8_t value3, uint8_t value4, uint8_t value5,
+    uint8_t value6, uint8_t value7, uint8_t value8, uint8_t value9, uint8_t value10,
+    uint16_t value11, uint8_t value12, uint8_t value13, uint8_t value14, uint8_t value15);
 
 /* --- Pluggable modules: QSFP ---------------------------------------------------------- */
 
@@ -537,10 +522,10 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIQuickSettings(int32_t board, uint8_t value1
    when every access of the call succeeded. A read that failed gives 0 (0.0, flag 0) in the
    output, never an earlier reply's bytes; this holds for every SFP, XFP and supply reader. */
 /* One byte of module memory: address, then data. */
-VANTOR_EXPORT bool VANTOR_CALL APIQSFP_SetRegister(uint8_t board, uint16_t cage,
-                                                   uint16_t address, uint16_t value);
-VANTOR_EXPORT bool VANTOR_CALL APIQSFP_GetRegister(uint8_t board, uint16_t cage,
-                                                   uint16_t address, uint16_t* value);
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_SetRegister(uint8_t board, uint16_t cage, uint16_t address,
+                                                   uint16_t value);
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_GetRegister(uint8_t board, uint16_t cage, uint16_t address,
+                                                   uint16_t* value);
 /* 3.3 V supply current monitor. */
 VANTOR_EXPORT bool VANTOR_CALL APIQSFP_P3V3_Current_Monitor(uint8_t board, uint16_t cage,
                                                             double* value);
@@ -558,13 +543,10 @@ VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_VCCTX(uint8_t board, uint16_t cage, d
 VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_VCCRX(uint8_t board, uint16_t cage, double* value);
 /* Module temperature from module memory bytes 22-23, degrees Celsius, read unsigned (0 to
    255.996). */
-VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_temperature(uint8_t board, uint16_t cage,
-                                                       double* value);
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_temperature(uint8_t board, uint16_t cage, double* value);
 /* TX and RX current monitors. */
-VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_TX_Current(uint8_t board, uint16_t cage,
-                                                      double* value);
-VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_RX_Current(uint8_t board, uint16_t cage,
-                                                      double* value);
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_TX_Current(uint8_t board, uint16_t cage, double* value);
+VANTOR_EXPORT bool VANTOR_CALL APIQSFP_Get_RX_Current(uint8_t board, uint16_t cage, double* value);
 /* Cage power switch. */
 VANTOR_EXPORT bool VANTOR_CALL APIQSFP_SetPower(uint8_t board, uint16_t cage, uint16_t value);
 /* Module memory block of count bytes (at most 119; more: false, nothing sent) from data. */
@@ -590,16 +572,12 @@ VANTOR_EXPORT bool VANTOR_CALL APISFP_Set_SlaveAddress(uint8_t board, uint16_t v
                                                        uint16_t port);
 VANTOR_EXPORT bool VANTOR_CALL APISFP_SetSlaveAddress(uint8_t board, uint16_t value);
 /* One byte of module memory: slave address, address, data; true when all three succeeded. */
-VANTOR_EXPORT bool VANTOR_CALL APISFP_Set_Register(uint8_t board, uint16_t port,
-                                                   uint16_t address, uint16_t slaveAddress,
-                                                   uint16_t value);
-VANTOR_EXPORT bool VANTOR_CALL APISFP_SetRegister(uint8_t board, uint16_t address,
-                                                  uint16_t value);
-VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Register(uint8_t board, uint16_t port,
-                                                   uint16_t address, uint16_t slaveAddress,
-                                                   uint16_t* value);
-VANTOR_EXPORT bool VANTOR_CALL APISFP_GetRegister(uint8_t board, uint16_t address,
-                                                  uint16_t* value);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Set_Register(uint8_t board, uint16_t port, uint16_t address,
+                                                   uint16_t slaveAddress, uint16_t value);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_SetRegister(uint8_t board, uint16_t address, uint16_t value);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Register(uint8_t board, uint16_t port, uint16_t address,
+                                                   uint16_t slaveAddress, uint16_t* value);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_GetRegister(uint8_t board, uint16_t address, uint16_t* value);
 /* Pin states (not success flags): TX fault and RX loss of signal true when the pin reads
    nonzero. Every pin state is false when the pin could not be read, whatever its polarity. */
 VANTOR_EXPORT bool VANTOR_CALL APISFP_TX_FaultStatus(uint8_t board, uint16_t port);
@@ -613,36 +591,29 @@ VANTOR_EXPORT bool VANTOR_CALL APISFP_TX_DisableStatus(uint8_t board, uint16_t p
 /* true when the (active-low) present pin reads other than 1. */
 VANTOR_EXPORT bool VANTOR_CALL APISFP_Module_Present(uint8_t board, uint16_t port);
 VANTOR_EXPORT bool VANTOR_CALL APISFP_ModulePresent(uint8_t board);
-VANTOR_EXPORT bool VANTOR_CALL APISFP_RS0_RateSelect(uint8_t board, uint16_t value,
-                                                     uint16_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_RS0_RateSelect(uint8_t board, uint16_t value, uint16_t port);
 VANTOR_EXPORT bool VANTOR_CALL APISFP_RS0RateSelect(uint8_t board, uint16_t value);
 /* true when the rate-select pin reads nonzero. */
 VANTOR_EXPORT bool VANTOR_CALL APISFP_RS0_RateStatus(uint8_t board, uint16_t port);
-VANTOR_EXPORT bool VANTOR_CALL APISFP_RS1_RateSelect(uint8_t board, uint16_t value,
-                                                     uint16_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_RS1_RateSelect(uint8_t board, uint16_t value, uint16_t port);
 VANTOR_EXPORT bool VANTOR_CALL APISFP_RS1RateSelect(uint8_t board, uint16_t value);
 VANTOR_EXPORT bool VANTOR_CALL APISFP_RS1_RateStatus(uint8_t board, uint16_t port);
 /* Model 5984 only (false elsewhere): temperature in degrees Celsius (value / 256) and supply
    voltage (the monitor's high byte). One monitor per board: the port selects nothing, but one
    outside 0-15 is refused with false, nothing sent. */
-VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Temperature(uint8_t board, uint32_t port,
-                                                      double* value);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Temperature(uint8_t board, uint32_t port, double* value);
 VANTOR_EXPORT bool VANTOR_CALL APISFP_GetTemperature(uint8_t board, double* value);
-VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Volt_sens(uint8_t board, double* value,
-                                                    uint32_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Volt_sens(uint8_t board, double* value, uint32_t port);
 VANTOR_EXPORT bool VANTOR_CALL APISFP_GetVolt_sens(uint8_t board, double* value);
 /* Current monitor: its high byte. */
-VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Current_sens(uint8_t board, double* value,
-                                                       uint16_t port);
+VANTOR_EXPORT bool VANTOR_CALL APISFP_Get_Current_sens(uint8_t board, double* value, uint16_t port);
 VANTOR_EXPORT bool VANTOR_CALL APISFP_GetCurrent_sens(uint8_t board, double* value);
 
 /* --- Pluggable modules: XFP ----------------------------------------------------------- */
 
 /* One byte of module memory: address, then data; true when both accesses succeeded. */
-VANTOR_EXPORT bool VANTOR_CALL APIXFP_SetRegister(uint8_t board, uint16_t address,
-                                                  uint16_t value);
-VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetRegister(uint8_t board, uint16_t address,
-                                                  uint16_t* value);
+VANTOR_EXPORT bool VANTOR_CALL APIXFP_SetRegister(uint8_t board, uint16_t address, uint16_t value);
+VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetRegister(uint8_t board, uint16_t address, uint16_t* value);
 /* Reads the interrupt pin; returns whether the read succeeded (the pin level is not passed
    back). */
 VANTOR_EXPORT bool VANTOR_CALL APIXFP_Interrupt(uint8_t board, uint16_t value);
@@ -656,8 +627,7 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_ModuleSelection(uint8_t board, uint16_
 VANTOR_EXPORT uint32_t VANTOR_CALL APIXFP_PowerDown(uint8_t board, uint16_t value);
 /* *supply 1.8 or 5.0 (V): writes port (0-15) to that supply's sense register; any other supply
    writes nothing and returns false. A port of 16 or more: false, nothing sent. */
-VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetVolt_sens(uint8_t board, uint16_t port,
-                                                   double* supply);
+VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetVolt_sens(uint8_t board, uint16_t port, double* supply);
 
 /* --- Power-supply channel and CDR bandwidth ------------------------------------------- */
 
@@ -666,33 +636,28 @@ VANTOR_EXPORT bool VANTOR_CALL APIXFP_GetVolt_sens(uint8_t board, uint16_t port,
    fewer than four channels switches none and returns true; a board not connected: false). */
 VANTOR_EXPORT bool VANTOR_CALL apiPower_SetSource(uint8_t board, uint8_t source);
 /* Setpoint 3.1 V to 3.6 V in 10 mV steps (truncated); outside: false, nothing written. */
-VANTOR_EXPORT bool VANTOR_CALL apiPower_SetVoltage(uint8_t board, uint16_t channel,
-                                                   double volts);
+VANTOR_EXPORT bool VANTOR_CALL apiPower_SetVoltage(uint8_t board, uint16_t channel, double volts);
 /* Supply current reading (value / 256). */
 VANTOR_EXPORT bool VANTOR_CALL apiPower_ReadCurrent(uint8_t board, uint32_t channel,
                                                     double* current);
 /* Supply voltage (V) and the VCC TX and VCC RX monitors of the cage of the same number. */
 VANTOR_EXPORT bool VANTOR_CALL apiPower_ReadVoltage(uint8_t board, uint32_t channel,
-                                                    double* voltage, double* vccTx,
-                                                    double* vccRx);
+                                                    double* voltage, double* vccTx, double* vccRx);
 /* Supply noise: frequency truncated to 32 bits, amplitude; 1 when all three writes
    succeeded. */
 VANTOR_EXPORT uint32_t VANTOR_CALL apiPower_SetNoiseFrequency_Amplitude(uint8_t board,
                                                                         double frequency,
                                                                         uint8_t amplitude);
 /* on 1: the noise filtering capacitor in. */
-VANTOR_EXPORT bool VANTOR_CALL apiPower_EnableNoiseFilteringCapacitor(uint8_t board,
-                                                                      uint8_t on);
-VANTOR_EXPORT bool VANTOR_CALL apiPower_SetEnabled(uint8_t board, uint16_t channel,
-                                                   uint8_t enable);
+VANTOR_EXPORT bool VANTOR_CALL apiPower_EnableNoiseFilteringCapacitor(uint8_t board, uint8_t on);
+VANTOR_EXPORT bool VANTOR_CALL apiPower_SetEnabled(uint8_t board, uint16_t channel, uint8_t enable);
 /* *enabled 1 when the supply is on (0 when the state could not be read). */
 VANTOR_EXPORT bool VANTOR_CALL apiPower_GetEnabled(uint8_t board, uint16_t channel,
                                                    uint8_t* enabled);
 /* CDR loop bandwidth (limited to 31) of the four lanes of a group (0-3). */
 VANTOR_EXPORT bool VANTOR_CALL apiCDR_SetLBW(uint8_t board, uint32_t group, uint16_t bandwidth);
 /* Reads lane 0 of a group (*bandwidth 0 when the read failed). */
-VANTOR_EXPORT bool VANTOR_CALL apiCDR_GetLBW(uint8_t board, uint32_t group,
-                                             uint16_t* bandwidth);
+VANTOR_EXPORT bool VANTOR_CALL apiCDR_GetLBW(uint8_t board, uint32_t group, uint16_t* bandwidth);
 
 /* --- Error detector and bit error ratio ----------------------------------------------- */
 
@@ -762,9 +727,9 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIGetPam4SignalToNoiseRatio(uint8_t board, ui
                                                                double* snr);
 /* Full sweep with a counter length of n: writes 129 entries of x (ps) and ber; 0 when the
    channel is not locked. */
-VANTOR_EXPORT int32_t VANTOR_CALL APIGetFullSweepBathTub(uint8_t board, int32_t channel,
-                                                         uint64_t n, uint8_t a, uint8_t b,
-                                                         double* x, double* ber);
+VANTOR_EXPORT int32_t VANTOR_CALL APIGetFullSweepBathTub(uint8_t board, int32_t channel, uint64_t n,
+                                                         uint8_t a, uint8_t b, double* x,
+                                                         double* ber);
 /* Channels 0-3 (enabled: 4 entries, 1 = on): one enabled channel writes entries 0-63 of x and
    ber; several write 64 entries from entry 64 k for each enabled channel k (at most 256). With
    none enabled, and on model 5984 with port 1 on port 0, channel 0 fills entries 0-63 alone. */
@@ -827,7 +792,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIGetEyeparallel(uint8_t board, const int32_t
                                                     int32_t column, double* x, double* y,
                                                     double* ber);
 /* PAM4 models: *scale = the channel's mV per vertical step of its last eye; NRZ models leave
-   *scale as it was. */
+ *scale as it was. */
 VANTOR_EXPORT void VANTOR_CALL APIGetEyeScale(uint8_t board, int32_t channel, double* scale);
 /* Attenuation in dB in front of the channel's receiver (PAM4 vertical scale); a dB value that
    is not finite is ignored. */
@@ -927,8 +892,7 @@ VANTOR_EXPORT uint32_t VANTOR_CALL APIUnOptimizedBUJ(uint8_t board, uint32_t cha
 /* Stores the header and 35 values of table (five bands of seven, row-major) in the board
    EEPROM; 1 only when every write succeeded. */
 VANTOR_EXPORT uint32_t VANTOR_CALL APISaveBUJCalibrationValues(uint8_t board, uint32_t channel,
-                                                               double header,
-                                                               const double* table);
+                                                               double header, const double* table);
 
 /* --- Skew and equaliser-amplitude calibration ----------------------------------------- */
 
@@ -947,10 +911,14 @@ VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeCalibration_MV_T0_Step(ui
                                                                               uint32_t channel,
                                                                               int32_t mv,
                                                                               double t0);
-VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeHVCalibration_Step_T0_MV(
-    uint8_t board, uint32_t channel, int32_t step, double t0);
-VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeHVCalibration_MV_T0_Step(
-    uint8_t board, uint32_t channel, int32_t mv, double t0);
+VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeHVCalibration_Step_T0_MV(uint8_t board,
+                                                                                uint32_t channel,
+                                                                                int32_t step,
+                                                                                double t0);
+VANTOR_EXPORT double VANTOR_CALL APITQ5412BEQLAmplitudeHVCalibration_MV_T0_Step(uint8_t board,
+                                                                                uint32_t channel,
+                                                                                int32_t mv,
+                                                                                double t0);
 
 #ifdef __cplusplus
 }

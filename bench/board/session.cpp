@@ -69,10 +69,10 @@ int main(int argc, char** argv) {
     if (APIConnect(1, kBenchAddress) != 1) return false;
     const long residentConnected = ResidentKiB();
     APIDisconnect(1);
-    std::printf("resident memory: %ld KiB with the library loaded (32 boards of %zu KiB each), "
-                "%ld KiB before and %ld KiB after one board connected\n",
-                residentLoaded, sizeof(board::Vantor_API) / 1024, residentBeforeConnect,
-                residentConnected);
+    std::printf(
+        "resident memory: %ld KiB with the library loaded (32 boards of %zu KiB each), "
+        "%ld KiB before and %ld KiB after one board connected\n",
+        residentLoaded, sizeof(board::Vantor_API) / 1024, residentBeforeConnect, residentConnected);
     return true;
   });
 }

@@ -1,11 +1,11 @@
 // Eye capture of one NRZ and one PAM4 channel against the simulated board, paired round by
 // round with a hand-written client making the same exchanges, with the settling pauses slept
-// (the PAM4 capture reads a cached setting first, the centring caches two) and passed over. The board answers the chunks
-// from a table of its signal model's answers, so that its own time stays small; it is measured
-// and shown apart. From the moment the board answers the last chunk to the end, the library's
-// time less the baseline's is the eye analysis after the capture (with the pauses passed over;
-// it includes the library's own cost of the centring's few exchanges). Also the resident memory
-// after one NRZ eye on each of the 32 boards.
+// (the PAM4 capture reads a cached setting first, the centring caches two) and passed over. The
+// board answers the chunks from a table of its signal model's answers, so that its own time stays
+// small; it is measured and shown apart. From the moment the board answers the last chunk to the
+// end, the library's time less the baseline's is the eye analysis after the capture (with the
+// pauses passed over; it includes the library's own cost of the centring's few exchanges). Also the
+// resident memory after one NRZ eye on each of the 32 boards.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -50,8 +50,8 @@ bool Eye(std::uint8_t b) {
   return api->eyeValid[api->channelMap[kChannel]] == 1;
 }
 
-void RunEye(benchmark::State& state, const char* name, boardsim::SimBoard& sim,
-            const char* address, std::uint8_t b, bench::Pauses pauses) {
+void RunEye(benchmark::State& state, const char* name, boardsim::SimBoard& sim, const char* address,
+            std::uint8_t b, bench::Pauses pauses) {
   auto c = bench::CallOn(name, sim, address);
   c.call = [b] { return Eye(b); };
   // The flag tells this capture apart from the last one.
@@ -102,11 +102,12 @@ bool MeasureResidentMemory(long loadedKiB) {
   const long afterKiB = ResidentKiB();
   for (int b = 0; b < kBoards; ++b)
     if (b != kNrzBoard) APIDisconnect(static_cast<std::uint8_t>(b));
-  std::printf("resident memory: %ld KiB with the library loaded (32 boards of %zu KiB each), "
-              "%ld KiB with the 32 boards connected, %ld KiB after one NRZ eye on each "
-              "(goal <= %ld KiB)%s\n",
-              loadedKiB, sizeof(board::Vantor_API) / 1024, connectedKiB, afterKiB,
-              kResidentGoalKiB, afterKiB <= kResidentGoalKiB ? "" : "  above the goal");
+  std::printf(
+      "resident memory: %ld KiB with the library loaded (32 boards of %zu KiB each), "
+      "%ld KiB with the 32 boards connected, %ld KiB after one NRZ eye on each "
+      "(goal <= %ld KiB)%s\n",
+      loadedKiB, sizeof(board::Vantor_API) / 1024, connectedKiB, afterKiB, kResidentGoalKiB,
+      afterKiB <= kResidentGoalKiB ? "" : "  above the goal");
   return true;
 }
 
@@ -118,12 +119,11 @@ int main(int argc, char** argv) {
   return bench::PairedBenchMain(argc, argv, [&] {
     for (boardsim::SimBoard* sim : {&g_nrz, &g_pam4}) {
       sim->EnableSignalModel();
-      bench::CacheLineRate(*sim, sim == &g_nrz ? model::kModel5283 : model::kModel5846,
-                           kRateGbps);
+      bench::CacheLineRate(*sim, sim == &g_nrz ? model::kModel5283 : model::kModel5846, kRateGbps);
     }
     g_nrzServer = bench::StartBenchBoard(g_nrz, kNrzAddress, transport::kBoardPort);
     g_pam4Server = bench::StartBenchBoard(g_pam4, kPam4Address, transport::kBoardPort);
-    return g_nrzServer != nullptr && g_pam4Server != nullptr &&
-           MeasureResidentMemory(loadedKiB) && APIConnect(kPam4Board, kPam4Address) == 1;
+    return g_nrzServer != nullptr && g_pam4Server != nullptr && MeasureResidentMemory(loadedKiB) &&
+           APIConnect(kPam4Board, kPam4Address) == 1;
   });
 }

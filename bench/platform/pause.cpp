@@ -48,11 +48,12 @@ int main(int argc, char** argv) {
   if (!bench::PinFromEnvironment()) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("\n%u ms pause, overshoot: median %.1f us [q1 %.1f, q3 %.1f] (min %.1f, max %.1f);"
-              " %d ended early; goal: median <= %.0f us%s\n",
-              kPauseMs, g_overshoot.median * 1e6, g_overshoot.q1 * 1e6, g_overshoot.q3 * 1e6,
-              g_overshoot.min * 1e6, g_overshoot.max * 1e6, g_early, kGoalUs,
-              g_overshoot.median * 1e6 <= kGoalUs && g_early == 0 ? "" : "  above the goal");
+  std::printf(
+      "\n%u ms pause, overshoot: median %.1f us [q1 %.1f, q3 %.1f] (min %.1f, max %.1f);"
+      " %d ended early; goal: median <= %.0f us%s\n",
+      kPauseMs, g_overshoot.median * 1e6, g_overshoot.q1 * 1e6, g_overshoot.q3 * 1e6,
+      g_overshoot.min * 1e6, g_overshoot.max * 1e6, g_early, kGoalUs,
+      g_overshoot.median * 1e6 <= kGoalUs && g_early == 0 ? "" : "  above the goal");
   benchmark::Shutdown();
   return 0;
 }

@@ -22,7 +22,7 @@ constexpr std::uint8_t kBoard = 0;
 constexpr double kRateGbps = 10.3125;
 constexpr const char* kRateText = "10.3125";
 constexpr int kSmallFileLines = 45;  // the clock file of a model without input selection
-constexpr int kSleptRounds = 12;  // two seconds of pauses each
+constexpr int kSleptRounds = 12;     // two seconds of pauses each
 constexpr int kSkippedRounds = 400;
 
 boardsim::SimBoard g_board(model::kModel5283);  // four channels

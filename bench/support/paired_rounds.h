@@ -71,14 +71,14 @@ inline void SetSpreadCounters(benchmark::State& state, const std::string& name, 
 enum class Pauses { kSlept, kSkipped };
 
 struct PairedCall {
-  std::string name;                  // as the table shows it
+  std::string name;  // as the table shows it
   boardsim::SimBoard* board = nullptr;
   const char* address = nullptr;
   std::uint16_t port = 0;
-  std::function<bool()> call;        // the library call, the only thing timed; false: failed
-  std::function<void()> prepare;     // untimed, before the call and before each replay
-  std::function<void()> finish;      // untimed, after the call
-  bool connects = false;             // the call opens its own connection; so does its replay
+  std::function<bool()> call;     // the library call, the only thing timed; false: failed
+  std::function<void()> prepare;  // untimed, before the call and before each replay
+  std::function<void()> finish;   // untimed, after the call
+  bool connects = false;          // the call opens its own connection; so does its replay
   Pauses pauses = Pauses::kSkipped;
   // Captures answered from a table of the board's first answers: a capture then costs the board
   // a lookup, not its signal model. With `markLastCapture` the board also notes when it answers
@@ -130,13 +130,11 @@ inline CaptureKey KeyOf(const std::uint8_t* request) {
 
 inline bool IsCapture(const boardsim::RequestRecord& r) {
   using Kind = boardsim::RequestRecord::Kind;
-  return r.kind == Kind::Capture || r.kind == Kind::SweepCapture ||
-         r.kind == Kind::VerticalCapture;
+  return r.kind == Kind::Capture || r.kind == Kind::SweepCapture || r.kind == Kind::VerticalCapture;
 }
 
 // The library call with its pauses counted and passed over; its requests from the log.
-inline std::vector<boardsim::RequestRecord> Record(PairedCall& c, double* pauseSeconds,
-                                                   bool* ok) {
+inline std::vector<boardsim::RequestRecord> Record(PairedCall& c, double* pauseSeconds, bool* ok) {
   platform::testing::SetPauseHookForTesting(CountPause);
   if (c.prepare) c.prepare();
   c.board->ClearLog();
@@ -172,7 +170,9 @@ inline bool SameRequests(const std::vector<boardsim::RequestRecord>& log,
 }  // namespace detail
 
 // Pauses passed over, for the set-up outside the rounds.
-inline void SkipPauses() { platform::testing::SetPauseHookForTesting(+[](std::uint32_t) {}); }
+inline void SkipPauses() {
+  platform::testing::SetPauseHookForTesting(+[](std::uint32_t) {});
+}
 
 // The benchmark body: one paired round per iteration (register it with ->Iterations(rounds)
 // and ->UseManualTime(); the time it reports is the library call's).
@@ -203,8 +203,8 @@ inline void RunPaired(benchmark::State& state, PairedCall& c) {
     c.board->ClearLog();
     const bool mark = c.markLastCapture;
     c.board->SetCaptureSource(
-        [table, last, mark](const boardsim::CaptureRequest& r)
-            -> std::optional<boardsim::CaptureReply> {
+        [table, last,
+         mark](const boardsim::CaptureRequest& r) -> std::optional<boardsim::CaptureReply> {
           const CaptureKey key{r.subOperation, r.channel, r.first, r.second};
           auto it = table->find(key);
           if (it == table->end()) return std::nullopt;
@@ -232,8 +232,7 @@ inline void RunPaired(benchmark::State& state, PairedCall& c) {
     state.SkipWithError("the baseline cannot connect");
     return;
   }
-  platform::testing::PauseHook hook =
-      c.pauses == Pauses::kSlept ? nullptr : +[](std::uint32_t) {};
+  platform::testing::PauseHook hook = c.pauses == Pauses::kSlept ? nullptr : +[](std::uint32_t) {};
   const double limitPauses = c.pauses == Pauses::kSlept ? pauseSeconds : 0.0;
 
   const int beforeTail = static_cast<int>(exchanges.size()) - afterCapture;
@@ -345,26 +344,26 @@ inline void PrintPairedTable() {
       "\n(their nominal sum when slept, 0 when passed over); net: the simulated board's own"
       "\nprocessing of the sequence (in-process, the board us column) taken off both sides\n");
   std::printf("%-44s %6s %6s %15s %10s %10s %9s  %-35s %6s %5s\n", "call", "rounds", "exch",
-              "pauses ms", "library ms", "raw ms", "board us",
-              "ratio median [q1 q3] (min max)", "net", "goal");
+              "pauses ms", "library ms", "raw ms", "board us", "ratio median [q1 q3] (min max)",
+              "net", "goal");
   for (const PairedResult& r : results) {
-    std::printf("%-44s %6d %6.0f %9.1f %-5s %10.3f %10.3f %9.1f  %5.3f [%5.3f %5.3f] (%5.3f %5.3f) "
-                "%6.3f %5.2f%s\n",
-                r.name.c_str(), r.rounds, r.exchanges, r.pauseSeconds * 1e3,
-                r.pausesSlept ? "slept" : "skip",
-                r.library.median * 1e3, r.raw.median * 1e3, r.board.median * 1e6, r.ratio.median,
-                r.ratio.q1, r.ratio.q3, r.ratio.min, r.ratio.max, r.net.median, r.goal,
-                r.ratio.median <= r.goal ? "" : "  above the goal");
+    std::printf(
+        "%-44s %6d %6.0f %9.1f %-5s %10.3f %10.3f %9.1f  %5.3f [%5.3f %5.3f] (%5.3f %5.3f) "
+        "%6.3f %5.2f%s\n",
+        r.name.c_str(), r.rounds, r.exchanges, r.pauseSeconds * 1e3,
+        r.pausesSlept ? "slept" : "skip", r.library.median * 1e3, r.raw.median * 1e3,
+        r.board.median * 1e6, r.ratio.median, r.ratio.q1, r.ratio.q3, r.ratio.min, r.ratio.max,
+        r.net.median, r.goal, r.ratio.median <= r.goal ? "" : "  above the goal");
   }
   for (const PairedResult& r : results) {
     if (!r.marked) continue;
-    std::printf("%s: from the board's answer to the last capture to the end, library - "
-                "baseline = %.1f us [%.1f %.1f] (%.1f %.1f); less the library's cost of the %d "
-                "exchanges after it: %.1f us [%.1f %.1f] (%.1f %.1f)\n",
-                r.name.c_str(), r.tail.median * 1e6, r.tail.q1 * 1e6, r.tail.q3 * 1e6,
-                r.tail.min * 1e6, r.tail.max * 1e6, r.exchangesAfterCapture,
-                r.analysis.median * 1e6, r.analysis.q1 * 1e6, r.analysis.q3 * 1e6,
-                r.analysis.min * 1e6, r.analysis.max * 1e6);
+    std::printf(
+        "%s: from the board's answer to the last capture to the end, library - "
+        "baseline = %.1f us [%.1f %.1f] (%.1f %.1f); less the library's cost of the %d "
+        "exchanges after it: %.1f us [%.1f %.1f] (%.1f %.1f)\n",
+        r.name.c_str(), r.tail.median * 1e6, r.tail.q1 * 1e6, r.tail.q3 * 1e6, r.tail.min * 1e6,
+        r.tail.max * 1e6, r.exchangesAfterCapture, r.analysis.median * 1e6, r.analysis.q1 * 1e6,
+        r.analysis.q3 * 1e6, r.analysis.min * 1e6, r.analysis.max * 1e6);
   }
 }
 

@@ -102,12 +102,9 @@ void DualDirac::GetDJRJ(double* first, double* second) const {
 double DualDirac::JitterAtBer(double ber) const {
   double k = 0.0;
   switch (LookupK(ber, &k)) {
-    case KPlace::kAboveTable:
-      return 0.0;
-    case KPlace::kBelowTable:
-      return dj;
-    case KPlace::kInTable:
-      break;
+    case KPlace::kAboveTable: return 0.0;
+    case KPlace::kBelowTable: return dj;
+    case KPlace::kInTable: break;
   }
   return k * rj + dj;
 }

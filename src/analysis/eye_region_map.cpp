@@ -75,7 +75,8 @@ class AxisCells {
   AxisCells(double origin, double step, int last) : origin_(origin), step_(step), last_(last) {}
   int Of(double value, std::size_t slot) {
     Entry& entry = entries_[slot % kSlots];
-    if (!entry.known || !(entry.value == value) || std::signbit(entry.value) != std::signbit(value)) {
+    if (!entry.known || !(entry.value == value) ||
+        std::signbit(entry.value) != std::signbit(value)) {
       entry = {value, CellIndex(value, origin_, step_, last_), true};
     }
     return entry.index;
@@ -145,8 +146,7 @@ void MarkTakingPoints(const double* ber, std::size_t count, double openBelow,
 // those of the two-point step ("not equal" unordered, "below" and "equal" ordered).
 template <bool Filtered>
 __attribute__((target("avx2"))) void MarkTakingPointsWide(const double* ber, std::size_t count,
-                                                          double openBelow,
-                                                          std::uint64_t* taking) {
+                                                          double openBelow, std::uint64_t* taking) {
   const std::size_t whole = count / kPointsPerWord;
   const __m256d zero = _mm256_setzero_pd();
   const __m256d limit = _mm256_set1_pd(openBelow);
@@ -191,7 +191,7 @@ void MarkTakingPointsFastest(const double* ber, std::size_t count, double openBe
 // give out.
 void LabelByScan(EyePoint* grid, int width, int height, std::int32_t firstLabel) {
   std::int16_t provisional[kMaxCells];
-  std::int16_t root[kMaxCells];  // per provisional label, a smaller or equal one of its region
+  std::int16_t root[kMaxCells];      // per provisional label, a smaller or equal one of its region
   std::int32_t numbered[kMaxCells];  // per root, its label
   int provisionalCount = 0;
   auto find = [&](int label) {

@@ -25,8 +25,7 @@ VANTOR_EXPORT bool VANTOR_CALL APISaveSJCalibrationValues(uint8_t board, uint32_
 }
 
 VANTOR_EXPORT bool VANTOR_CALL APISavePMRJCalibrationValues(uint8_t board, uint32_t channel,
-                                                            double header,
-                                                            const double* table) {
+                                                            double header, const double* table) {
   if (table == nullptr) return false;
   return Forward(board, false, [&](Vantor_API& b) {
     return b.SavePMRJCalibrationValues(channel, header, table) != 0;

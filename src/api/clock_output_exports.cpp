@@ -46,9 +46,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIClockOut5528(uint8_t board, int32_t selecti
 
 VANTOR_EXPORT int32_t VANTOR_CALL APIClockOutVRQrevB(uint8_t board, int32_t sourceBlock,
                                                      int32_t outBlock, int32_t code) {
-  return Forward(board, 0, [&](Vantor_API& b) {
-    return b.ClockOutVRQrevB(sourceBlock, outBlock, code);
-  });
+  return Forward(board, 0,
+                 [&](Vantor_API& b) { return b.ClockOutVRQrevB(sourceBlock, outBlock, code); });
 }
 
 VANTOR_EXPORT int32_t VANTOR_CALL APITXClockOut_RateOverEight(uint8_t board) {

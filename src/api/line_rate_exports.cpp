@@ -12,7 +12,8 @@ extern "C" {
 
 VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration(uint8_t board, double rate,
                                                            int32_t clockSource) {
-  return Forward(board, 0, [&](Vantor_API& b) { return b.LineRateConfiguration(rate, clockSource); });
+  return Forward(board, 0,
+                 [&](Vantor_API& b) { return b.LineRateConfiguration(rate, clockSource); });
 }
 
 VANTOR_EXPORT bool VANTOR_CALL APISaveLineRatetoFW(uint8_t board, uint16_t channel, double rate) {
@@ -22,14 +23,14 @@ VANTOR_EXPORT bool VANTOR_CALL APISaveLineRatetoFW(uint8_t board, uint16_t chann
 VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_VCOCalibration(uint8_t board,
                                                                           double rate,
                                                                           uint16_t block) {
-  return Forward(board, 0, [&](Vantor_API& b) {
-    return b.LineRateConfiguration_VCOCalibration(rate, block);
-  });
+  return Forward(
+      board, 0, [&](Vantor_API& b) { return b.LineRateConfiguration_VCOCalibration(rate, block); });
 }
 
 VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_5491(uint8_t board, double rateA,
                                                                 double rateB) {
-  return Forward(board, 0, [&](Vantor_API& b) { return b.LineRateConfiguration_5491(rateA, rateB); });
+  return Forward(board, 0,
+                 [&](Vantor_API& b) { return b.LineRateConfiguration_5491(rateA, rateB); });
 }
 
 VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_5917(uint8_t board, double rate) {
@@ -44,10 +45,10 @@ VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration12EVB(uint8_t board, d
                  [&](Vantor_API& b) { return b.LineRateConfiguration12EVB(rate, clockSource); });
 }
 
-VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_17(uint8_t board, double rate,
-                                                              int32_t a, int32_t b, int32_t c,
-                                                              int32_t d, int32_t clockSource,
-                                                              int32_t e, int32_t f, int32_t g) {
+VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_17(uint8_t board, double rate, int32_t a,
+                                                              int32_t b, int32_t c, int32_t d,
+                                                              int32_t clockSource, int32_t e,
+                                                              int32_t f, int32_t g) {
   return Forward(board, 0, [&](Vantor_API& v) {
     return v.LineRateConfiguration_17(rate, a, b, c, d, clockSource, e, f, g);
   });
@@ -56,8 +57,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfiguration_17(uint8_t board, dou
 VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert12B(uint8_t board, int32_t group,
                                                                   double rateA, double rateB,
                                                                   int32_t clockSource,
-                                                                  uint16_t codeA,
-                                                                  uint16_t codeB) {
+                                                                  uint16_t codeA, uint16_t codeB) {
   return Forward(board, 0, [&](Vantor_API& b) {
     return b.LineRateConfigurationBert12B(group, rateA, rateB, clockSource, codeA, codeB);
   });

@@ -19,8 +19,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIOutputLevel(uint8_t board, int32_t channel,
   return Forward(board, 0, [&](Vantor_API& b) { return b.OutputLevel(channel, mv); });
 }
 
-VANTOR_EXPORT int32_t VANTOR_CALL APITQ536bHVAmpltiude(uint8_t board, double mv,
-                                                       double parameterA, double parameterB) {
+VANTOR_EXPORT int32_t VANTOR_CALL APITQ536bHVAmpltiude(uint8_t board, double mv, double parameterA,
+                                                       double parameterB) {
   return Forward(board, 0,
                  [&](Vantor_API& b) { return b.TQ536bHVAmpltiude(mv, parameterA, parameterB); });
 }
@@ -35,8 +35,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIErrorInsertion(uint8_t board, int32_t chann
   return Forward(board, 0, [&](Vantor_API& b) { return b.ErrorInserationMode(channel, value); });
 }
 
-VANTOR_EXPORT int32_t VANTOR_CALL APIInnerEyeLevel(uint8_t board, int32_t channel,
-                                                   int32_t level) {
+VANTOR_EXPORT int32_t VANTOR_CALL APIInnerEyeLevel(uint8_t board, int32_t channel, int32_t level) {
   return Forward(board, 0, [&](Vantor_API& b) { return b.InnerEyeLevel(channel, level); });
 }
 
@@ -54,8 +53,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIPostEmphasis(uint8_t board, int32_t channel
   return Forward(board, 0, [&](Vantor_API& b) { return b.PostEmphasis(channel, value); });
 }
 
-VANTOR_EXPORT int32_t VANTOR_CALL APIPhaseSkew(uint8_t board, int32_t channel,
-                                               double picoseconds) {
+VANTOR_EXPORT int32_t VANTOR_CALL APIPhaseSkew(uint8_t board, int32_t channel, double picoseconds) {
   return Forward(board, 0, [&](Vantor_API& b) { return b.PhaseSkew(channel, picoseconds); });
 }
 

@@ -12,9 +12,9 @@ extern "C" {
 
 // --- Generator patterns
 
-VANTOR_EXPORT int32_t VANTOR_CALL APISetPRBSPattern(uint8_t board, int32_t channel,
-                                                    int32_t pattern, int32_t optionA,
-                                                    int32_t invert, int32_t optionB) {
+VANTOR_EXPORT int32_t VANTOR_CALL APISetPRBSPattern(uint8_t board, int32_t channel, int32_t pattern,
+                                                    int32_t optionA, int32_t invert,
+                                                    int32_t optionB) {
   return Forward(board, 0, [&](Vantor_API& b) {
     return b.SetPRBSPattern(channel, pattern, optionA, invert, optionB);
   });
@@ -36,8 +36,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIGetTxUserPattern(uint8_t board, int32_t cha
 }
 
 VANTOR_EXPORT int32_t VANTOR_CALL APISetTxUserPattern12B(uint8_t board, int32_t channel,
-                                                         uint64_t firstWord,
-                                                         uint64_t secondWord) {
+                                                         uint64_t firstWord, uint64_t secondWord) {
   return Forward(board, 0, [&](Vantor_API& b) {
     return b.SetTxUserPattern12B(channel, firstWord, secondWord);
   });

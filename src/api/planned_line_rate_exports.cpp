@@ -43,8 +43,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APILineRateConfigurationBert6B(uint8_t board, 
                  [&](Vantor_API& b) { return b.LineRateConfigurationBert6B(rateGbps, source); });
 }
 
-VANTOR_EXPORT int32_t VANTOR_CALL APIVRQLineRateConfigurationBert6B(uint8_t board,
-                                                                    double rateGbps,
+VANTOR_EXPORT int32_t VANTOR_CALL APIVRQLineRateConfigurationBert6B(uint8_t board, double rateGbps,
                                                                     int32_t source, double* finA,
                                                                     double* foutA, double* finB,
                                                                     double* foutB) {
@@ -78,8 +77,7 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIReadAvogoDividerCalibration(uint8_t board, 
   return ReadDividerCalibration(board, port, rateGbps);
 }
 
-VANTOR_EXPORT int32_t VANTOR_CALL APISaveAvagoCalibrationSpecificRates(uint8_t board,
-                                                                       uint16_t port,
+VANTOR_EXPORT int32_t VANTOR_CALL APISaveAvagoCalibrationSpecificRates(uint8_t board, uint16_t port,
                                                                        double rateGbps,
                                                                        int32_t value) {
   return Forward(board, 0, [&](Vantor_API& b) {

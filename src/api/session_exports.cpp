@@ -25,9 +25,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIDisconnect(uint8_t board) {
 }
 
 VANTOR_EXPORT bool VANTOR_CALL APIConfigureApplication(uint8_t board, const char* clockFolder,
-                                                       const char* csvFolder,
-                                                       const char* eyeFolder, int32_t saveCsv,
-                                                       int32_t saveEye) {
+                                                       const char* csvFolder, const char* eyeFolder,
+                                                       int32_t saveCsv, int32_t saveEye) {
   if (clockFolder == nullptr || csvFolder == nullptr || eyeFolder == nullptr) return false;
   return Forward(board, false, [&](Vantor_API& b) {
     return b.ConfigureApplication(clockFolder, csvFolder, eyeFolder, saveCsv, saveEye) != 0;
@@ -85,8 +84,7 @@ VANTOR_EXPORT bool VANTOR_CALL APICheck12A_CleanJitRevision(uint8_t board, uint3
                  [&](Vantor_API& b) { return b.Check12A_CleanJitRevision(revision); });
 }
 
-VANTOR_EXPORT bool VANTOR_CALL APICheck12Brv2_CleanJitRevision(uint8_t board,
-                                                               uint32_t* revision) {
+VANTOR_EXPORT bool VANTOR_CALL APICheck12Brv2_CleanJitRevision(uint8_t board, uint32_t* revision) {
   if (revision == nullptr) return false;
   return Forward(board, false,
                  [&](Vantor_API& b) { return b.Check12Brv2_CleanJitRevision(revision); });
@@ -124,9 +122,8 @@ VANTOR_EXPORT int32_t VANTOR_CALL APIAccessBoardRegister(uint8_t board, uint8_t 
                                                          uint16_t block, uint16_t address,
                                                          uint16_t* value) {
   if (value == nullptr) return 0;
-  return Forward(board, 0, [&](Vantor_API& b) {
-    return b.AccessBoardRegister(write, block, address, value);
-  });
+  return Forward(
+      board, 0, [&](Vantor_API& b) { return b.AccessBoardRegister(write, block, address, value); });
 }
 
 VANTOR_EXPORT int32_t VANTOR_CALL APIMonitor(int32_t board, uint8_t channel, uint8_t index,

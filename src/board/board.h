@@ -31,9 +31,9 @@ inline constexpr int kEyeScaleCoefficients = 9;
 inline constexpr int kEyeRows = 256;  // eye grid of one channel: rows x columns
 inline constexpr int kEyeColumns = 128;
 inline constexpr int kMaskPoints = 32768;
-inline constexpr int kEyeCaptureChannels = 4;        // column-wise captures keep channels 0-3
-inline constexpr int kEyeCaptureWords = 262144;      // 256 chunks of 1024 bytes
-inline constexpr int kNrzEyeCaptureWords = 524288;   // column-wise NRZ capture
+inline constexpr int kEyeCaptureChannels = 4;       // column-wise captures keep channels 0-3
+inline constexpr int kEyeCaptureWords = 262144;     // 256 chunks of 1024 bytes
+inline constexpr int kNrzEyeCaptureWords = 524288;  // column-wise NRZ capture
 inline constexpr int kPam4EyeCounts = 16384;
 inline constexpr int kNrzEyeCounts = 32768;
 
@@ -322,14 +322,14 @@ class Vantor_API {
   // direction nonzero: unit intervals to a skew code; 0: a code to unit intervals.
   virtual double SkewCalibration(std::uint32_t channel, std::uint32_t direction, double value);
   // Equaliser amplitude of model 5412 variant B at a T0 of 1.0 up to 30.5, channels 0-3.
-  virtual double TQ5412BEQLAmplitudeCalibration_Step_T0_MV(std::uint32_t channel,
-                                                           std::int32_t step, double t0);
-  virtual double TQ5412BEQLAmplitudeCalibration_MV_T0_Step(std::uint32_t channel,
-                                                           std::int32_t mv, double t0);
+  virtual double TQ5412BEQLAmplitudeCalibration_Step_T0_MV(std::uint32_t channel, std::int32_t step,
+                                                           double t0);
+  virtual double TQ5412BEQLAmplitudeCalibration_MV_T0_Step(std::uint32_t channel, std::int32_t mv,
+                                                           double t0);
   virtual double TQ5412BEQLAmplitudeHVCalibration_Step_T0_MV(std::uint32_t channel,
                                                              std::int32_t step, double t0);
-  virtual double TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step(std::uint32_t channel,
-                                                             std::int32_t mv, double t0);
+  virtual double TQ5412BEQLAmplitudeHVCalibration_MV_T0_Step(std::uint32_t channel, std::int32_t mv,
+                                                             double t0);
 
   // --- Jitter and deep eye from bathtubs: ChangeBERPhaseAndOffset_pS_mV
   virtual int ChangeBERPhaseAndOffset_pS_mV(int channel, int ps, int mV);
@@ -338,7 +338,7 @@ class Vantor_API {
   virtual std::uint32_t CheckBertJitisATE();
 
   // --- Jitter and deep eye from bathtubs: CalculateDeep_EyeWidth to CalculateDeep_eyeHeight
-  virtual int CalculateDeep_EyeWidth(int channel, double ber, double* width);   // ps
+  virtual int CalculateDeep_EyeWidth(int channel, double ber, double* width);    // ps
   virtual int CalculateDeep_eyeHeight(int channel, double ber, double* height);  // mV
 
   // --- Register access, EEPROM bytes and the settings cache:
@@ -401,8 +401,8 @@ class Vantor_API {
   virtual bool SFP_Module_Present(std::uint16_t port);  // true when the pin reads other than 1
   virtual bool SFP_RS0_RateSelect(std::uint16_t value, std::uint16_t port);
   virtual bool SFP_RS1_RateSelect(std::uint16_t value, std::uint16_t port);
-  virtual bool SFP_Get_Temperature(std::uint32_t port, double* value);   // model 5984 only
-  virtual bool SFP_Get_Volt_sens(double* value, std::uint32_t port);     // model 5984 only
+  virtual bool SFP_Get_Temperature(std::uint32_t port, double* value);  // model 5984 only
+  virtual bool SFP_Get_Volt_sens(double* value, std::uint32_t port);    // model 5984 only
   virtual bool SFP_Get_Current_sens(double* value, std::uint16_t port);
   // XFP port (block 0).
   virtual bool XFP_SetRegister(std::uint16_t address, std::uint16_t value);
@@ -412,10 +412,9 @@ class Vantor_API {
   virtual std::uint32_t XFP_TXFaultStatus();  // the pin word
   virtual std::uint32_t XFP_ModulePresent();  // the pin word
   virtual bool XFP_TXDisable(std::uint16_t value);
-  virtual std::uint32_t XFP_ModuleSelection(std::uint16_t value);  // 1 written, 0 failed
-  virtual std::uint32_t XFP_PowerDown(std::uint16_t value);        // 1 written, 0 failed
+  virtual std::uint32_t XFP_ModuleSelection(std::uint16_t value);     // 1 written, 0 failed
+  virtual std::uint32_t XFP_PowerDown(std::uint16_t value);           // 1 written, 0 failed
   virtual bool XFP_GetVolt_sens(std::uint16_t port, double* supply);  // supply 1.8 or 5.0 V
-
 
   // --- VCO and frequency modulation: SetVCOFrequency to DisableFMFrequencyCalibration
   virtual std::int32_t SetVCOFrequency(double frequency);
@@ -428,7 +427,6 @@ class Vantor_API {
   // Writes 14 limits (lower, upper per band); returns the accepted header or -1.
   virtual std::int32_t EnableFMFrequencyCalibration(double* limits);
   virtual std::int32_t DisableFMFrequencyCalibration();
-
 
   // --- Divider calibration values:
   //     SaveAvagoCalibrationSpecificRates to ReadAvagoCalibrationSpecificRates
@@ -454,7 +452,6 @@ class Vantor_API {
   // --- VCO and frequency modulation: ReadVCOLock
   virtual std::int32_t ReadVCOLock();
 
-
   // --- Bounded uncorrelated jitter and dynamic stressors: OptimizedBUJ to SaveBUJCalibrationValues
   // Fills bandValues[0..9]; otherwise as OptimizedSJ.
   virtual std::int32_t OptimizedBUJ(std::uint32_t channel, double* bandValues);
@@ -471,13 +468,11 @@ class Vantor_API {
   virtual std::int32_t FineTuning(int block);
   virtual std::int32_t ContinuousTuning(int block);
 
-
   // --- Pattern memory and quick settings: FPGA_Write_PatternLength to FPGA_Clk_Output_Divider
   virtual std::int32_t FPGA_Write_PatternLength(int block, std::uint16_t length);
   virtual std::int32_t FPGA_Read_PatternLength(int block, std::uint16_t* length);
   virtual std::int32_t FPGA_Pattern_Data(int block, int write, std::uint64_t* data);
   virtual std::int32_t FPGA_Clk_Output_Divider(int block, int write, std::uint16_t* value);
-
 
   // --- Signal conditioning, enables and loopbacks:
   //     Enable_Deep_System_Loopback_GB2 to Disable_Deep_System_Loopback_GB2
@@ -491,17 +486,13 @@ class Vantor_API {
   // --- VCO and frequency modulation: SetVCOFrequencyIn
   virtual std::uint8_t SetVCOFrequencyIn(double value);
 
-
   // --- Pattern memory and quick settings: QuickSettings
-  virtual std::int32_t QuickSettings(std::uint8_t value1, std::uint8_t value2,
-                                     std::uint8_t value3, std::uint8_t value4,
-                                     std::uint8_t value5, std::uint8_t value6,
-                                     std::uint8_t value7, std::uint8_t value8,
-                                     std::uint8_t value9, std::uint8_t value10,
-                                     std::uint16_t value11, std::uint8_t value12,
-                                     std::uint8_t value13, std::uint8_t value14,
-                                     std::uint8_t value15);
-
+  virtual std::int32_t QuickSettings(std::uint8_t value1, std::uint8_t value2, std::uint8_t value3,
+                                     std::uint8_t value4, std::uint8_t value5, std::uint8_t value6,
+                                     std::uint8_t value7, std::uint8_t value8, std::uint8_t value9,
+                                     std::uint8_t value10, std::uint16_t value11,
+                                     std::uint8_t value12, std::uint8_t value13,
+                                     std::uint8_t value14, std::uint8_t value15);
 
   // --- Power-supply channel and CDR bandwidth: Power_SetSource to Power_GetEnabled
   // Supply channel g serves channels 4g to 4g+3. Results are transferOk.
@@ -515,15 +506,12 @@ class Vantor_API {
   virtual bool Power_SetEnabled(std::uint16_t channel, std::uint8_t enable);
   virtual bool Power_GetEnabled(std::uint16_t channel, std::uint8_t* enabled);
 
-
   // --- Pluggable modules: SetQsfpI2cControlExternal
   virtual bool SetQsfpI2cControlExternal(std::uint8_t external);
-
 
   // --- Power-supply channel and CDR bandwidth: CDR_SetLBW to CDR_GetLBW
   virtual bool CDR_SetLBW(std::uint32_t group, std::uint16_t bandwidth);  // groups 0-3, 0-31
   virtual bool CDR_GetLBW(std::uint32_t group, std::uint16_t* bandwidth);
-
 
   // --- Bathtub and histogram capture with result files: MakeTimestampText
   // "Date-%Y-%m-%d-Time-%H-%M-%S-" and the milliseconds, local time.
@@ -577,7 +565,6 @@ class Vantor_API {
 
   // --- Pluggable modules: ReadQsfp3V3Current
   virtual bool ReadQsfp3V3Current(std::uint16_t cage, double* value);
-
 
   // --- Line rates with divider calibration: ReapplyBlockGroupRate to ApplyRateUpdate
   // Re-applies a rate to ports 4 x group to 4 x group + 3 (group 0-3) with the rate-update
@@ -646,10 +633,10 @@ class Vantor_API {
   analysis::DualDirac horizontalFit[kChannels];  // one horizontal dual-Dirac fit per channel
   analysis::DualDirac verticalFit[kChannels];    // one vertical fit per channel
 
-  std::int32_t channelMap[kChannels];   // register block of each logical channel
-  std::uint8_t eepromBytes[8];          // one double on its way to or from the EEPROM
-  std::uint8_t blockBuffer[128];        // single 128-byte EEPROM block reads
-  std::uint8_t rowBuffer[128];          // 128-byte reads of table rows
+  std::int32_t channelMap[kChannels];  // register block of each logical channel
+  std::uint8_t eepromBytes[8];         // one double on its way to or from the EEPROM
+  std::uint8_t blockBuffer[128];       // single 128-byte EEPROM block reads
+  std::uint8_t rowBuffer[128];         // 128-byte reads of table rows
 
   std::string clockFolder;  // prefix of clock-register file names
   std::string csvFolder;    // prefix of bathtub and histogram CSV file names
@@ -694,7 +681,7 @@ class Vantor_API {
   double eyeScalePoly[kEyeScaleCoefficients];
   double timeStep[kChannels];  // ps per sampling-phase step
   double bathtubBer[kChannels][kBathtubPoints];
-  double bathtubX[kChannels][kBathtubPoints];          // ps
+  double bathtubX[kChannels][kBathtubPoints];  // ps
   // Shape verdict on the stored horizontal curve (analysis::BathtubVerdict): set where a
   // capture judges the curve it stores, back to "not judged" wherever the row changes.
   std::uint8_t bathtubVerdict[kChannels];

@@ -93,8 +93,8 @@ void NeutralRows(calibration::CalibrationTable& t, int count, int outputLinearTe
 
 void NeutralSets(double* sets, bool cubic) {
   const int stride = cubic ? calibration::kCubicSetStride : calibration::kQuadraticSetStride;
-  const int linear = cubic ? calibration::kCubicSetLinearTerm
-                           : calibration::kQuadraticSetLinearTerm;
+  const int linear =
+      cubic ? calibration::kCubicSetLinearTerm : calibration::kQuadraticSetLinearTerm;
   std::fill_n(sets, calibration::kOutputLevelSets * stride, 0.0);
   for (int k = 0; k < calibration::kOutputLevelSets; ++k) sets[k * stride + linear] = 1.0;
 }
@@ -205,8 +205,8 @@ std::uint32_t Vantor_API::LoadCalibrationValue() {
         continue;
       }
       TakeDoubles(blockBuffer, calibration.outputLevelRows[r], kQuarticTerms);
-      TakeDoubles(blockBuffer + model::kDoubleBytes * kQuarticTerms, calibration.outputLevelRowsHigh[r],
-                  kQuarticTerms);
+      TakeDoubles(blockBuffer + model::kDoubleBytes * kQuarticTerms,
+                  calibration.outputLevelRowsHigh[r], kQuarticTerms);
     }
     return ok ? 1 : 0;
   }

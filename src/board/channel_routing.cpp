@@ -104,10 +104,12 @@ static_assert(RowsInOperationOrder(), "one row per operation, in the order of Op
 
 // The rules the model of the board has in force.
 bool Has3On2(const Vantor_API& b) {
-  return model::ModelFacts(b.boardModel).portRule == model::PortRule::kPort3OnPort2 && b.channel3OnPort2 == 1;
+  return model::ModelFacts(b.boardModel).portRule == model::PortRule::kPort3OnPort2 &&
+         b.channel3OnPort2 == 1;
 }
 bool Has1On0(const Vantor_API& b) {
-  return model::ModelFacts(b.boardModel).portRule == model::PortRule::kPort1OnPort0 && b.channel1OnPort0 == 1;
+  return model::ModelFacts(b.boardModel).portRule == model::PortRule::kPort1OnPort0 &&
+         b.channel1OnPort0 == 1;
 }
 
 constexpr bool Includes(PortRules rules, PortRules rule) {
@@ -159,9 +161,7 @@ ChannelRoute Route(const Vantor_API& b, Operation operation, int channel) {
       r.port = channel;
       r.block = Apply(b, row.rules, channel);
       break;
-    case Addressing::kIndexed:
-      r.port = r.block = channel;
-      break;
+    case Addressing::kIndexed: r.port = r.block = channel; break;
     case Addressing::kModuleSet:
       r.port = channel;
       r.block = b.boardModel == model::kModel5984 ? kModuleSetBlock : channel;

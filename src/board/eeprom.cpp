@@ -38,22 +38,25 @@ bool IsEepromDoubleAddress(std::uint32_t address) {
 // One EEPROM byte through the address and data registers of `block`; no pause.
 bool WriteEepromByte(Vantor_API& b, std::uint16_t block, std::uint16_t address, std::uint8_t byte) {
   b.valueWord = address;
-  const bool addressed = b.hwLayer.AccessRegister(kWrite, block, registers::RegEepromAddress, &b.valueWord);
+  const bool addressed =
+      b.hwLayer.AccessRegister(kWrite, block, registers::RegEepromAddress, &b.valueWord);
   b.eepromWord = byte;
-  const bool stored = b.hwLayer.AccessRegister(kWrite, block, registers::RegEepromData, &b.eepromWord);
+  const bool stored =
+      b.hwLayer.AccessRegister(kWrite, block, registers::RegEepromData, &b.eepromWord);
   return addressed && stored;
 }
 
 }  // namespace
 
-int Vantor_API::AccessBoardRegister(std::uint8_t write, std::uint16_t block,
-                                    std::uint16_t address, std::uint16_t* value) {
+int Vantor_API::AccessBoardRegister(std::uint8_t write, std::uint16_t block, std::uint16_t address,
+                                    std::uint16_t* value) {
   return hwLayer.AccessRegister(write, block, address, value) ? 1 : 0;
 }
 
 bool Vantor_API::ReadEepromByte(std::uint16_t block, std::uint16_t address, std::uint8_t* byte) {
   valueWord = address;
-  const bool addressed = hwLayer.AccessRegister(kWrite, block, registers::RegEepromAddress, &valueWord);
+  const bool addressed =
+      hwLayer.AccessRegister(kWrite, block, registers::RegEepromAddress, &valueWord);
   const bool loaded = hwLayer.AccessRegister(kRead, block, registers::RegEepromData, &eepromWord);
   *byte = static_cast<std::uint8_t>(eepromWord & kByteMask);
   return addressed && loaded;

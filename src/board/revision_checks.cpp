@@ -155,7 +155,8 @@ bool Vantor_API::CheckVRQ_Revision(std::uint32_t* revision, std::uint32_t* optio
 
   // The option read does not count: an option that did not arrive reads as code 0 (no option).
   ReadRevisionRegister(*this, registers::RegOptionCode);
-  const std::uint32_t o = (valueWord == registers::kVrqOption12 || valueWord == registers::kVrqOption11) ? 1 : 0;
+  const std::uint32_t o =
+      (valueWord == registers::kVrqOption12 || valueWord == registers::kVrqOption11) ? 1 : 0;
   const std::uint32_t o12 = valueWord == registers::kVrqOption12 ? 1 : 0;
 
   const bool third = ReadRevisionRegister(*this, registers::RegRevisionId3);

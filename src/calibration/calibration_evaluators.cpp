@@ -28,7 +28,7 @@ constexpr int kBreakpoints = 5;
 constexpr std::array<std::int32_t, kBreakpoints> kBreakpointCodes{0, 25, 50, 75, 100};
 // The CML driver codes; a code's position is its driver setting.
 constexpr std::array<std::int32_t, 4> kCmlDriverCodes{50, 100, 150, 200};
-constexpr int kSetsPerDriverSetting = 2;  // lower-rate set, then higher-rate set
+constexpr int kSetsPerDriverSetting = 2;        // lower-rate set, then higher-rate set
 constexpr std::int32_t kLowerRateSetsMode = 1;  // rate option that keeps the lower-rate sets
 
 // --- Skew
@@ -50,7 +50,8 @@ constexpr double kEqlMvPerCubicUnit = 2.0;  // the cubics work in half millivolt
 constexpr double kEqlMaxStep = 63.0;
 
 // --- Step to mV
-constexpr std::array kFixedStepModels{model::kModel5882, model::kModel5984};  // keep a stored mV per step
+constexpr std::array kFixedStepModels{model::kModel5882,
+                                      model::kModel5984};  // keep a stored mV per step
 
 // c[0] x^(n-1) + c[1] x^(n-2) + ... + c[n-1], summed from the highest power.
 double HighestFirst(const double* c, int terms, double x) {
@@ -91,9 +92,8 @@ std::int32_t SetCode(const double* sets, int k, bool cubic, double x) {
 using Rows = double[kTableChannels][kQuarticTerms];
 
 std::int32_t LevelCode(const CalibrationTable& table, const Rows& rows, int setIndex,
-                       std::int32_t model, std::int32_t boardRevision,
-                       std::int32_t revision12Brv2, std::uint32_t channel, double x,
-                       std::int32_t hardwareVariant) {
+                       std::int32_t model, std::int32_t boardRevision, std::int32_t revision12Brv2,
+                       std::uint32_t channel, double x, std::int32_t hardwareVariant) {
   if (channel >= kTableChannels) return 0;
   if (HasOutputLevelSets(model))
     return SetCode(table.outputLevelRowsByRange[channel], setIndex,
@@ -134,8 +134,8 @@ double EqlStep(double step) {
   return step;
 }
 
-double EqlToMv(const double (&table)[kEqlChannels][kEqlBuckets][kCubicTerms],
-               std::uint32_t channel, double step, double t0) {
+double EqlToMv(const double (&table)[kEqlChannels][kEqlBuckets][kCubicTerms], std::uint32_t channel,
+               double step, double t0) {
   bool found = false;
   const double c = EqlCubic(table, channel, step, t0, &found);
   return found ? kEqlMvPerCubicUnit * c : 0.0;
@@ -150,8 +150,7 @@ double EqlToStep(const double (&table)[kEqlChannels][kEqlBuckets][kCubicTerms],
 using JitterTable = double[kTableChannels][kJitterBands][kJitterRowValues];
 
 // The jitter code tables were fitted with x^4 truncated to a whole number first.
-std::int32_t JitterCode(const JitterTable& table, std::uint32_t row, std::uint32_t band,
-                        double x) {
+std::int32_t JitterCode(const JitterTable& table, std::uint32_t row, std::uint32_t band, double x) {
   if (row >= kTableChannels || band >= kJitterBands) return 0;
   const double* c = table[row][band];
   const double x4 = TruncateToCode(IntegerPower(x, 4));
@@ -195,13 +194,10 @@ std::int32_t CalibrationTable::OutputLevelCodeLowRate(std::int32_t model,
                    revision12Brv2, channel, amplitudeMv, hardwareVariant);
 }
 
-std::int32_t CalibrationTable::OutputLevelCodeHighRate(std::int32_t model,
-                                                       std::int32_t boardRevision,
-                                                       std::int32_t revision12Brv2,
-                                                       std::int32_t modeWord,
-                                                       std::int32_t driverCode,
-                                                       std::uint32_t channel, double amplitudeMv,
-                                                       std::int32_t hardwareVariant) const {
+std::int32_t CalibrationTable::OutputLevelCodeHighRate(
+    std::int32_t model, std::int32_t boardRevision, std::int32_t revision12Brv2,
+    std::int32_t modeWord, std::int32_t driverCode, std::uint32_t channel, double amplitudeMv,
+    std::int32_t hardwareVariant) const {
   const bool higherRateSet = modeWord != kLowerRateSetsMode;
   return LevelCode(*this, outputLevelRowsHigh, SetIndex(driverCode, higherRateSet), model,
                    boardRevision, revision12Brv2, channel, amplitudeMv, hardwareVariant);
@@ -221,8 +217,7 @@ double CalibrationTable::EvaluateQuarticB(std::uint32_t row, double x) const {
 // Vertical eye scale
 
 double CalibrationTable::MillivoltsPerStep(std::int32_t model, std::uint32_t channel,
-                                           double /*outputLevelMv*/,
-                                           double lineRateGbps) const {
+                                           double /*outputLevelMv*/, double lineRateGbps) const {
   if (model::InList(kFixedStepModels, model))
     return channel < kTableChannels ? mvPerStep[channel] : 0.0;
   double sum = 0.0;
@@ -234,15 +229,14 @@ double CalibrationTable::MillivoltsPerStep(std::int32_t model, std::uint32_t cha
 // ---------------------------------------------------------------------------------------------
 // Skew
 
-double CalibrationTable::ConvertSkew(std::int32_t model, std::uint8_t variant,
-                                     double lineRateGbps, std::uint32_t direction,
-                                     double value) const {
+double CalibrationTable::ConvertSkew(std::int32_t model, std::uint8_t variant, double lineRateGbps,
+                                     std::uint32_t direction, double value) const {
   const bool below = lineRateGbps < kSkewRateSplitGbps;
   const bool fromSplit = lineRateGbps >= kSkewRateSplitGbps;
   if (!below && !fromSplit) return 0.0;  // a NaN rate
   int row = model != model::kModel5846 ? kSkewGroupOtherModels
-            : variant == 0      ? kSkewGroup5846Variant0
-                                : kSkewGroup5846Variant1;
+            : variant == 0             ? kSkewGroup5846Variant0
+                                       : kSkewGroup5846Variant1;
   if (direction != 0) row += kSkewTimeToCodeRows;
   if (fromSplit) row += kSkewFromSplitRow;
   const double unitInterval = platform::kPicosecondsPerUnitIntervalGbps / lineRateGbps;  // ps

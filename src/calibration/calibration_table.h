@@ -13,25 +13,25 @@
 namespace vantor::calibration {
 
 // --- Shapes
-inline constexpr int kTableChannels = 16;       // per-channel rows, indexed by physical channel
-inline constexpr int kQuarticTerms = 5;         // x^4, x^3, x^2, x, 1
-inline constexpr int kJitterBands = 10;         // frequency bands of the jitter code tables
-inline constexpr int kJitterRowValues = 7;      // quartic (x^4 first), then two host values
+inline constexpr int kTableChannels = 16;           // per-channel rows, indexed by physical channel
+inline constexpr int kQuarticTerms = 5;             // x^4, x^3, x^2, x, 1
+inline constexpr int kJitterBands = 10;             // frequency bands of the jitter code tables
+inline constexpr int kJitterRowValues = 7;          // quartic (x^4 first), then two host values
 inline constexpr int kOutputLevelRangeValues = 48;  // eight sets: 8 x 5 quadratic or 8 x 6 cubic
-inline constexpr int kStepMvTerms = 9;          // rate^0 .. rate^8
-inline constexpr int kSkewRows = 12;            // three groups of four
-inline constexpr int kQuinticTerms = 6;         // x^5 first
+inline constexpr int kStepMvTerms = 9;              // rate^0 .. rate^8
+inline constexpr int kSkewRows = 12;                // three groups of four
+inline constexpr int kQuinticTerms = 6;             // x^5 first
 inline constexpr int kEqlChannels = 4;
-inline constexpr int kEqlBuckets = 30;          // T0 buckets
-inline constexpr int kCubicTerms = 4;           // x^3 first
+inline constexpr int kEqlBuckets = 30;  // T0 buckets
+inline constexpr int kCubicTerms = 4;   // x^3 first
 inline constexpr int kFmBands = 7;
-inline constexpr int kFmRowValues = 7;          // quartic (x^4 first), lower and upper limit
+inline constexpr int kFmRowValues = 7;  // quartic (x^4 first), lower and upper limit
 
 // mV per vertical eye step as a polynomial of the line rate in Gb/s, constant term first: the
 // built-in stepMvPolynomial and the board's eye-scale polynomial both start as this one.
 inline constexpr double kEyeScalePolynomial[kStepMvTerms]{
-    6.495886904, 4.609947052, -3.130113801, 0.777132962, -0.095490271,
-    0.006382248, -0.000235087, 4.47347e-06, -3.42852e-08,
+    6.495886904, 4.609947052,  -3.130113801, 0.777132962,  -0.095490271,
+    0.006382248, -0.000235087, 4.47347e-06,  -3.42852e-08,
 };
 
 // x^n by square-and-multiply on doubles; x^0 is 1.

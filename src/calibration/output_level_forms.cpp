@@ -28,8 +28,7 @@ bool UsesCubicOutputLevelSets(std::int32_t model, std::int32_t hardwareVariant) 
 }
 
 int OutputLevelSetsValues(std::int32_t model, std::int32_t hardwareVariant) {
-  return UsesCubicOutputLevelSets(model, hardwareVariant) ? kCubicSetsValues
-                                                          : kQuadraticSetsValues;
+  return UsesCubicOutputLevelSets(model, hardwareVariant) ? kCubicSetsValues : kQuadraticSetsValues;
 }
 
 bool UsesQuadraticOutputRows(std::int32_t model, std::int32_t revision12Brv2) {

@@ -7,12 +7,12 @@
 namespace vantor::calibration {
 
 // --- Per-driver sets of models 5217, 5306, 5467 and 5953 (outputLevelRowsByRange)
-inline constexpr int kOutputLevelSets = 8;         // k = 2 x driver setting + (1: higher rate)
-inline constexpr int kQuadraticSetStride = 5;      // a x^2 + b x + c in five slots
-inline constexpr int kCubicSetStride = 6;          // a x^3 + b x^2 + c x + d in six slots
+inline constexpr int kOutputLevelSets = 8;     // k = 2 x driver setting + (1: higher rate)
+inline constexpr int kQuadraticSetStride = 5;  // a x^2 + b x + c in five slots
+inline constexpr int kCubicSetStride = 6;      // a x^3 + b x^2 + c x + d in six slots
 inline constexpr int kQuadraticSetsValues = kOutputLevelSets * kQuadraticSetStride;  // 40
 inline constexpr int kCubicSetsValues = kOutputLevelSets * kCubicSetStride;          // 48
-inline constexpr int kQuadraticTerms = 3;             // a x^2 + b x + c
+inline constexpr int kQuadraticTerms = 3;  // a x^2 + b x + c
 inline constexpr int kQuadraticSetLinearTerm = 1;
 inline constexpr int kCubicSetLinearTerm = 2;
 

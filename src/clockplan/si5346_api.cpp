@@ -14,8 +14,8 @@ namespace vantor::clockplan {
 namespace {
 
 // --- Plan constants (MHz unless stated)
-constexpr int kMultisynthMHz = 14200;      // N = 14200 / Fdco
-constexpr int kReferenceMHz = 50;          // mode 0: DSPLL A's fixed input
+constexpr int kMultisynthMHz = 14200;                   // N = 14200 / Fdco
+constexpr int kReferenceMHz = 50;                       // mode 0: DSPLL A's fixed input
 constexpr int kModelWithOwnInputA = model::kModel5917;  // mode 0 keeps finA as given
 constexpr int kFdcoMinMHz = 710;
 constexpr int kFdcoMaxMHz = 1420;

@@ -11,10 +11,10 @@ using namespace measurement;  // this file's own names in the board members belo
 
 int board::Vantor_API::IsBathtubUsable(bool vertical, int channel, int n) {
   if (!IsHostChannel(channel)) return 0;
-  return vertical ? analysis::IsBathtubUsable(vBathtubBer[channel], vBathtubX[channel],
-                                              kVerticalBathtubPoints, n)
-                  : analysis::IsBathtubUsable(bathtubBer[channel], bathtubX[channel],
-                                              kBathtubPoints, n);
+  return vertical
+             ? analysis::IsBathtubUsable(vBathtubBer[channel], vBathtubX[channel],
+                                         kVerticalBathtubPoints, n)
+             : analysis::IsBathtubUsable(bathtubBer[channel], bathtubX[channel], kBathtubPoints, n);
 }
 
 void board::Vantor_API::CleanBathtub(int channel, int n) {

@@ -48,14 +48,16 @@ InstantForm InstantFormOf(int model) {
 }
 
 // Models that start and stop real-time counting of all channels with one write.
-constexpr int kSingleWriteRealTimeModels[] = {model::kModel5917, model::kModel5528, model::kModel5654};
+constexpr int kSingleWriteRealTimeModels[] = {model::kModel5917, model::kModel5528,
+                                              model::kModel5654};
 
 // Columns: model, FEC groups. Models not listed have 4.
 struct FecRow {
   int model;
   int groups;
 };
-constexpr FecRow kFecGroups[] = {{model::kModel5217, 1}, {model::kModel5306, 2}, {model::kModel5953, 2}};
+constexpr FecRow kFecGroups[] = {
+    {model::kModel5217, 1}, {model::kModel5306, 2}, {model::kModel5953, 2}};
 constexpr int kDefaultFecGroups = 4;
 constexpr int kFecBlocksPerGroup = 4;
 constexpr int kFecCountABlock = 2;  // counter A of a group: block 4 g + 2
@@ -70,7 +72,8 @@ int FecGroupsOf(int model) {
 // The selector of a channel number: 4 + n up to n = 16 (20: all), 20 above 20, 17 to 20 as is.
 std::uint16_t ChannelSelector(int n) {
   constexpr int kLastOffsetChannel = 16;
-  if (n <= kLastOffsetChannel) return static_cast<std::uint16_t>(n + registers::kSelectorFirstChannel);
+  if (n <= kLastOffsetChannel)
+    return static_cast<std::uint16_t>(n + registers::kSelectorFirstChannel);
   if (n > registers::kSelectorAllChannels) return registers::kSelectorAllChannels;
   return static_cast<std::uint16_t>(n);
 }
@@ -115,10 +118,10 @@ int board::Vantor_API::PRBSVerfication(int channel) {
     return 0;
   }
   regWord = 1;
-  lastStatus =
-      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), registers::RegRxEnable, &regWord);
-  lastStatus =
-      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), registers::RegPatternLock, &regWord);
+  lastStatus = hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block),
+                                      registers::RegRxEnable, &regWord);
+  lastStatus = hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block),
+                                      registers::RegPatternLock, &regWord);
   return lastStatus != 0 ? regWord : 0;
 }
 
@@ -145,8 +148,8 @@ int board::Vantor_API::ChangeBERPhase(int channel, std::uint8_t phase, std::uint
   const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
   WriteStatusToEEProm(cacheBlock, model::kStatusBerPhase, phase);
   WriteStatusToEEProm(cacheBlock, model::kStatusBerOffset, offset);
-  const auto sample =
-      static_cast<std::uint16_t>((offset << registers::kSampleOffsetShift) | (phase & registers::kSamplePhaseMask));
+  const auto sample = static_cast<std::uint16_t>((offset << registers::kSampleOffsetShift) |
+                                                 (phase & registers::kSamplePhaseMask));
   return WriteBoardRegister(*this, block, registers::RegSamplePhase, sample) ? 1 : 0;
 }
 
@@ -185,7 +188,8 @@ int board::Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
   AllSucceeded status;
   const bool ratioForm = InstantFormOf(boardModel) == InstantForm::kBOver64A;
   if (!ratioForm) {
-    status.Add(WriteBoardRegister(*this, 0, registers::RegBerControl, registers::kBerControlInstantStart));
+    status.Add(
+        WriteBoardRegister(*this, 0, registers::RegBerControl, registers::kBerControlInstantStart));
   }
   // The board counts the length as an unsigned 32-bit number; the bit count needs 64 bits.
   const double bits =
@@ -196,7 +200,8 @@ int board::Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
     std::uint64_t a = 0;
     double ratio = 0;
     if (ratioForm) {
-      WriteBoardRegister(*this, block, registers::RegBerControl, registers::kBerControlInstantStart);
+      WriteBoardRegister(*this, block, registers::RegBerControl,
+                         registers::kBerControlInstantStart);
       std::uint32_t b = 0;
       status.Add(ReadCounterA(*this, block, &a));
       status.Add(ReadCounterB(*this, block, &b));
@@ -215,7 +220,8 @@ int board::Vantor_API::DoInstantBERDetailed(double* ber, std::uint32_t* count) {
 int board::Vantor_API::DoInstantBER(double* ber) { return DoInstantBERDetailed(ber, nullptr); }
 
 std::uint8_t board::Vantor_API::BERClearErrorCounters(int n) {
-  return WriteBoardRegister(*this, registers::kBerControlClearBlock, registers::RegBerControl, ChannelSelector(n))
+  return WriteBoardRegister(*this, registers::kBerControlClearBlock, registers::RegBerControl,
+                            ChannelSelector(n))
              ? 1
              : 0;
 }
@@ -227,11 +233,12 @@ std::uint8_t board::Vantor_API::RealTimeBEREnable(int on) {
   if (singleWrite && !IsHostChannel(code)) return 0;
   AllSucceeded status;
   if (on == 1) {
-    status.Add(
-        WriteBoardRegister(*this, registers::kBerControlClearBlock, registers::RegBerControl, registers::kSelectorAllChannels));
+    status.Add(WriteBoardRegister(*this, registers::kBerControlClearBlock, registers::RegBerControl,
+                                  registers::kSelectorAllChannels));
   }
   if (singleWrite) {
-    status.Add(WriteBoardRegister(*this, code, registers::RegBerControl, registers::kSelectorAllChannels));
+    status.Add(
+        WriteBoardRegister(*this, code, registers::RegBerControl, registers::kSelectorAllChannels));
   } else {
     for (int i = 0; i < channelCount && i < kChannels; i += registers::kRealTimeGroupChannels) {
       status.Add(WriteBoardRegister(*this, i, registers::RegBerControl, LowWord(code)));
@@ -247,7 +254,8 @@ std::uint8_t board::Vantor_API::RealTimeBEREnableByChannel(std::uint16_t n, std:
 std::uint8_t board::Vantor_API::RealTimeBEREnableByQSFP(std::uint16_t selector, std::uint16_t on) {
   AllSucceeded status;
   if (on == 1) {
-    status.Add(WriteBoardRegister(*this, registers::kBerControlClearBlock, registers::RegBerControl, selector));
+    status.Add(WriteBoardRegister(*this, registers::kBerControlClearBlock, registers::RegBerControl,
+                                  selector));
   }
   status.Add(WriteBoardRegister(*this, RealTimeCode(on), registers::RegBerControl, selector));
   return status.Result() ? 1 : 0;

@@ -37,17 +37,17 @@ inline constexpr std::uint32_t kEepromSize = 0x20000;  // 128 KiB
 // channel block plus 8 per status index.
 // What each slot of a channel block holds. Indexes not named here are free for the host.
 enum StatusIndex : std::uint32_t {
-  kStatusClockSource = 0,       // clock source of the last line-rate call
-  kStatusLineRate = 1,          // Gb/s
-  kStatusClockOut = 2,          // clock-out code
+  kStatusClockSource = 0,  // clock source of the last line-rate call
+  kStatusLineRate = 1,     // Gb/s
+  kStatusClockOut = 2,     // clock-out code
   kStatusTxEnable = 3,
   kStatusRxEnable = 4,
   kStatusPatternCode = 5,
   kStatusUserPattern = 6,
   kStatusPatternInvert = 8,
-  kStatusOutputLevel = 9,       // mV
-  kStatusPatternOptionA = 10,   // third argument of the pattern setter
-  kStatusPatternOptionB = 11,   // fifth argument of the pattern setter
+  kStatusOutputLevel = 9,      // mV
+  kStatusPatternOptionA = 10,  // third argument of the pattern setter
+  kStatusPatternOptionB = 11,  // fifth argument of the pattern setter
   kStatusPreEmphasis = 14,
   kStatusPostEmphasis = 15,
   kStatusErrorInsertion = 16,
@@ -62,15 +62,15 @@ enum StatusIndex : std::uint32_t {
   kStatusUserPattern12BFirst = 28,
   kStatusInternalLoopback = 29,
   kStatusInnerEyeLevel = 31,
-  kStatusRateArgument3 = 32,    // integer arguments of the option-driven line-rate call
+  kStatusRateArgument3 = 32,  // integer arguments of the option-driven line-rate call
   kStatusRateArgument2 = 33,
   kStatusRateArgument4 = 34,
   kStatusRateArgument1 = 35,
   kStatusCmlDriver = 36,
   kStatusFmAmplitude = 38,
   kStatusFmFrequency = 39,
-  kStatusDfeLowRate = 40,       // DFE below 15 Gb/s, written by the host
-  kStatusDfeHighRate = 41,      // DFE from 15 Gb/s, written by the host
+  kStatusDfeLowRate = 40,   // DFE below 15 Gb/s, written by the host
+  kStatusDfeHighRate = 41,  // DFE from 15 Gb/s, written by the host
   kStatusBujAmplitude = 42,
   kStatusBujFrequency = 43,
   kStatusRateArgument7 = 44,
@@ -84,7 +84,7 @@ inline constexpr std::uint32_t kStatusAreaBase = 0x2000;
 inline constexpr std::uint32_t kStatusAreaBaseHigh = 0x4000;  // models 5797 and 5491
 inline constexpr std::uint32_t kStatusBlockStride = 0x300;
 inline constexpr std::uint32_t kStatusSlotBytes = 8;
-inline constexpr std::uint32_t kStatusBlocks = 16;                                   // channels
+inline constexpr std::uint32_t kStatusBlocks = 16;  // channels
 inline constexpr std::uint32_t kStatusSlotsPerBlock = kStatusBlockStride / kStatusSlotBytes;  // 96
 
 // EEPROM address of a slot on a board of `model` (the base comes from the model table).
@@ -105,7 +105,7 @@ struct OutputLevelCalArea {
 
   static constexpr std::uint32_t kRowRecordStride = 0x700;
   static constexpr std::uint32_t kSetRecordStride = 0x500;
-  static constexpr std::uint32_t kValuesOffset = 40;    // first value of a record
+  static constexpr std::uint32_t kValuesOffset = 40;      // first value of a record
   static constexpr std::uint32_t kHigherRateOffset = 80;  // higher-rate row of a rows record
 
   // The area of a board model (layout and base from the model table).

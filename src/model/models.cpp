@@ -10,7 +10,7 @@ namespace {
 
 constexpr auto NRZ = Modulation::kNrz;
 constexpr auto PAM4 = Modulation::kPam4;
-constexpr bool kOneRate = true;   // one line rate for all channels
+constexpr bool kOneRate = true;  // one line rate for all channels
 constexpr bool kPerChannel = false;
 constexpr std::uint32_t kCacheLow = kStatusAreaBase;
 constexpr std::uint32_t kCacheHigh = kStatusAreaBaseHigh;
@@ -51,8 +51,8 @@ constexpr std::array<ModelInfo, 21> kModels{{
 }};
 
 // What a model the table does not list is taken for.
-constexpr ModelInfo kUnknownModel{0,        kDefaultChannelCount, 0,     NRZ,         kPerChannel,
-                                  kCacheLow, kNoRule,              kRows, kLevelAt0300};
+constexpr ModelInfo kUnknownModel{
+    0, kDefaultChannelCount, 0, NRZ, kPerChannel, kCacheLow, kNoRule, kRows, kLevelAt0300};
 
 }  // namespace
 

@@ -59,8 +59,8 @@ struct ModelInfo {
   int channelCount;
   int mapEntries;  // channelMap entries 0..mapEntries-1 are set to the identity
   Modulation modulation;
-  bool singleLineRate;            // one line rate for all channels, cached in block 0
-  std::uint32_t statusAreaBase;   // EEPROM base of the settings cache
+  bool singleLineRate;           // one line rate for all channels, cached in block 0
+  std::uint32_t statusAreaBase;  // EEPROM base of the settings cache
   PortRule portRule;
   OutputLevelLayout outputLevelLayout;
   std::uint32_t outputLevelBase;  // EEPROM base of the output-level calibration area

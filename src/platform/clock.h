@@ -7,8 +7,8 @@
 namespace vantor::platform {
 
 struct LocalTime {
-  std::tm calendar;      // local calendar time, as localtime gives it
-  int milliseconds;      // 0-999 of the same instant
+  std::tm calendar;  // local calendar time, as localtime gives it
+  int milliseconds;  // 0-999 of the same instant
 };
 
 // The local calendar time and milliseconds of one instant of the system clock. Both come from

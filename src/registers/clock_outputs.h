@@ -9,9 +9,9 @@
 namespace vantor::registers {
 
 // --- Board registers (the block is stated per method)
-inline constexpr std::uint16_t RegClockOutSettingA = 0x109;   // 3-bit setting code
-inline constexpr std::uint16_t RegClockOutSettingB = 0x10A;   // 3-bit setting code
-inline constexpr std::uint16_t RegClockOutRate = 0x30D;       // clock-output rate of a group
+inline constexpr std::uint16_t RegClockOutSettingA = 0x109;  // 3-bit setting code
+inline constexpr std::uint16_t RegClockOutSettingB = 0x10A;  // 3-bit setting code
+inline constexpr std::uint16_t RegClockOutRate = 0x30D;      // clock-output rate of a group
 
 // RegClockOutRate values: line rate over 8 or over 16.
 inline constexpr std::uint16_t kClockOutRateOver8 = 8;

@@ -15,11 +15,11 @@ inline constexpr std::uint16_t RegBerCounterLow = 0x300;   // counter length bit
 inline constexpr std::uint16_t RegBerCounterHigh = 0x301;  // counter length bits 16-31
 // Start, clear, real-time start/stop; also the start word of the dynamic stressors (stress.h).
 inline constexpr std::uint16_t RegBerControl = 0x302;
-inline constexpr std::uint16_t RegBerCountA0 = 0x303;      // counter A bits 0-15
-inline constexpr std::uint16_t RegBerCountA1 = 0x304;      // bits 16-31
-inline constexpr std::uint16_t RegBerCountA2 = 0x305;      // bits 32-47
-inline constexpr std::uint16_t RegBerCountB0 = 0x306;      // counter B bits 0-15
-inline constexpr std::uint16_t RegBerCountB1 = 0x307;      // bits 16-31 (real time: elapsed ms)
+inline constexpr std::uint16_t RegBerCountA0 = 0x303;  // counter A bits 0-15
+inline constexpr std::uint16_t RegBerCountA1 = 0x304;  // bits 16-31
+inline constexpr std::uint16_t RegBerCountA2 = 0x305;  // bits 32-47
+inline constexpr std::uint16_t RegBerCountB0 = 0x306;  // counter B bits 0-15
+inline constexpr std::uint16_t RegBerCountB1 = 0x307;  // bits 16-31 (real time: elapsed ms)
 // The counter length goes to the detectors of block 0 and block 4.
 inline constexpr std::uint16_t kBerCounterBlocks[] = {0, 4};
 

@@ -26,10 +26,11 @@ inline constexpr std::uint32_t kSynthSettlePauseMs = 20;
 // RegRateMode's rate-range bit is set from this line rate on.
 inline constexpr double kHighRangeFromGbps = 20.0;
 inline constexpr std::uint16_t RegRateMode = 0x105;  // bit 6: rate range; low bits per method
-inline constexpr std::uint16_t kRateModeHighRange = 64;  // bit 6, from kHighRangeFromGbps (most methods)
-inline constexpr std::uint16_t RegRateCode = 0x205;      // block per method: Mb/s, 1 or a code
-inline constexpr std::uint16_t RegSavedRateLow = 0x207;  // block = channel: whole Gb/s, bits 0-7
-inline constexpr std::uint16_t RegSavedRateHigh = 0x208; // block = channel: whole Gb/s, bits 8-15
+inline constexpr std::uint16_t kRateModeHighRange =
+    64;  // bit 6, from kHighRangeFromGbps (most methods)
+inline constexpr std::uint16_t RegRateCode = 0x205;       // block per method: Mb/s, 1 or a code
+inline constexpr std::uint16_t RegSavedRateLow = 0x207;   // block = channel: whole Gb/s, bits 0-7
+inline constexpr std::uint16_t RegSavedRateHigh = 0x208;  // block = channel: whole Gb/s, bits 8-15
 
 // --- Divider calibration (block = port): write a rate in Mb/s, read the divider the board holds
 // for it. 0x228 is also RegCmlDriver (output.h) of the output stage on the same port block.

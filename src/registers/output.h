@@ -11,11 +11,11 @@
 namespace vantor::registers {
 
 // --- Output stage
-inline constexpr std::uint16_t RegTemperature = 0x010;   // block as asked; the board's units
+inline constexpr std::uint16_t RegTemperature = 0x010;  // block as asked; the board's units
 // Block 0, model 536b: the HV parameters sit on the supply-reading addresses.
 inline constexpr std::uint16_t RegHvParameterA = RegPowerCurrent;      // 0x036
 inline constexpr std::uint16_t RegHvParameterB = RegPowerVoltageRead;  // 0x037
-inline constexpr std::uint16_t RegHvAmplitude = 0x038;     // HV amplitude code
+inline constexpr std::uint16_t RegHvAmplitude = 0x038;                 // HV amplitude code
 inline constexpr std::uint16_t RegInnerEyeLevel = 0x202;   // PAM4 inner eye level, channel block
 inline constexpr std::uint16_t RegErrorInsertion = 0x20B;  // mode or rate, channel block
 inline constexpr std::uint16_t RegOutputLevel = 0x20E;     // amplitude code, port block
@@ -41,7 +41,7 @@ inline constexpr std::uint16_t RegPostEmphasis = 0x20D;  // 0 to 100
 inline constexpr std::uint16_t RegTxEnable = 0x21A;      // channel block, 1 or 0
 // Channel block, 1 or 0; the error detector reads it (physical channel) before the lock.
 inline constexpr std::uint16_t RegRxEnable = 0x21B;
-inline constexpr std::uint16_t RegPhaseSkew = 0x405;     // whole ps
+inline constexpr std::uint16_t RegPhaseSkew = 0x405;  // whole ps
 inline constexpr int kMaxEmphasis = 100;
 
 // --- Loopbacks: device registers behind a port

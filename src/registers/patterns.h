@@ -29,14 +29,14 @@ inline constexpr std::uint16_t kDevicePageShifted = 8;
 inline constexpr std::uint16_t kPatternPageControl = 30;
 inline constexpr std::uint16_t kPatternPageRows = 0;
 
-inline constexpr std::uint16_t DevPatternSetup = 0x05DD;  // page 8, shared by both lanes
-inline constexpr std::uint16_t kPatternSetupLoadBit = 1u << 3;  // cleared before a load
-inline constexpr std::uint16_t kPatternControlRunBit = 1u << 0; // cleared, then set after a load
+inline constexpr std::uint16_t DevPatternSetup = 0x05DD;         // page 8, shared by both lanes
+inline constexpr std::uint16_t kPatternSetupLoadBit = 1u << 3;   // cleared before a load
+inline constexpr std::uint16_t kPatternControlRunBit = 1u << 0;  // cleared, then set after a load
 
 inline constexpr int kPatternLanes = 2;
-inline constexpr int kPatternRowWords = 5;          // 80-bit rows of five 16-bit words
+inline constexpr int kPatternRowWords = 5;  // 80-bit rows of five 16-bit words
 inline constexpr int kPatternRowBits = 80;
-inline constexpr int kPatternMemoryRows = 415;      // rows 0 to 414
+inline constexpr int kPatternMemoryRows = 415;  // rows 0 to 414
 // Strobe values after each row, in order.
 inline constexpr std::array<std::uint16_t, 3> kPatternStrobeSequence{3, 0, 3};
 
@@ -49,8 +49,8 @@ enum LaneRegister : int {
   kLaneWord2,
   kLaneWord3,
   kLaneWord4,
-  kLaneStrobe,       // page 0: written with the strobe sequence after each row
-  kLaneLength,       // page 30: pattern length in PAM4 symbols
+  kLaneStrobe,  // page 0: written with the strobe sequence after each row
+  kLaneLength,  // page 30: pattern length in PAM4 symbols
   kLaneRegisterCount,
 };
 

@@ -53,6 +53,6 @@ inline constexpr std::uint16_t RegEepromData = 0x00B;     // data byte in bits 0
 inline constexpr std::uint16_t RegDeviceAddress = 0x200;
 inline constexpr std::uint16_t RegDeviceData = 0x201;
 inline constexpr std::uint16_t RegDaughterBoardFlag = 0x22D;
-inline constexpr std::uint16_t kDeviceIdentity = 5686;    // what device register 0 answers
+inline constexpr std::uint16_t kDeviceIdentity = 5686;  // what device register 0 answers
 
 }  // namespace vantor::registers

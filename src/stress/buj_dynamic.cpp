@@ -22,12 +22,12 @@ using namespace stress;  // this file's own names in the board members below
 namespace stress {
 namespace {
 
-using model::BujCalArea;
-using model::kBujRows;
-using model::kDoubleBytes;
 using calibration::kJitterBands;
 using calibration::kJitterRowValues;
 using calibration::TruncateToCode;
+using model::BujCalArea;
+using model::kBujRows;
+using model::kDoubleBytes;
 namespace cal = calibration;
 
 // The calibrated path takes a header whose whole part is 2 (2.0 up to, not including, 3.0).
@@ -76,10 +76,12 @@ std::uint8_t board::Vantor_API::SetBUJamplitude(std::uint32_t channel, std::int3
     if (band >= static_cast<std::uint32_t>(kJitterBands)) return 0;
     const std::int32_t code = calibration.BUJAmplitudeCode(static_cast<std::uint32_t>(block), band,
                                                            static_cast<double>(amplitude));
-    WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusBujAmplitude, code);
+    WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusBujAmplitude,
+                        code);
     return Status(WriteBoardRegister(*this, block, registers::RegBujAmplitude, LimitedCode(code)));
   }
-  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusBujAmplitude, amplitude);
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusBujAmplitude,
+                      amplitude);
   return Status(WriteBoardRegister(*this, block, registers::RegBujAmplitude, LowWord(amplitude)));
 }
 
@@ -120,9 +122,9 @@ std::uint32_t board::Vantor_API::LoadDynamicStressers(const std::int32_t* values
   bool ok = true;
   for (int block = 0; block < registers::kDynStressBlocks; ++block)
     for (int i = 0; i < registers::kDynStressEntries; ++i) {
-      ok =
-          WriteBoardRegister(*this, block, registers::RegDynStressIndex, static_cast<std::uint16_t>(i)) &&
-          ok;
+      ok = WriteBoardRegister(*this, block, registers::RegDynStressIndex,
+                              static_cast<std::uint16_t>(i)) &&
+           ok;
       const std::int32_t value = values[registers::kDynStressEntries * block + i];
       ok = WriteBoardRegister(*this, block, registers::RegDynStressValue, LowWord(value)) && ok;
     }
@@ -136,9 +138,11 @@ std::uint8_t board::Vantor_API::EnableDynamicStressers(std::uint16_t paramA, std
   WriteBoardRegister(*this, 0, registers::RegDynStressParamC, paramC);
   // Only modes 0 and 1 start the stressors.
   if (mode == 1)
-    return Status(WriteBoardRegister(*this, 0, registers::RegBerControl, registers::kDynStressStartMode1));
+    return Status(
+        WriteBoardRegister(*this, 0, registers::RegBerControl, registers::kDynStressStartMode1));
   if (mode == 0)
-    return Status(WriteBoardRegister(*this, 0, registers::RegBerControl, registers::kDynStressStartMode0));
+    return Status(
+        WriteBoardRegister(*this, 0, registers::RegBerControl, registers::kDynStressStartMode0));
   return 0;
 }
 

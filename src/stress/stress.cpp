@@ -33,10 +33,10 @@ namespace stress {
 namespace {
 
 using calibration::CalibrationTable;
-using model::JitterCalArea;
 using calibration::kJitterBands;
 using calibration::kJitterRowValues;
 using calibration::TruncateToCode;
+using model::JitterCalArea;
 namespace cal = calibration;
 
 constexpr double kHzPerMhz = 1e6;
@@ -169,10 +169,10 @@ std::uint8_t SetJitterAmplitude(Vantor_API& b, const JitterAmplitude& kind, std:
   const bool calibrated = loaded && (b.calibration.*kind.header)[channel] == kCalibratedHeader;
   // A table loaded for another header sends the code to the block of the channel number, and
   // the channel map serves only the cache.
-  const ChannelRoute route =
-      Route(b, loaded && !calibrated ? Operation::kJitterAmplitudeOtherHeader
-                                     : Operation::kJitterAmplitude,
-            static_cast<int>(channel));
+  const ChannelRoute route = Route(b,
+                                   loaded && !calibrated ? Operation::kJitterAmplitudeOtherHeader
+                                                         : Operation::kJitterAmplitude,
+                                   static_cast<int>(channel));
   if (!route.Valid()) return 0;
   const int block = route.cacheBlock;  // the channel block: the cache and the table's channel
   const int registerBlock = route.block;
@@ -182,8 +182,7 @@ std::uint8_t SetJitterAmplitude(Vantor_API& b, const JitterAmplitude& kind, std:
     const std::int32_t code =
         (b.calibration.*kind.code)(static_cast<std::uint32_t>(block), band, amplitude);
     b.WriteStatusToEEProm(static_cast<std::uint32_t>(block), kind.status, code);
-    return Status(
-        WriteBoardRegister(b, registerBlock, kind.amplitudeRegister, LimitedCode(code)));
+    return Status(WriteBoardRegister(b, registerBlock, kind.amplitudeRegister, LimitedCode(code)));
   }
 
   if (loaded) {
@@ -269,7 +268,8 @@ std::uint8_t board::Vantor_API::EnableSJRJBUJ(std::uint32_t channel, std::int32_
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kEnableSJRJBUJ, static_cast<int>(channel));
   if (!route.Valid()) return 0;
-  return Status(WriteBoardRegister(*this, route.block, registers::RegStressEnable, on == kOn ? 1 : 0));
+  return Status(
+      WriteBoardRegister(*this, route.block, registers::RegStressEnable, on == kOn ? 1 : 0));
 }
 
 std::uint8_t board::Vantor_API::PMRJEnable(std::uint32_t channel, std::int32_t on) {
@@ -277,8 +277,10 @@ std::uint8_t board::Vantor_API::PMRJEnable(std::uint32_t channel, std::int32_t o
   const ChannelRoute route = Route(*this, Operation::kPMRJEnable, static_cast<int>(channel));
   if (!route.Valid()) return 0;
   // Switching the RJ on or off resets its cached amplitude.
-  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusPmRjAmplitude, 0.0);
-  return Status(WriteBoardRegister(*this, route.block, registers::RegPmRjEnable, on == kOn ? 1 : 0));
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusPmRjAmplitude,
+                      0.0);
+  return Status(
+      WriteBoardRegister(*this, route.block, registers::RegPmRjEnable, on == kOn ? 1 : 0));
 }
 
 std::uint8_t board::Vantor_API::AMEnable(std::uint32_t channel, std::int32_t on) {

@@ -96,8 +96,7 @@ void HwLayer::DiscardIfTrailing() {
   trailing.mayTrail = false;
 }
 
-void HwLayer::NoteReply(int received, int receives, int needed, int capacity,
-                        ReplyExtent extent) {
+void HwLayer::NoteReply(int received, int receives, int needed, int capacity, ReplyExtent extent) {
   // A reply that fills the largest reply of the board cannot have more behind it.
   if (received >= capacity) return;
   if (receives > 1) {
@@ -304,11 +303,11 @@ bool HwLayer::ReadModuleBlock(std::uint8_t firstSelector, std::uint8_t count,
   return lastResult != 0;
 }
 
-bool HwLayer::SendQuickSettings(std::uint8_t a0, std::uint8_t a1, std::uint8_t a2,
-                                std::uint8_t a3, std::uint8_t a4, std::uint8_t a5,
-                                std::uint8_t a6, std::uint8_t a7, std::uint8_t a8,
-                                std::uint8_t a9, std::uint16_t word, std::uint8_t b0,
-                                std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
+bool HwLayer::SendQuickSettings(std::uint8_t a0, std::uint8_t a1, std::uint8_t a2, std::uint8_t a3,
+                                std::uint8_t a4, std::uint8_t a5, std::uint8_t a6, std::uint8_t a7,
+                                std::uint8_t a8, std::uint8_t a9, std::uint16_t word,
+                                std::uint8_t b0, std::uint8_t b1, std::uint8_t b2,
+                                std::uint8_t b3) {
   const std::uint8_t first[block::kQuickBytesACount] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9};
   const std::uint8_t last[block::kQuickBytesBCount] = {b0, b1, b2, b3};
   BeginBlock(BlockOp::kQuickSettings);

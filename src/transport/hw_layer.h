@@ -59,10 +59,10 @@ class HwLayer {
                         void* destination);
 
   // --- Pluggable-module blocks and quick settings
-  bool WriteModuleBlock(std::uint8_t firstSelector, std::uint8_t count,
-                        std::uint8_t secondSelector, const std::uint8_t* data);
-  bool ReadModuleBlock(std::uint8_t firstSelector, std::uint8_t count,
-                       std::uint8_t secondSelector, std::uint8_t* destination);
+  bool WriteModuleBlock(std::uint8_t firstSelector, std::uint8_t count, std::uint8_t secondSelector,
+                        const std::uint8_t* data);
+  bool ReadModuleBlock(std::uint8_t firstSelector, std::uint8_t count, std::uint8_t secondSelector,
+                       std::uint8_t* destination);
   // Ten bytes, one word, four bytes, in argument order.
   bool SendQuickSettings(std::uint8_t a0, std::uint8_t a1, std::uint8_t a2, std::uint8_t a3,
                          std::uint8_t a4, std::uint8_t a5, std::uint8_t a6, std::uint8_t a7,
@@ -86,10 +86,10 @@ class HwLayer {
   // What the exchanges so far tell about bytes still on their way (see Transact); a new
   // connection starts with nothing in flight.
   struct Trailing {
-    bool mayTrail = false;      // the next exchange first discards what has arrived
-    bool boardTrails = false;   // a discard found bytes: discard before every exchange
-    int acknowledgeBytes = 0;   // this board's acknowledgement length, once seen whole; 0: not yet
-    int unconfirmedBytes = 0;   // length of the last acknowledgement, until a discard confirms it
+    bool mayTrail = false;     // the next exchange first discards what has arrived
+    bool boardTrails = false;  // a discard found bytes: discard before every exchange
+    int acknowledgeBytes = 0;  // this board's acknowledgement length, once seen whole; 0: not yet
+    int unconfirmedBytes = 0;  // length of the last acknowledgement, until a discard confirms it
   };
   void ResetTrailing();
   void DiscardIfTrailing();
@@ -98,15 +98,14 @@ class HwLayer {
   void CopyReplyOut(std::uint8_t* destination, int count);
   void BeginBlock(BlockOp op);
   void PutAddress32(int at, std::uint32_t address);
-  bool SendRequest(std::uint8_t* reply, int replyNeeded,
-                   ReplyExtent extent = ReplyExtent::kExact);
+  bool SendRequest(std::uint8_t* reply, int replyNeeded, ReplyExtent extent = ReplyExtent::kExact);
   bool SendAcknowledged() {
     return SendRequest(replyBuffer, kAcknowledgeBytes, ReplyExtent::kOpen);
   }
   bool WriteMemoryPiece(std::uint8_t selector, std::uint32_t address, const std::uint8_t* data,
                         int count);
-  bool ExchangeCapture(std::uint8_t channel, std::uint8_t first, std::uint8_t second,
-                       BlockOp op, void* destination);
+  bool ExchangeCapture(std::uint8_t channel, std::uint8_t first, std::uint8_t second, BlockOp op,
+                       void* destination);
 
   Trailing trailing;
   int appliedReceiveTimeoutMs = 0;  // the socket's receive time-out as last set

@@ -7,9 +7,9 @@
 namespace vantor::transport {
 
 inline constexpr std::uint16_t kBoardPort = 6653;
-inline constexpr int kRequestLength = 128;     // bytes sent per request
+inline constexpr int kRequestLength = 128;  // bytes sent per request
 inline constexpr int kRequestBufferSize = 256;
-inline constexpr int kReplyCapacity = 1024;    // largest reply of the board
+inline constexpr int kReplyCapacity = 1024;  // largest reply of the board
 
 // First byte of a request.
 inline constexpr std::uint8_t kRegisterPacket = 0xF0;
@@ -36,7 +36,7 @@ constexpr std::uint16_t MakeRegisterWord(bool write, std::uint16_t block, std::u
 namespace reg {
 inline constexpr int kWordLow = 4;
 inline constexpr int kWordHigh = 5;
-inline constexpr int kValueLow = 6;   // write only; a read leaves the last write's value here
+inline constexpr int kValueLow = 6;  // write only; a read leaves the last write's value here
 inline constexpr int kValueHigh = 7;
 // Reply of a read: the value in reply bytes 1 and 2.
 inline constexpr int kReplyValueLow = 1;
@@ -63,14 +63,14 @@ inline constexpr std::uint8_t kDirectionWrite = 0;
 inline constexpr int kMemDirection = 2;
 inline constexpr int kMemLength = 3;
 inline constexpr int kMemSelector = 4;
-inline constexpr int kMemAddress = 5;       // 32-bit little-endian, bytes 5-8
-inline constexpr int kMemData = 9;          // write data from byte 9 on
+inline constexpr int kMemAddress = 5;  // 32-bit little-endian, bytes 5-8
+inline constexpr int kMemData = 9;     // write data from byte 9 on
 inline constexpr int kMemoryBlockBytes = 128;
 inline constexpr int kMemWriteMaxBytes = kRequestLength - kMemData;  // 119 fit one request
 
 // Sub-operations 2, 3, 4, captures.
 inline constexpr int kCapChannel = 2;
-inline constexpr int kCapFirst = 3;         // chunk number, or a caller value
+inline constexpr int kCapFirst = 3;  // chunk number, or a caller value
 inline constexpr int kCapSecond = 4;
 inline constexpr std::uint8_t kSingleCapture = 0x7F;  // bytes 3 and 4 of a single capture
 inline constexpr int kCaptureReplyBytes = kReplyCapacity;
@@ -86,10 +86,10 @@ inline constexpr int kModuleMaxBytes = kRequestLength - kModData;  // 119
 // Sub-operation 7, quick settings.
 inline constexpr int kQuickZero0 = 2;
 inline constexpr int kQuickZero1 = 3;
-inline constexpr int kQuickBytesA = 4;      // ten u8, bytes 4-13
+inline constexpr int kQuickBytesA = 4;  // ten u8, bytes 4-13
 inline constexpr int kQuickBytesACount = 10;
-inline constexpr int kQuickWord = 14;       // one u16, little-endian, bytes 14-15
-inline constexpr int kQuickBytesB = 16;     // four u8, bytes 16-19
+inline constexpr int kQuickWord = 14;    // one u16, little-endian, bytes 14-15
+inline constexpr int kQuickBytesB = 16;  // four u8, bytes 16-19
 inline constexpr int kQuickBytesBCount = 4;
 }  // namespace block
 

@@ -37,9 +37,12 @@ Eye MakeEye(int rowLength, int firstColumn, unsigned seed) {
       const double d = std::sqrt(u * u + v * v);
       double ber = d > 1.0 ? 0.5 : (d > 0.8 ? std::pow(10.0, -12.0 * (1.0 - d) / 0.2) : 0.0);
       const double pick = unit(random);
-      if (pick < 0.01) ber = 1.0;
-      else if (pick < 0.012) ber = -1e-3;
-      else if (pick < 0.014) ber = nan;
+      if (pick < 0.01)
+        ber = 1.0;
+      else if (pick < 0.012)
+        ber = -1e-3;
+      else if (pick < 0.014)
+        ber = nan;
       double x = (rowLength - c) * 0.78;
       if (pick > 0.999) x = nan;
       e.x.push_back(c < firstColumn ? -1e6 : x);  // entries before firstColumn are not the eye's
@@ -75,8 +78,7 @@ TEST(EyePointsInPlace, SearchGivesWhatTheFilteredCopiesGive) {
       auto copies = std::make_unique<EyeRegionMap>();
       auto inPlace = std::make_unique<EyeRegionMap>();
       double copiesCentre = -1.0, inPlaceCentre = -1.0;
-      const std::uint32_t copiesStatus =
-          copies->FindEyeCenter(c.model, x, y, ber, &copiesCentre);
+      const std::uint32_t copiesStatus = copies->FindEyeCenter(c.model, x, y, ber, &copiesCentre);
       const EyePoints points{eye.x, eye.y, eye.ber, c.rowLength, c.firstColumn, kOpenBelow};
       EXPECT_EQ(inPlace->FindEyeCenter(c.model, points, &inPlaceCentre), copiesStatus);
       EXPECT_EQ(inPlaceCentre, copiesCentre);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kNrzModel = model::kModel5283;
 constexpr int kNarrowModel = model::kModel5846;  // the narrower eye grid
-constexpr double kUntouched = -123.0;  // centre value the search must not overwrite
+constexpr double kUntouched = -123.0;            // centre value the search must not overwrite
 
 // The map is large (a fixed grid); tests keep it on the heap.
 std::unique_ptr<EyeRegionMap> NewMap() { return std::make_unique<EyeRegionMap>(); }

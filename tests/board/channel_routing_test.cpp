@@ -137,8 +137,8 @@ TEST_F(ChannelRoutingTest, RoutesOnTheRemappingModelsWithTheirFlagsSetAndClear) 
     int model, flag;
     bool reversed;
   } boards[] = {
-      {model::kModel5765, 1, true},  {model::kModel5765, 0, true},  {model::kModel5984, 1, true},
-      {model::kModel5984, 0, true},  {model::kModel5765, 1, false}, {model::kModel5984, 1, false},
+      {model::kModel5765, 1, true}, {model::kModel5765, 0, true},  {model::kModel5984, 1, true},
+      {model::kModel5984, 0, true}, {model::kModel5765, 1, false}, {model::kModel5984, 1, false},
       {model::kModel5283, 1, true},  // no rule of its own, whatever the flags say
   };
   for (const BoardCase& board : boards) {
@@ -146,9 +146,9 @@ TEST_F(ChannelRoutingTest, RoutesOnTheRemappingModelsWithTheirFlagsSetAndClear) 
     const auto map = [&](int channel) { return b.channelMap[channel]; };
     for (const Expected& e : kExpected) {
       for (int channel = 0; channel < 4; ++channel) {
-        SCOPED_TRACE(testing::Message() << testsupport::CaseOf(kExpected, e) << " model "
-                                        << board.model << " flag " << board.flag << " reversed "
-                                        << board.reversed << " channel " << channel);
+        SCOPED_TRACE(testing::Message()
+                     << testsupport::CaseOf(kExpected, e) << " model " << board.model << " flag "
+                     << board.flag << " reversed " << board.reversed << " channel " << channel);
         int port = 0, block = 0;
         switch (e.form) {
           case Addressing::kMapped:
@@ -195,18 +195,18 @@ TEST_F(ChannelRoutingTest, WorkedExamplesOfTheRemappedBoards) {
     Operation operation;
     int channel, block, cacheBlock;
   } cases[] = {
-      {model::kModel5765, kPMRJEnable, 3, 2, 3},        // caches at 3, writes at 2
-      {model::kModel5765, kMonitor, 3, 2, 2},           // the cache follows the 5765 rule itself
-      {model::kModel5984, kMonitor, 1, 1, 1},           // but not the 5984 rule
-      {model::kModel5765, kOutputLevel, 3, 3, 3},       // the evaluator sees port 3
-      {model::kModel5765, kOutputLevelAlt, 3, 2, -1},   // the level goes to block 2
-      {model::kModel5984, kDFESetValue, 1, 0, 1},       // caches on 1, writes on 0
-      {model::kModel5765, kDFESetValue, 3, 3, 3},       // no 5765 rule for the DFE value
-      {model::kModel5984, kRXEnable, 1, 0, 0},          // caches and writes on 0
-      {model::kModel5984, kTXEnable, 1, 1, 1},          // writes on 1
+      {model::kModel5765, kPMRJEnable, 3, 2, 3},       // caches at 3, writes at 2
+      {model::kModel5765, kMonitor, 3, 2, 2},          // the cache follows the 5765 rule itself
+      {model::kModel5984, kMonitor, 1, 1, 1},          // but not the 5984 rule
+      {model::kModel5765, kOutputLevel, 3, 3, 3},      // the evaluator sees port 3
+      {model::kModel5765, kOutputLevelAlt, 3, 2, -1},  // the level goes to block 2
+      {model::kModel5984, kDFESetValue, 1, 0, 1},      // caches on 1, writes on 0
+      {model::kModel5765, kDFESetValue, 3, 3, 3},      // no 5765 rule for the DFE value
+      {model::kModel5984, kRXEnable, 1, 0, 0},         // caches and writes on 0
+      {model::kModel5984, kTXEnable, 1, 1, 1},         // writes on 1
       {model::kModel5765, kErrorInserationMode, 3, 2, 2},
-      {model::kModel5765, kSetBUJfreq, 3, 3, 0},        // the frequency always at block 0
-      {model::kModel5984, kSfpRegister, 2, 0, -1},      // the module set of model 5984 at block 0
+      {model::kModel5765, kSetBUJfreq, 3, 3, 0},    // the frequency always at block 0
+      {model::kModel5984, kSfpRegister, 2, 0, -1},  // the module set of model 5984 at block 0
       {model::kModel5984, kSfpPortRegister, 2, 2, -1},
   };
   for (const Case& c : cases) {

@@ -4,9 +4,9 @@
 #include "board_fixture.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
+#include "support/board_registers.h"
 #include "support/case_trace.h"
 #include "support/gone_board.h"
-#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -28,7 +28,8 @@ std::vector<RegisterAccess> ByteWrites(std::uint16_t block, std::uint32_t addres
   std::vector<RegisterAccess> out;
   const auto bytes = BytesOf(v);
   for (int k = 0; k < 8; ++k) {
-    out.push_back({true, block, regs::RegEepromAddress, static_cast<std::uint16_t>((address + k) & 0xFFFF)});
+    out.push_back(
+        {true, block, regs::RegEepromAddress, static_cast<std::uint16_t>((address + k) & 0xFFFF)});
     out.push_back({true, block, regs::RegEepromData, bytes[k]});
   }
   return out;
@@ -94,9 +95,9 @@ TEST_F(EepromTest, ReadTakesTheAddressesTheWriteTakes) {
   struct Case {
     std::uint32_t address;
     bool accepted;
-  } cases[] = {{0x0, true},           {0xFFF8, true},  {0xFFF9, false},     {0xFFFF, false},
-               {0x10000, true},       {0x1FFF8, true}, {0x1FFF9, false},    {0x20000, false},
-               {0xFFFFFFFCu, false},  {0xFFFFFFFFu, false}};
+  } cases[] = {{0x0, true},          {0xFFF8, true},      {0xFFF9, false},  {0xFFFF, false},
+               {0x10000, true},      {0x1FFF8, true},     {0x1FFF9, false}, {0x20000, false},
+               {0xFFFFFFFCu, false}, {0xFFFFFFFFu, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     sim->board().ClearLog();
@@ -129,7 +130,10 @@ TEST_F(EepromTest, SettingsCacheSlotAddressFollowsTheModel) {
   struct Case {
     int model;
     std::uint32_t base;
-  } cases[] = {{model::kModel5797, 0x4000}, {model::kModel5491, 0x4000}, {model::kModel5846, 0x2000}, {model::kModel5283, 0x2000}};
+  } cases[] = {{model::kModel5797, 0x4000},
+               {model::kModel5491, 0x4000},
+               {model::kModel5846, 0x2000},
+               {model::kModel5283, 0x2000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     Open(c.model);
@@ -186,8 +190,11 @@ TEST_F(EepromTest, MonitorAppliesThePerModelChannelRules) {
     for (int blk = 0; blk < 16; ++blk)
       PutEepromDouble(sim->board(), model::StatusSlotAddress(c.model, blk, c.index), 100.0 + blk);
     double value = 0;
-    EXPECT_EQ(APIMonitor(kBoard, static_cast<std::uint8_t>(c.channel), static_cast<std::uint8_t>(c.index), &value), 1);
-    EXPECT_EQ(value, 100.0 + c.block) << c.model << " channel " << c.channel << " index " << c.index;
+    EXPECT_EQ(APIMonitor(kBoard, static_cast<std::uint8_t>(c.channel),
+                         static_cast<std::uint8_t>(c.index), &value),
+              1);
+    EXPECT_EQ(value, 100.0 + c.block)
+        << c.model << " channel " << c.channel << " index " << c.index;
     APIDisconnect(kBoard);
   }
 }

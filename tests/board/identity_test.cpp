@@ -2,9 +2,9 @@
 #include "board/channel_routing.h"
 #include "board_fixture.h"
 #include "model/models.h"
+#include "support/board_registers.h"
 #include "support/case_trace.h"
 #include "support/gone_board.h"
-#include "support/board_registers.h"
 
 namespace vantor::board {
 namespace {
@@ -24,7 +24,9 @@ class IdentityTest : public BoardTest {
     StartBoard(model::kModel5283);
     ASSERT_TRUE(ConnectBoard());
   }
-  void Preset(std::uint16_t address, std::uint16_t value) { sim->board().SetRegister(0, address, value); }
+  void Preset(std::uint16_t address, std::uint16_t value) {
+    sim->board().SetRegister(0, address, value);
+  }
 };
 
 TEST_F(IdentityTest, UnknownModelAfterAKnownOneKeepsTheMap) {
@@ -50,12 +52,13 @@ TEST_F(IdentityTest, SerialNumberIsLongWhenTheCheckWordSaysSo) {
   } cases[] = {
       {{0x1111, 0x2222, 0x3333, 7}, 35, 1, 0x0007333322221111ull},
       {{0x1111, 0x2222, 0x3333, 6}, 35, 0, 0x22221111ull},
-      {{0x0001, 0x8000, 0, 0}, 0, 1, 0x80000001ull},  // 0 / 5 == 0: long, no sign
+      {{0x0001, 0x8000, 0, 0}, 0, 1, 0x80000001ull},          // 0 / 5 == 0: long, no sign
       {{0x0001, 0x8000, 0, 1}, 0, 0, 0xFFFFFFFF80000001ull},  // short: sign-extended
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
-    for (int k = 0; k < 4; ++k) Preset(static_cast<std::uint16_t>(regs::RegSerialWord0 + k), c.words[k]);
+    for (int k = 0; k < 4; ++k)
+      Preset(static_cast<std::uint16_t>(regs::RegSerialWord0 + k), c.words[k]);
     Preset(regs::RegSerialCheck, c.check);
     std::uint64_t serial = 99;
     std::uint32_t isLong = 99;
@@ -168,7 +171,8 @@ TEST_F(GoneIdentityTest, ReadersOfABoardThatIsGoneHandBackTheFailureValue) {
 TEST_F(IdentityTest, FailedModelReadKeepsTheModelAndMap) {
   Preset(regs::RegBoardId, model::kModel5528);
   ASSERT_EQ(APIReadBoardID(kBoard), static_cast<std::uint32_t>(model::kModel5528));
-  Preset(regs::RegFirmwareRevision, model::kModel5654);  // the reply before the failed read carries 5654
+  Preset(regs::RegFirmwareRevision,
+         model::kModel5654);  // the reply before the failed read carries 5654
   APIReadFirmwareRevision(kBoard);
   sim->board().SetFaults(boardsim::Faults{.noReplyFrom = 1, .closeAfter = 1});
   EXPECT_EQ(APIReadBoardID(kBoard), 0u);
@@ -200,8 +204,8 @@ struct Marker {
 class RevisionCheckTest : public IdentityTest {
  protected:
   void Markers(std::initializer_list<Marker> markers) {
-    for (std::uint16_t a : {regs::RegRevisionId0, regs::RegRevisionId1, regs::RegRevisionId2, regs::RegOptionCode,
-                            regs::RegRevisionId3, regs::RegRevisionBits})
+    for (std::uint16_t a : {regs::RegRevisionId0, regs::RegRevisionId1, regs::RegRevisionId2,
+                            regs::RegOptionCode, regs::RegRevisionId3, regs::RegRevisionBits})
       Preset(a, 0);
     for (const auto& m : markers) Preset(m.address, m.value);
   }
@@ -302,7 +306,8 @@ TEST_F(RevisionCheckTest, EvaluationBoardAndAteMarkers) {
   Markers({{regs::RegRevisionId1, registers::kAteJitterBoardMarker}});
   EXPECT_EQ(APICheckBertJitisATE(kBoard), 1u);
 
-  Markers({{regs::RegOptionCode, registers::kFmVariantCode}, {regs::RegRevisionId0, registers::kFmVariantOption}});
+  Markers({{regs::RegOptionCode, registers::kFmVariantCode},
+           {regs::RegRevisionId0, registers::kFmVariantOption}});
   std::uint32_t variant = 0, option = 0;
   EXPECT_TRUE(APICheck5412Jit_Revision(kBoard, &variant, &option));
   EXPECT_EQ(variant, 12u);
@@ -372,7 +377,8 @@ TEST_F(BoardTest, ConnectRunsTheRevisionCheckOfItsModel) {
   StartBoard(model::kModel5283);
   ASSERT_TRUE(ConnectBoard());
   for (const auto& a : RegisterAccesses(sim->board()))
-    EXPECT_TRUE(a.address != regs::RegRevisionId1 && a.address != regs::RegRevisionBits) << a.address;
+    EXPECT_TRUE(a.address != regs::RegRevisionId1 && a.address != regs::RegRevisionBits)
+        << a.address;
   EXPECT_EQ(Board().jitVariant, 12);
 }
 
@@ -403,8 +409,9 @@ TEST_F(IdentityTest, PortRulesOfTheRemappedModels) {
   struct Case {
     int model, on2, on0, port, expected;
   } cases[] = {
-      {model::kModel5765, 1, 0, 3, 2}, {model::kModel5765, 0, 0, 3, 3}, {model::kModel5765, 1, 0, 1, 1},
-      {model::kModel5984, 0, 1, 1, 0}, {model::kModel5984, 0, 0, 1, 1}, {model::kModel5984, 0, 1, 3, 3},
+      {model::kModel5765, 1, 0, 3, 2}, {model::kModel5765, 0, 0, 3, 3},
+      {model::kModel5765, 1, 0, 1, 1}, {model::kModel5984, 0, 1, 1, 0},
+      {model::kModel5984, 0, 0, 1, 1}, {model::kModel5984, 0, 1, 3, 3},
       {model::kModel5283, 1, 1, 3, 3}, {model::kModel5283, 1, 1, 1, 1},
   };
   for (const auto& c : cases) {

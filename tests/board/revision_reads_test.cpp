@@ -35,7 +35,8 @@ using RevisionReadTest = BoardTest;
 
 TEST_F(RevisionReadTest, ACheckBuiltOnAFailedReadFailsWithItsOutputsZero) {
   const RevisionCase cases[] = {
-      {"VRQ revision", model::kModel5765,
+      {"VRQ revision",
+       model::kModel5765,
        {{regs::RegRevisionId1, regs::kNewerRevisionMarker},
         {regs::RegRevisionId2, 0},
         {regs::RegOptionCode, regs::kVrqOption11},
@@ -43,22 +44,27 @@ TEST_F(RevisionReadTest, ACheckBuiltOnAFailedReadFailsWithItsOutputsZero) {
        {1, 2, 3},
        [](std::uint32_t* o) { return APICheckVRQ_Revision(kBoard, &o[0], &o[1], &o[2], &o[3]); },
        {1, 1, 0, 0}},
-      {"variant and option of model 5619", model::kModel5619,
-       {{regs::RegOptionCode, regs::kFmVariantCode}, {regs::RegRevisionId0, regs::kFmVariantOption}},
+      {"variant and option of model 5619",
+       model::kModel5619,
+       {{regs::RegOptionCode, regs::kFmVariantCode},
+        {regs::RegRevisionId0, regs::kFmVariantOption}},
        {1},
        [](std::uint32_t* o) { return APICheck5412Jit_Revision(kBoard, &o[0], &o[1]); },
        {12, 1, kUntouched, kUntouched}},
-      {"12B revision, second marker", model::kModel5846,
+      {"12B revision, second marker",
+       model::kModel5846,
        {{regs::RegRevisionId0, 0}, {regs::RegRevisionId1, regs::kNewerRevisionMarker}},
        {1},
        [](std::uint32_t* o) { return APICheck12B_EQLHVRevision(kBoard, &o[0]); },
        {1, kUntouched, kUntouched, kUntouched}},
-      {"12A revision, second marker", model::kModel5797,
+      {"12A revision, second marker",
+       model::kModel5797,
        {{regs::RegRevisionId1, 0}, {regs::RegRevisionId2, regs::kNewerRevisionMarker}},
        {1},
        [](std::uint32_t* o) { return APICheck12A_CleanJitRevision(kBoard, &o[0]); },
        {1, kUntouched, kUntouched, kUntouched}},
-      {"12Brv2 revision, second marker", model::kModel5882,
+      {"12Brv2 revision, second marker",
+       model::kModel5882,
        {{regs::RegRevisionId0, 0}, {regs::RegRevisionId1, 0}},
        {1},
        [](std::uint32_t* o) { return APICheck12Brv2_CleanJitRevision(kBoard, &o[0]); },
@@ -100,10 +106,9 @@ TEST_F(RevisionReadTest, ACachedValueReadPartWayIsTheFailureValue) {
       SCOPED_TRACE(std::to_string(cut) + (monitor ? " Monitor" : " ReadStatusFromEEProm"));
       ResetBoardObject(Board());
       Start(model::kModel5283);
-      PutEepromDouble(Sim(),
-                      model::StatusSlotAddress(Board().boardModel, kChannel,
-                                               model::kStatusOutputLevel),
-                      kStored);
+      PutEepromDouble(
+          Sim(), model::StatusSlotAddress(Board().boardModel, kChannel, model::kStatusOutputLevel),
+          kStored);
       Sim().SetFaults({.closeAfter = cut});
       double v = 77.0;
       EXPECT_EQ(monitor ? APIMonitor(kBoard, kChannel, model::kStatusOutputLevel, &v)

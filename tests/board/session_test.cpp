@@ -93,8 +93,7 @@ TEST_F(BoardTest, ConnectSetsUpChannelsAndPhaseStepsOfEveryModel) {
     EXPECT_EQ(b.eyeValid[0], 0);
     EXPECT_EQ(b.bathtubBer[0][128], 0.0);
     // Each cached rate costs 8 byte reads with 10 ms after each.
-    EXPECT_EQ(std::count(pauses.pauses().begin(), pauses.pauses().end(), 10u),
-              8 * m.channelCount)
+    EXPECT_EQ(std::count(pauses.pauses().begin(), pauses.pauses().end(), 10u), 8 * m.channelCount)
         << m.model;
     EXPECT_EQ(APIDisconnect(kBoard), 1);
     pauses.Clear();
@@ -103,8 +102,10 @@ TEST_F(BoardTest, ConnectSetsUpChannelsAndPhaseStepsOfEveryModel) {
 
 TEST_F(BoardTest, NrzStepOfAKnownRateAndOfAnErasedCache) {
   StartBoard(model::kModel5283);
-  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5283, 0, model::kStatusLineRate), 10.3125);
-  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5283, 1, model::kStatusLineRate), 0.0);
+  PutEepromDouble(sim->board(),
+                  model::StatusSlotAddress(model::kModel5283, 0, model::kStatusLineRate), 10.3125);
+  PutEepromDouble(sim->board(),
+                  model::StatusSlotAddress(model::kModel5283, 1, model::kStatusLineRate), 0.0);
   ASSERT_TRUE(ConnectBoard());
   EXPECT_NEAR(Board().timeStep[0], 0.7517, 1e-4);
   EXPECT_TRUE(std::isinf(Board().timeStep[1])) << "a cached rate of 0 gives an infinite step";
@@ -160,7 +161,8 @@ TEST_F(BoardTest, ConfigureApplicationSetsFoldersAndSwitches) {
   struct Case {
     int saveCsv, saveEye;
     bool csv, eye;
-  } cases[] = {{1, 0, true, false}, {2, 0, true, false}, {0, -1, false, true}, {0, 0, false, false}};
+  } cases[] = {
+      {1, 0, true, false}, {2, 0, true, false}, {0, -1, false, true}, {0, 0, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     EXPECT_TRUE(APIConfigureApplication(kBoard, "clk/", "csv/", "eye/", c.saveCsv, c.saveEye));
@@ -196,7 +198,8 @@ TEST_F(BoardTest, BoardThatClosesMidwayFailsEveryCallWithoutHanging) {
 // of the set-up is connected (a close after the last one is not seen until the next call).
 TEST_F(BoardTest, ConnectFailsWhenTheBoardHangsUpDuringTheSetUp) {
   StartBoard(model::kModel5528);
-  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5528, 0, model::kStatusLineRate), 10.3125);
+  PutEepromDouble(sim->board(),
+                  model::StatusSlotAddress(model::kModel5528, 0, model::kStatusLineRate), 10.3125);
   ASSERT_TRUE(ConnectBoard());
   ASSERT_EQ(APIDisconnect(kBoard), 1);
   const int requests = static_cast<int>(sim->board().Log().size());
@@ -208,7 +211,9 @@ TEST_F(BoardTest, ConnectFailsWhenTheBoardHangsUpDuringTheSetUp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     sim->Restart();  // the request count starts again
-    PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5528, 0, model::kStatusLineRate), 10.3125);
+    PutEepromDouble(sim->board(),
+                    model::StatusSlotAddress(model::kModel5528, 0, model::kStatusLineRate),
+                    10.3125);
     Board().boardModel = 0;
     Board().channelCount = 0;
     sim->board().SetFaults(boardsim::Faults{.closeAfter = c.answered});

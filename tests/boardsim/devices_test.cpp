@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "raw_board_test.h"
+#include "support/board_registers.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
-#include "support/board_registers.h"
 
 namespace vantor::boardsim {
 namespace {
@@ -90,10 +90,9 @@ TEST_F(DevicesTest, LogRecordsEachDeviceAccessWithItsRegisterAndIsClearedWithThe
   WriteDevice(6, 0x45A5, 0x0001);
   ReadDevice(6, 0x45A5);
   ReadDevice(7, 0);
-  EXPECT_EQ(sim.board().DeviceLog(),
-            (std::vector<DeviceAccess>{{6, true, 0x45A5, 0x0001},
-                                       {6, false, 0x45A5, 0x0001},
-                                       {7, false, 0, kDeviceIdentity}}));
+  EXPECT_EQ(sim.board().DeviceLog(), (std::vector<DeviceAccess>{{6, true, 0x45A5, 0x0001},
+                                                                {6, false, 0x45A5, 0x0001},
+                                                                {7, false, 0, kDeviceIdentity}}));
   sim.board().ClearLog();
   EXPECT_TRUE(sim.board().DeviceLog().empty());
 }

@@ -41,7 +41,8 @@ struct SameRegister {
   std::uint32_t board;
 };
 
-#define SAME(library, board) SameRegister{#library, library, board}
+#define SAME(library, board) \
+  SameRegister { #library, library, board }
 
 // Columns: library constant, the simulated board's constant. Grouped by the library's header.
 const SameRegister kNamedRegisters[] = {
@@ -228,7 +229,7 @@ const SameRegister kNamedRegisters[] = {
 };
 
 // The register sets of the SFP ports, field by field.
-#define SFP_FIELDS(library, board)                                                   \
+#define SFP_FIELDS(library, board)                                                            \
   SAME(library.slaveAddress, board.slaveAddress), SAME(library.i2cAddress, board.i2cAddress), \
       SAME(library.i2cData, board.i2cData), SAME(library.txFault, board.txFault),             \
       SAME(library.rxLos, board.rxLos), SAME(library.txDisable, board.txDisable),             \
@@ -243,16 +244,24 @@ const SameRegister kSfpRegisters[] = {
 #undef SFP_FIELDS
 
 // The PAM4 pattern memory of each lane of the device behind a port.
-#define LANE(lane)                                                                        \
-  SAME(registers::LaneAddress(registers::kLaneControl, lane), regs::dev::kPatternLane[lane].control), \
-      SAME(registers::LaneAddress(registers::kLaneLength, lane), regs::dev::kPatternLane[lane].length), \
-      SAME(registers::LaneAddress(registers::kLaneRow, lane), regs::dev::kPatternLane[lane].row),       \
-      SAME(registers::LaneAddress(registers::kLaneStrobe, lane), regs::dev::kPatternLane[lane].strobe), \
-      SAME(registers::LaneAddress(registers::kLaneWord0, lane), regs::dev::kPatternLane[lane].word0),   \
-      SAME(registers::LaneAddress(registers::kLaneWord1, lane), regs::dev::kPatternLane[lane].word0 + 1), \
-      SAME(registers::LaneAddress(registers::kLaneWord2, lane), regs::dev::kPatternLane[lane].word0 + 2), \
-      SAME(registers::LaneAddress(registers::kLaneWord3, lane), regs::dev::kPatternLane[lane].word0 + 3), \
-      SAME(registers::LaneAddress(registers::kLaneWord4, lane), regs::dev::kPatternLane[lane].word0 + 4)
+#define LANE(lane)                                                                                \
+  SAME(registers::LaneAddress(registers::kLaneControl, lane),                                     \
+       regs::dev::kPatternLane[lane].control),                                                    \
+      SAME(registers::LaneAddress(registers::kLaneLength, lane),                                  \
+           regs::dev::kPatternLane[lane].length),                                                 \
+      SAME(registers::LaneAddress(registers::kLaneRow, lane), regs::dev::kPatternLane[lane].row), \
+      SAME(registers::LaneAddress(registers::kLaneStrobe, lane),                                  \
+           regs::dev::kPatternLane[lane].strobe),                                                 \
+      SAME(registers::LaneAddress(registers::kLaneWord0, lane),                                   \
+           regs::dev::kPatternLane[lane].word0),                                                  \
+      SAME(registers::LaneAddress(registers::kLaneWord1, lane),                                   \
+           regs::dev::kPatternLane[lane].word0 + 1),                                              \
+      SAME(registers::LaneAddress(registers::kLaneWord2, lane),                                   \
+           regs::dev::kPatternLane[lane].word0 + 2),                                              \
+      SAME(registers::LaneAddress(registers::kLaneWord3, lane),                                   \
+           regs::dev::kPatternLane[lane].word0 + 3),                                              \
+      SAME(registers::LaneAddress(registers::kLaneWord4, lane),                                   \
+           regs::dev::kPatternLane[lane].word0 + 4)
 const SameRegister kPatternLaneRegisters[] = {LANE(0), LANE(1)};
 #undef LANE
 
@@ -311,8 +320,8 @@ TEST(RegisterMaps, TableComparesEveryRegisterTheLibraryNames) {
     const std::string s = text.str();
     for (std::sregex_iterator it(s.begin(), s.end(), declared), end; it != end; ++it) {
       ++found;
-      EXPECT_TRUE(compared.count((*it)[1])) << (*it)[1] << " of " << entry.path()
-                                            << " is not compared with the board's map";
+      EXPECT_TRUE(compared.count((*it)[1]))
+          << (*it)[1] << " of " << entry.path() << " is not compared with the board's map";
     }
   }
   EXPECT_GE(found, static_cast<int>(std::size(kNamedRegisters)));

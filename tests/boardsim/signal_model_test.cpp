@@ -61,12 +61,14 @@ class SignalModelTest : public RawBoardTest {
     return r;
   }
   std::uint64_t CounterA(std::uint16_t block) {
-    const std::uint64_t a0 = Read(block, regs::RegBerCountA0), a1 = Read(block, regs::RegBerCountA1),
+    const std::uint64_t a0 = Read(block, regs::RegBerCountA0),
+                        a1 = Read(block, regs::RegBerCountA1),
                         a2 = Read(block, regs::RegBerCountA2);
     return a0 | (a1 << 16) | (a2 << 32);
   }
   std::uint32_t CounterB(std::uint16_t block) {
-    const std::uint32_t b0 = Read(block, regs::RegBerCountB0), b1 = Read(block, regs::RegBerCountB1);
+    const std::uint32_t b0 = Read(block, regs::RegBerCountB0),
+                        b1 = Read(block, regs::RegBerCountB1);
     return b0 | (b1 << 16);
   }
   SignalModel& Model() { return sim->Model(); }
@@ -76,7 +78,8 @@ class SignalModelTest : public RawBoardTest {
 
 TEST_F(SignalModelTest, OffUnlessAskedForAndScriptedCapturesStillWin) {
   Start(5283, false);
-  EXPECT_EQ(Read(1, regs::RegPatternLock), 0) << "without the model the lock register is plain memory";
+  EXPECT_EQ(Read(1, regs::RegPatternLock), 0)
+      << "without the model the lock register is plain memory";
   LockTest(1);
   EXPECT_EQ(Single(1), Reply{}) << "without the model a capture answers zeros";
 
@@ -126,9 +129,10 @@ TEST_F(SignalModelTest, SingleCapturesAreToldApartByTheRequestsBefore) {
 
 TEST_F(SignalModelTest, NrzBathtubPairsGiveThePredictedRatiosWithTheSmallestGoodScale) {
   Start(5283);
-  testsupport::PutEepromDouble(
-      sim->board(), model::kStatusAreaBase + model::kStatusBlockStride * 1 + model::kStatusSlotBytes * model::kStatusLineRate,
-      25.78125);
+  testsupport::PutEepromDouble(sim->board(),
+                               model::kStatusAreaBase + model::kStatusBlockStride * 1 +
+                                   model::kStatusSlotBytes * model::kStatusLineRate,
+                               25.78125);
   EXPECT_DOUBLE_EQ(Model().LineRateGbps(1), 25.78125) << "the cached rate of the block";
   EXPECT_DOUBLE_EQ(Model().LineRateGbps(2), 10.3125) << "erased cache: the default";
   for (int block : {1, 2}) {
@@ -283,7 +287,8 @@ TEST_F(SignalModelTest, RealTimeCountersFollowTheInjectedClockAndStop) {
   EXPECT_EQ(CounterA(2),
             static_cast<std::uint64_t>(std::llround(Model().SamplerBer(2) * bitsPerMs * 2500)));
   EXPECT_EQ(CounterB(2), 2500u);
-  Write(regs::kRealTimeStop, regs::RegBerControl, regs::kSelectorFirstChannel + 2);  // selector form: channel 2
+  Write(regs::kRealTimeStop, regs::RegBerControl,
+        regs::kSelectorFirstChannel + 2);  // selector form: channel 2
   now += 1000;
   EXPECT_EQ(CounterB(2), 2500u) << "a stopped counter keeps its time";
   EXPECT_EQ(CounterB(3), 3500u) << "the other channels run on";

@@ -17,11 +17,11 @@
 #include "boardsim/register_map.h"
 #include "raw_board_test.h"
 #include "registers/session.h"
+#include "support/board_registers.h"
 #include "support/case_trace.h"
 #include "support/pause_recorder.h"
 #include "support/sim_fixture.h"
 #include "transport/hw_layer.h"
-#include "support/board_registers.h"
 
 namespace vantor::boardsim {
 namespace {
@@ -43,12 +43,15 @@ TEST_F(SimBoardTest, EepromIsErasedAndReachedThroughTheByteRegistersOfBothBlocks
     std::uint16_t block, address;
     std::uint32_t eepromAddress;
     std::uint8_t value;
-  } cases[] = {{0, 0x0000, 0x00000, 0x11}, {0, 0xFFFF, 0x0FFFF, 0x22},
-               {1, 0x0000, 0x10000, 0x33}, {1, 0x0FCE, 0x10FCE, 0x44}};
+  } cases[] = {{0, 0x0000, 0x00000, 0x11},
+               {0, 0xFFFF, 0x0FFFF, 0x22},
+               {1, 0x0000, 0x10000, 0x33},
+               {1, 0x0FCE, 0x10FCE, 0x44}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     Write(c.block, regs::RegEepromAddress, c.address);
-    Write(c.block, regs::RegEepromData, static_cast<std::uint16_t>(0xAB00 | c.value));  // bits 0-7 only
+    Write(c.block, regs::RegEepromData,
+          static_cast<std::uint16_t>(0xAB00 | c.value));  // bits 0-7 only
     EXPECT_EQ(sim.board().EepromByte(c.eepromAddress), c.value);
     Write(c.block, regs::RegEepromAddress, c.address);
     EXPECT_EQ(Read(c.block, regs::RegEepromData), c.value);
@@ -109,7 +112,8 @@ TEST_F(SimBoardTest, EveryProfileShowsItsIdentity) {
           << "model " << profile.model << " register " << preset.address;
   }
   EXPECT_EQ(FindProfile(1234), nullptr);
-  EXPECT_EQ(SimBoard(1234).Register(0, regs::RegBoardId), 1234) << "an unknown model still reports itself";
+  EXPECT_EQ(SimBoard(1234).Register(0, regs::RegBoardId), 1234)
+      << "an unknown model still reports itself";
 }
 
 TEST_F(SimBoardTest, RequestLogDecodesEveryRequestKind) {
@@ -125,7 +129,7 @@ TEST_F(SimBoardTest, RequestLogDecodesEveryRequestKind) {
   hw.SendQuickSettings(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   const auto log = sim.board().Log();
   using Kind = RequestRecord::Kind;
-  const Kind kinds[] = {Kind::Register, Kind::Memory, Kind::Capture, Kind::SweepCapture,
+  const Kind kinds[] = {Kind::Register,        Kind::Memory, Kind::Capture,      Kind::SweepCapture,
                         Kind::VerticalCapture, Kind::Module, Kind::QuickSettings};
   ASSERT_EQ(log.size(), std::size(kinds));
   for (std::size_t k = 0; k < log.size(); ++k) EXPECT_EQ(log[k].kind, kinds[k]) << "request " << k;

@@ -35,8 +35,7 @@ inline bool IsErased(const boardsim::SimBoard& board, std::uint32_t address, std
 inline std::vector<std::uint32_t> BlockReads(const boardsim::SimBoard& board) {
   std::vector<std::uint32_t> out;
   for (const auto& r : board.Log())
-    if (r.kind == boardsim::RequestRecord::Kind::Memory && !r.write)
-      out.push_back(r.memoryAddress);
+    if (r.kind == boardsim::RequestRecord::Kind::Memory && !r.write) out.push_back(r.memoryAddress);
   return out;
 }
 

@@ -7,8 +7,8 @@
 #include "calibration_fixture.h"
 #include "model/models.h"
 #include "registers/session.h"
-#include "support/case_trace.h"
 #include "support/board_registers.h"
+#include "support/case_trace.h"
 
 namespace vantor::calibration {
 namespace {
@@ -29,8 +29,9 @@ TEST_F(StorageTest, ConnectLoadsEachRowFromItsRecord) {
     std::uint32_t base;
     int rows;
   } cases[] = {
-      {model::kModel5283, 0x300, 4}, {model::kModel5491, 0x300, 8},   {model::kModel5654, 0x5000, 3},
-      {model::kModel5528, 0x5000, 12}, {model::kModel5917, 0x5000, 16},
+      {model::kModel5283, 0x300, 4},   {model::kModel5491, 0x300, 8},
+      {model::kModel5654, 0x5000, 3},  {model::kModel5528, 0x5000, 12},
+      {model::kModel5917, 0x5000, 16},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
@@ -107,8 +108,8 @@ TEST_F(StorageTest, ConnectOnAnErasedEepromLoadsNaNAndEvaluatesToZero) {
     ASSERT_EQ(APIConnect(kBoard, sim->address().c_str()), 1u) << m.model;
     const Vantor_API& b = Board();
     const CalibrationTable& t = Table();
-    const bool sets = m.model == model::kModel5217 || m.model == model::kModel5306 || m.model == model::kModel5467 ||
-                      m.model == model::kModel5953;
+    const bool sets = m.model == model::kModel5217 || m.model == model::kModel5306 ||
+                      m.model == model::kModel5467 || m.model == model::kModel5953;
     for (int ch = 0; ch < b.channelCount; ++ch) {
       const auto c = static_cast<std::uint32_t>(ch);
       if (sets)
@@ -116,8 +117,8 @@ TEST_F(StorageTest, ConnectOnAnErasedEepromLoadsNaNAndEvaluatesToZero) {
       else
         EXPECT_TRUE(std::isnan(t.outputLevelRows[ch][4])) << m.model;
       for (int driver : {50, 100, 150, 200}) {
-        EXPECT_EQ(t.OutputLevelCodeLowRate(b.boardModel, b.boardRevision, b.revision12Brv2,
-                                           driver, c, 400.0, 3),
+        EXPECT_EQ(t.OutputLevelCodeLowRate(b.boardModel, b.boardRevision, b.revision12Brv2, driver,
+                                           c, 400.0, 3),
                   0)
             << m.model << " channel " << ch;
         EXPECT_EQ(t.OutputLevelCodeHighRate(b.boardModel, b.boardRevision, b.revision12Brv2, 0,
@@ -192,10 +193,11 @@ TEST_F(StorageTest, SaveRejectsKindsAndChannelsOutsideTheArea) {
     int model;
     std::uint32_t channel, kind;
   } cases[] = {
-      {model::kModel5283, 0, 0},          {model::kModel5283, 0, 3},  {model::kModel5283, 0, 0xFFFFFFFF},
-      {model::kModel5283, 4, 1},          {model::kModel5283, 16, 1}, {model::kModel5283, 0xFFFFFFFF, 2},
-      {model::kModel5306, 0, 8},          {model::kModel5306, 0, 0xFFFFFFFF}, {model::kModel5217, 8, 0},
-      {model::kModel5797, 8, 1},
+      {model::kModel5283, 0, 0},          {model::kModel5283, 0, 3},
+      {model::kModel5283, 0, 0xFFFFFFFF}, {model::kModel5283, 4, 1},
+      {model::kModel5283, 16, 1},         {model::kModel5283, 0xFFFFFFFF, 2},
+      {model::kModel5306, 0, 8},          {model::kModel5306, 0, 0xFFFFFFFF},
+      {model::kModel5217, 8, 0},          {model::kModel5797, 8, 1},
   };
   const double values[] = {1, 2, 3, 4, 5, 6};
   for (const auto& c : cases) {
@@ -497,9 +499,9 @@ TEST_F(StorageTest, NeutralRowsOfModel5882FitTheFormOfItsRevision) {
     std::uint16_t id0, id1, id2;
     int revision;
   } cases[] = {{5, 0, 0, 0},
-                {5, 0, registers::kNewerRevisionMarker, 1},
-                {0, 0, 0, 2},
-                {0, registers::kNewerRevisionMarker, 0, 3}};
+               {5, 0, registers::kNewerRevisionMarker, 1},
+               {0, 0, 0, 2},
+               {0, registers::kNewerRevisionMarker, 0, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
@@ -518,10 +520,12 @@ TEST_F(StorageTest, NeutralRowsOfModel5882FitTheFormOfItsRevision) {
     }
     EXPECT_EQ(Table().outputLevelRows[8][0], 9.0) << "eight rows, no more";
     for (std::uint32_t ch = 0; ch < 8; ++ch) {
-      EXPECT_EQ(Table().OutputLevelCodeLowRate(model::kModel5882, 0, c.revision, 0, ch, 321.9, 0), 321)
-          << "revision " << c.revision;
-      EXPECT_EQ(Table().OutputLevelCodeHighRate(model::kModel5882, 0, c.revision, 0, 0, ch, 321.9, 0),
+      EXPECT_EQ(Table().OutputLevelCodeLowRate(model::kModel5882, 0, c.revision, 0, ch, 321.9, 0),
                 321)
+          << "revision " << c.revision;
+      EXPECT_EQ(
+          Table().OutputLevelCodeHighRate(model::kModel5882, 0, c.revision, 0, 0, ch, 321.9, 0),
+          321)
           << "revision " << c.revision;
     }
     EXPECT_FALSE(ReadsRegister(Sim(), regs::RegHardwareVariant));
@@ -568,8 +572,11 @@ TEST_F(StorageTest, NeutralSetsFollowTheHardwareVariant) {
     std::uint16_t variant;
     int channels;
     bool cubic;
-  } cases[] = {{model::kModel5306, 3, 4, true},  {model::kModel5306, 0, 4, false}, {model::kModel5953, 3, 4, true},
-               {model::kModel5467, 3, 8, false}, {model::kModel5217, 3, 2, false}};
+  } cases[] = {{model::kModel5306, 3, 4, true},
+               {model::kModel5306, 0, 4, false},
+               {model::kModel5953, 3, 4, true},
+               {model::kModel5467, 3, 8, false},
+               {model::kModel5217, 3, 2, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     SetUp();
@@ -584,8 +591,8 @@ TEST_F(StorageTest, NeutralSetsFollowTheHardwareVariant) {
     for (int ch = 0; ch < 16; ++ch)
       for (int i = 0; i < 48; ++i) {
         const double expected = ch >= c.channels || i >= 8 * stride ? 9.0
-                                : i % stride == linear          ? 1.0
-                                                                : 0.0;
+                                : i % stride == linear              ? 1.0
+                                                                    : 0.0;
         EXPECT_EQ(Table().outputLevelRowsByRange[ch][i], expected)
             << c.model << " variant " << c.variant << " channel " << ch << " value " << i;
       }

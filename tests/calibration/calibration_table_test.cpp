@@ -15,7 +15,6 @@
 namespace vantor::calibration {
 namespace {
 
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -84,10 +83,10 @@ TEST_F(TableTest, DefaultsHoldTheTellingValues) {
                          3.80105139020125, 799.176446323065};
   const double high0[] = {6.39537693032573e-09, -7.71607008583394e-06, 0.00127746254800622,
                           2.61313645902405, 807.923120812547};
-  const double step[] = {6.495886904, 4.609947052, -3.130113801, 0.777132962, -0.095490271,
-                         0.006382248, -0.000235087, 4.47347e-06, -3.42852e-08};
+  const double step[] = {6.495886904, 4.609947052,  -3.130113801, 0.777132962, -0.095490271,
+                         0.006382248, -0.000235087, 4.47347e-06,  -3.42852e-08};
   const double skew3[] = {5.0467580315101e-07, -0.000196196085332495, 0.0295121871409737,
-                          -2.12699111768629, 89.2746783266727, 41.5247886385973};
+                          -2.12699111768629,   89.2746783266727,      41.5247886385973};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(t.outputLevelRows[0][i], low0[i]);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(t.outputLevelRowsHigh[0][i], high0[i]);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(t.stepMvPolynomial[i], step[i]);
@@ -215,16 +214,16 @@ TEST_F(TableTest, ByRangeModelsPickTheSetOfTheDriverCodeAndVariant) {
     int firstElement;  // of the set used
     bool cubic;
   } cases[] = {
-      {model::kModel5306, 3, 150, false, 0, 24, true},    // set 4, cubic
-      {model::kModel5306, 0, 150, false, 0, 20, false},   // set 4, quadratic
-      {model::kModel5953, 3, 200, true, 0, 42, true},     // set 7
-      {model::kModel5953, 2, 100, true, 0, 15, false},    // set 3
-      {model::kModel5467, 3, 100, true, 0, 15, false},    // 5467 is never cubic
-      {model::kModel5217, 3, 50, true, 0, 5, false},      // set 1
-      {model::kModel5217, 0, 50, true, 1, 0, false},      // mode 1: the lower-rate sets
-      {model::kModel5306, 0, 200, true, 1, 30, false},    // set 6
-      {model::kModel5306, 3, 100, true, 1, 12, true},     // set 2, cubic
-      {model::kModel5306, 0, 75, true, 0, 0, false},      // unknown driver code: set 0
+      {model::kModel5306, 3, 150, false, 0, 24, true},   // set 4, cubic
+      {model::kModel5306, 0, 150, false, 0, 20, false},  // set 4, quadratic
+      {model::kModel5953, 3, 200, true, 0, 42, true},    // set 7
+      {model::kModel5953, 2, 100, true, 0, 15, false},   // set 3
+      {model::kModel5467, 3, 100, true, 0, 15, false},   // 5467 is never cubic
+      {model::kModel5217, 3, 50, true, 0, 5, false},     // set 1
+      {model::kModel5217, 0, 50, true, 1, 0, false},     // mode 1: the lower-rate sets
+      {model::kModel5306, 0, 200, true, 1, 30, false},   // set 6
+      {model::kModel5306, 3, 100, true, 1, 12, true},    // set 2, cubic
+      {model::kModel5306, 0, 75, true, 0, 0, false},     // unknown driver code: set 0
       {model::kModel5306, 3, 75, false, 0, 0, true},
   };
   const std::uint32_t channel = 3;
@@ -240,11 +239,10 @@ TEST_F(TableTest, ByRangeModelsPickTheSetOfTheDriverCodeAndVariant) {
     }
     const double mv = 100.0;
     const int expected = c.cubic ? 1000 + 200 + 7 : 100 + 200 + 7;
-    const int code = c.highRate ? t.OutputLevelCodeHighRate(c.model, 0, 0, c.modeWord,
-                                                           c.driverCode, channel, mv,
-                                                           c.hardwareVariant)
-                                : t.OutputLevelCodeLowRate(c.model, 0, 0, c.driverCode, channel,
-                                                          mv, c.hardwareVariant);
+    const int code = c.highRate ? t.OutputLevelCodeHighRate(c.model, 0, 0, c.modeWord, c.driverCode,
+                                                            channel, mv, c.hardwareVariant)
+                                : t.OutputLevelCodeLowRate(c.model, 0, 0, c.driverCode, channel, mv,
+                                                           c.hardwareVariant);
     EXPECT_EQ(code, expected) << "model " << c.model << " variant " << c.hardwareVariant
                               << " driver " << c.driverCode << " element " << c.firstElement;
   }
@@ -268,8 +266,7 @@ TEST_F(TableTest, RowFormFollowsModelAndRevision) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     EXPECT_EQ(t.OutputLevelCodeLowRate(c.model, 0, c.revision12Brv2, 100, 2, 10.0, 0), c.code)
         << c.model << " rev " << c.revision12Brv2;
-    EXPECT_EQ(t.OutputLevelCodeHighRate(c.model, 0, c.revision12Brv2, 0, 100, 2, 10.0, 0),
-              c.code)
+    EXPECT_EQ(t.OutputLevelCodeHighRate(c.model, 0, c.revision12Brv2, 0, 100, 2, 10.0, 0), c.code)
         << c.model << " rev " << c.revision12Brv2;
   }
 }
@@ -281,8 +278,8 @@ TEST_F(TableTest, BreakpointRowsGiveTheNearestCodeAndTheHigherOneOnAMidpoint) {
   struct Case {
     double mv;
     int code;
-  } cases[] = {{-5, 0},    {49.9, 0},  {50, 25},    {149.99, 25}, {150, 50},
-               {250, 75},  {349.9, 75}, {350, 100}, {1000, 100}};
+  } cases[] = {{-5, 0},   {49.9, 0},   {50, 25},   {149.99, 25}, {150, 50},
+               {250, 75}, {349.9, 75}, {350, 100}, {1000, 100}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
     EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5283, 0, 0, 0, 1, c.mv, 0), c.code) << c.mv;
@@ -326,7 +323,8 @@ TEST_F(TableTest, NaNAndHugeValuesGiveDefinedCodes) {
   const double steep[] = {1, 0, 0, 0, 0};
   SetRow(t.outputLevelRows[2], steep);
   EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5283, 0, 0, 0, 2, 1000.0, 0), kMax);
-  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5283, 0, 0, 0, 2, 1e100, 0), kMax) << "x^4 infinite";
+  EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5283, 0, 0, 0, 2, 1e100, 0), kMax)
+      << "x^4 infinite";
   const double falling[] = {-1, 0, 0, 0, 0};
   SetRow(t.outputLevelRows[2], falling);
   EXPECT_EQ(t.OutputLevelCodeLowRate(model::kModel5283, 0, 0, 0, 2, 1000.0, 0), kMin);
@@ -388,10 +386,12 @@ TEST_F(TableTest, SkewRowFollowsModelVariantRateAndDirection) {
     std::uint32_t direction;
     int row;
   } cases[] = {
-      {model::kModel5283, 0, 17.99, 0, 0}, {model::kModel5283, 0, 18.0, 0, 1},  {model::kModel5283, 1, 17.99, 1, 2},
-      {model::kModel5412, 0, 18.0, 7, 3},  {model::kModel5846, 0, 10.0, 0, 4},  {model::kModel5846, 0, 18.0, 0, 5},
-      {model::kModel5846, 0, 10.0, 1, 6},  {model::kModel5846, 0, 28.0, 1, 7},  {model::kModel5846, 1, 10.0, 0, 8},
-      {model::kModel5846, 1, 18.0, 0, 9},  {model::kModel5846, 200, 1.0, 1, 10}, {model::kModel5846, 1, 56.0, 1, 11},
+      {model::kModel5283, 0, 17.99, 0, 0},  {model::kModel5283, 0, 18.0, 0, 1},
+      {model::kModel5283, 1, 17.99, 1, 2},  {model::kModel5412, 0, 18.0, 7, 3},
+      {model::kModel5846, 0, 10.0, 0, 4},   {model::kModel5846, 0, 18.0, 0, 5},
+      {model::kModel5846, 0, 10.0, 1, 6},   {model::kModel5846, 0, 28.0, 1, 7},
+      {model::kModel5846, 1, 10.0, 0, 8},   {model::kModel5846, 1, 18.0, 0, 9},
+      {model::kModel5846, 200, 1.0, 1, 10}, {model::kModel5846, 1, 56.0, 1, 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testsupport::CaseOf(cases, c));
@@ -409,7 +409,8 @@ TEST_F(TableTest, SkewScalesByTheUnitInterval) {
   const double identity[] = {0, 0, 0, 0, 1, 0};
   SetRow(t.skewPolynomials[3], identity);
   SetRow(t.skewPolynomials[1], identity);
-  EXPECT_DOUBLE_EQ(t.ConvertSkew(model::kModel5412, 0, 25.0, 1, 0.25), 10.0) << "a quarter of 40 ps";
+  EXPECT_DOUBLE_EQ(t.ConvertSkew(model::kModel5412, 0, 25.0, 1, 0.25), 10.0)
+      << "a quarter of 40 ps";
   EXPECT_DOUBLE_EQ(t.ConvertSkew(model::kModel5412, 0, 25.0, 0, 10.0), 0.25) << "10 ps of 40 ps";
 }
 
@@ -436,9 +437,9 @@ TEST_F(TableTest, EqualiserBucketFollowsT0) {
   struct Case {
     double t0;
     double result;  // bucket + 1, or 0 outside the buckets
-  } cases[] = {{0.99, 0},  {1.0, 1},   {1.49, 1},  {1.5, 2},   {2.49, 2},
-               {2.5, 3},   {5.0, 5},   {29.5, 30}, {30.49, 30}, {30.5, 0},
-               {-3.0, 0},  {kNaN, 0},  {kInf, 0},  {-kInf, 0}, {1e300, 0}, {-1e300, 0}};
+  } cases[] = {{0.99, 0}, {1.0, 1},   {1.49, 1},   {1.5, 2},   {2.49, 2}, {2.5, 3},
+               {5.0, 5},  {29.5, 30}, {30.49, 30}, {30.5, 0},  {-3.0, 0}, {kNaN, 0},
+               {kInf, 0}, {-kInf, 0}, {1e300, 0},  {-1e300, 0}};
   for (const auto& c : cases) EXPECT_EQ(t.EQLMvToStep(1, 300.0, c.t0), c.result) << c.t0;
 }
 
@@ -474,8 +475,7 @@ TEST_F(TableTest, EqualiserRangesUseTheirOwnTables) {
                    2 * (h[0] * s * s * s + h[1] * s * s + h[2] * s + h[3]));
   const double* m = t.eqlMvToStep[1][4];
   const double x = 150.0;  // 300 mV
-  EXPECT_DOUBLE_EQ(t.EQLMvToStep(1, 300.0, 5.0),
-                   m[0] * x * x * x + m[1] * x * x + m[2] * x + m[3]);
+  EXPECT_DOUBLE_EQ(t.EQLMvToStep(1, 300.0, 5.0), m[0] * x * x * x + m[1] * x * x + m[2] * x + m[3]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -499,14 +499,14 @@ TEST_F(TableTest, JitterCodesTruncateTheFourthPowerFirst) {
     double x;
     std::int32_t code;
   } cases[] = {
-      {{100, 0, 0, 0, 0}, 1.5, 500},    // 1.5^4 = 5.0625 enters as 5
-      {{0, 100, 0, 0, 0}, 1.5, 337},    // 1.5^3 = 3.375 is not truncated
+      {{100, 0, 0, 0, 0}, 1.5, 500},  // 1.5^4 = 5.0625 enters as 5
+      {{0, 100, 0, 0, 0}, 1.5, 337},  // 1.5^3 = 3.375 is not truncated
       {{0, 0, 100, 0, 0}, 1.5, 225},
       {{0, 0, 0, 100, 7}, 1.5, 157},
       {{1, 1, 1, 1, 1}, -2.0, 16 - 8 + 4 - 2 + 1},
-      {{1, 0, 0, 0, 0}, 300.0, kMax},   // 300^4 does not fit: it saturates
+      {{1, 0, 0, 0, 0}, 300.0, kMax},  // 300^4 does not fit: it saturates
       {{-1, 0, 0, 0, 0}, 300.0, -kMax},
-      {{1, 0, 0, 0, 0}, 1e100, kMax},   // x^4 is infinite
+      {{1, 0, 0, 0, 0}, 1e100, kMax},  // x^4 is infinite
       {{1, 1, 1, 1, 1}, kNaN, 0},
       {{kNaN, kNaN, kNaN, kNaN, kNaN}, 2.0, 0},  // an erased table
   };

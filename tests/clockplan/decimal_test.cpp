@@ -61,14 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"no number", Decimal("twelve"), "+NaN"},
         TextCase{"null text", Decimal(static_cast<const char*>(nullptr)), "+NaN"},
         TextCase{"default value", Decimal(), "+0"},
-        TextCase{"compound forms", [] {
+        TextCase{"compound forms",
+                 [] {
                    Decimal x(10);
                    x += Decimal(2);   // 12
                    x -= Decimal(4);   // 8
                    x *= Decimal(3);   // 24
                    x /= Decimal(16);  // 1.5
                    return x;
-                 }(), "+1.5"}),
+                 }(),
+                 "+1.5"}),
     TextCaseName);
 
 INSTANTIATE_TEST_SUITE_P(ToStringForms, DecimalResult,

@@ -40,15 +40,17 @@ struct Dividers {
 };
 
 Dividers DspllA(std::span<const RegisterWrite> image) {
-  return {Field(image, 0x0208, 6),       2 * (Field(image, 0x0250, 3) + 1),
-          Field(image, 0x0415, 7),       Field(image, 0x041C, 4),
-          Field(image, 0x0302, 6),       Field(image, 0x0112, 1)};
+  return {Field(image, 0x0208, 6), 2 * (Field(image, 0x0250, 3) + 1), Field(image, 0x0415, 7),
+          Field(image, 0x041C, 4), Field(image, 0x0302, 6),           Field(image, 0x0112, 1)};
 }
 
 Dividers DspllB(std::span<const RegisterWrite> image, int mode) {
-  return {Field(image, mode == 2 ? 0x0226 : 0x021C, 6), 2 * (Field(image, 0x025C, 3) + 1),
-          Field(image, 0x0515, 7),                       Field(image, 0x051C, 4),
-          Field(image, 0x030D, 6),                       Field(image, 0x0126, 1)};
+  return {Field(image, mode == 2 ? 0x0226 : 0x021C, 6),
+          2 * (Field(image, 0x025C, 3) + 1),
+          Field(image, 0x0515, 7),
+          Field(image, 0x051C, 4),
+          Field(image, 0x030D, 6),
+          Field(image, 0x0126, 1)};
 }
 
 struct Frequencies {
@@ -304,10 +306,10 @@ Stepped StepPlan(bool dspllA, double finValue, double foutValue, bool ceiling) {
 TEST(PlanSearch, MatchesSteppingEveryR) {
   // Inputs around Fpfd = 2 MHz, where test 2 rejects some R and not others, and outputs from
   // coarse to fine R steps.
-  const double inputs[] = {50,    156.25, 156.5, 4.0114, 4.0119, 4.009,
+  const double inputs[] = {50,   156.25, 156.5, 4.0114, 4.0119, 4.009,
                            4.02, 4.1,    3.9,   2.5,    1.5,    13.333};
-  const double outputs[] = {0.05, 0.1, 0.5, 0.7, 1, 1.3, 2, 2.9, 10, 33.3, 161.1328125, 355, 500,
-                            710.4};
+  const double outputs[] = {0.05, 0.1, 0.5,  0.7,         1,   1.3, 2,
+                            2.9,  10,  33.3, 161.1328125, 355, 500, 710.4};
   const Frequencies goodB{0, 0, 50, 161.1328125};
   SI5346_API api;
   for (double fin : inputs) {

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -69,7 +69,8 @@ class CaptureTest : public MeasurementTest {
     StartBoard(model);
     for (int b = 0; b < kChannels; ++b) {
       sim->board().SetRegister(b, regs::RegPatternLock, 1);
-      PutEepromDouble(sim->board(), model::StatusSlotAddress(model, b, model::kStatusLineRate), 10.0);
+      PutEepromDouble(sim->board(), model::StatusSlotAddress(model, b, model::kStatusLineRate),
+                      10.0);
     }
     ASSERT_TRUE(ConnectBoard());
     Forget();
@@ -144,8 +145,7 @@ TEST_F(CaptureTest, FitJudgesTheCurveNowStoredNotTheVerdictOfAnEarlierOne) {
     std::function<bool()> replace;
   } cases[] = {
       {"connecting again", [this] { return ConnectBoard(); }},
-      {"full sweep",
-       [this] { return APIGetFullSweepBathTub(kBoard, 1, 1, 0, 0, x, ber) == 1; }},
+      {"full sweep", [this] { return APIGetFullSweepBathTub(kBoard, 1, 1, 0, 0, x, ber) == 1; }},
       {"parallel capture",
        [this] {
          const int enabled[4] = {0, 1, 0, 0};
@@ -300,7 +300,8 @@ TEST_F(CaptureTest, VerticalCaptureStoresItsCurveAndMakesTheVerticalFitOutOfDate
   Board().calibration.eyeStepLow[2] = 10;
   Board().calibration.eyeStepHigh[2] = 30;
   Board().calibration.attenuation[2] = 0.0;  // taken as 1.0
-  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5283, 2, model::kStatusOutputLevel), 400.0);
+  PutEepromDouble(sim->board(),
+                  model::StatusSlotAddress(model::kModel5283, 2, model::kStatusOutputLevel), 400.0);
   EXPECT_EQ(APIGetVBathTub(kBoard, 2, 0, x, ber), 1);
   for (int i = 0; i < 256; i += 5)
     EXPECT_NEAR(ber[i], Model().VerticalBer(2, i), 0.5 / 25000 + 0.005 * Model().VerticalBer(2, i))
@@ -401,7 +402,8 @@ TEST_F(CaptureTest, FailedCaptureExchangeWritesNothing) {
     std::uint16_t model;
     std::function<int(double*, double*)> call;
   } cases[] = {
-      {"bathtub", model::kModel5283, [](double* x, double* b) { return APIGetBathTub(kBoard, 1, x, b); }},
+      {"bathtub", model::kModel5283,
+       [](double* x, double* b) { return APIGetBathTub(kBoard, 1, x, b); }},
       {"vertical", model::kModel5283,
        [](double* x, double* b) { return APIGetVBathTub(kBoard, 1, 0, x, b); }},
       {"full sweep", model::kModel5283,

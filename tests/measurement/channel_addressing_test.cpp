@@ -25,15 +25,18 @@ class ChannelAddressingTest : public MeasurementTest {
   void StartRemapped() {
     StartModelled(model::kModel5984);
     Board().channel1OnPort0 = 1;
-    PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5984, 0, model::kStatusOutputLevel),
+    PutEepromDouble(sim->board(),
+                    model::StatusSlotAddress(model::kModel5984, 0, model::kStatusOutputLevel),
                     kPort0LevelMv);
-    PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5984, 1, model::kStatusOutputLevel),
+    PutEepromDouble(sim->board(),
+                    model::StatusSlotAddress(model::kModel5984, 1, model::kStatusOutputLevel),
                     kPort1LevelMv);
     Board().channelLineRate[0] = kPort0RateGbps;
     Board().channelLineRate[1] = kPort1RateGbps;
   }
   double Port0Step() {
-    return Board().calibration.MillivoltsPerStep(model::kModel5984, 0, kPort0LevelMv, kPort0RateGbps);
+    return Board().calibration.MillivoltsPerStep(model::kModel5984, 0, kPort0LevelMv,
+                                                 kPort0RateGbps);
   }
   std::vector<double> Filled(std::size_t n) { return std::vector<double>(n, kUntouched); }
 };
@@ -43,8 +46,10 @@ TEST_F(ChannelAddressingTest, ChannelOneOfTheRemappedBoardIsMeasuredInPortZerosL
   const double step = Port0Step();
   // The cached level read is port 0's slot, never port 1's.
   auto readsPort0Slot = [&] {
-    const std::uint32_t port0 = model::StatusSlotAddress(model::kModel5984, 0, model::kStatusOutputLevel);
-    const std::uint32_t port1 = model::StatusSlotAddress(model::kModel5984, 1, model::kStatusOutputLevel);
+    const std::uint32_t port0 =
+        model::StatusSlotAddress(model::kModel5984, 0, model::kStatusOutputLevel);
+    const std::uint32_t port1 =
+        model::StatusSlotAddress(model::kModel5984, 1, model::kStatusOutputLevel);
     bool sawPort0 = false;
     for (const RegisterAccess& a : AccessesTo(sim->board(), regs::RegEepromAddress)) {
       if (a.value == (port1 & 0xFFFF)) return false;
@@ -66,8 +71,8 @@ TEST_F(ChannelAddressingTest, ChannelOneOfTheRemappedBoardIsMeasuredInPortZerosL
   ASSERT_EQ(APIChangeBERPhaseAndOffset_pS_mV(kBoard, 1, 0, kMillivolts), 1);
   EXPECT_TRUE(readsPort0Slot());
   EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
-            (std::vector<RegisterAccess>{Wrote(0, regs::RegSamplePhase,
-                                               static_cast<std::uint16_t>(code << 8))}));
+            (std::vector<RegisterAccess>{
+                Wrote(0, regs::RegSamplePhase, static_cast<std::uint16_t>(code << 8))}));
 
   // Vertical bathtub: the offsets run in port 0's step, stored under port 0.
   Forget();

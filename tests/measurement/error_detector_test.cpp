@@ -15,8 +15,9 @@ TEST_F(ErrorDetectorTest, LockTestReadsTheMappedBlockAndTellsUnlockedAndGone) {
   Board().channel1OnPort0 = 1;  // channel 1 is read on port 0
   Model().Block(0).locked = false;
   EXPECT_EQ(APIPRBSVerfication(kBoard, 1), 0);
-  EXPECT_EQ(RegisterAccesses(sim->board()),
-            (std::vector<RegisterAccess>{Read(0, regs::RegRxEnable), Read(0, regs::RegPatternLock)}));
+  EXPECT_EQ(
+      RegisterAccesses(sim->board()),
+      (std::vector<RegisterAccess>{Read(0, regs::RegRxEnable), Read(0, regs::RegPatternLock)}));
   EXPECT_EQ(APIPRBSVerfication(kBoard, 2), 1);
   EXPECT_EQ(apiSyncPresent_noLOSync(kBoard, 3), 1);
   // Channels between the channel count and 15 are valid (an unset map entry is block 0);
@@ -35,10 +36,10 @@ TEST_F(ErrorDetectorTest, LockTestReadsTheMappedBlockAndTellsUnlockedAndGone) {
 TEST_F(ErrorDetectorTest, CounterLengthGoesHighWordFirstToBlocksZeroAndFour) {
   StartModelled(model::kModel5283);
   EXPECT_TRUE(APISetBERCounter(kBoard, 65536 + 7));
-  EXPECT_EQ(
-      RegisterAccesses(sim->board()),
-      (std::vector<RegisterAccess>{Wrote(0, regs::RegBerCounterHigh, 1), Wrote(0, regs::RegBerCounterLow, 7),
-                                   Wrote(4, regs::RegBerCounterHigh, 1), Wrote(4, regs::RegBerCounterLow, 7)}));
+  EXPECT_EQ(RegisterAccesses(sim->board()),
+            (std::vector<RegisterAccess>{
+                Wrote(0, regs::RegBerCounterHigh, 1), Wrote(0, regs::RegBerCounterLow, 7),
+                Wrote(4, regs::RegBerCounterHigh, 1), Wrote(4, regs::RegBerCounterLow, 7)}));
   EXPECT_EQ(Board().berCounterLength, 65543);
   EXPECT_EQ(Board().berCounterSet, 1);
   sim->Stop();
@@ -52,11 +53,13 @@ TEST_F(ErrorDetectorTest, SamplingPointIsCachedAsAskedAndWrittenWithoutPhaseBitS
   EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
             (std::vector<RegisterAccess>{Wrote(0, regs::RegSamplePhase, 0x0348)}));
   EXPECT_EQ(
-      testsupport::GetEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5984, 0, model::kStatusBerPhase)),
+      testsupport::GetEepromDouble(
+          sim->board(), model::StatusSlotAddress(model::kModel5984, 0, model::kStatusBerPhase)),
       200.0);
-  EXPECT_EQ(testsupport::GetEepromDouble(sim->board(),
-                                         model::StatusSlotAddress(model::kModel5984, 0, model::kStatusBerOffset)),
-            3.0);
+  EXPECT_EQ(
+      testsupport::GetEepromDouble(
+          sim->board(), model::StatusSlotAddress(model::kModel5984, 0, model::kStatusBerOffset)),
+      3.0);
   Forget();
   EXPECT_EQ(APIChangeBERPhase(kBoard, 16, 1, 1), 0);
   EXPECT_EQ(Requests(), 0u);
@@ -72,9 +75,9 @@ TEST_F(ErrorDetectorTest, ClearSelectorsFollowTheChannelNumber) {
     SCOPED_TRACE(c.n);
     Forget();
     EXPECT_EQ(apiBERClearErrorCounters(kBoard, c.n), 1);
-    EXPECT_EQ(
-        RegisterAccesses(sim->board()),
-        (std::vector<RegisterAccess>{Wrote(registers::kBerControlClearBlock, regs::RegBerControl, c.selector)}));
+    EXPECT_EQ(RegisterAccesses(sim->board()),
+              (std::vector<RegisterAccess>{
+                  Wrote(registers::kBerControlClearBlock, regs::RegBerControl, c.selector)}));
   }
 }
 
@@ -88,7 +91,8 @@ TEST_F(ErrorDetectorTest, RealTimeStartAndStopTakeTheFormOfTheModel) {
       {"start, 8 channels, group form",
        model::kModel5467,
        1,
-       {Wrote(3, regs::RegBerControl, 20), Wrote(0, regs::RegBerControl, 1), Wrote(4, regs::RegBerControl, 1)}},
+       {Wrote(3, regs::RegBerControl, 20), Wrote(0, regs::RegBerControl, 1),
+        Wrote(4, regs::RegBerControl, 1)}},
       {"stop, 4 channels", model::kModel5283, 0, {Wrote(0, regs::RegBerControl, 2)}},
       {"other code, no clear", model::kModel5283, 7, {Wrote(0, regs::RegBerControl, 7)}},
       {"start, one write for all",
@@ -109,7 +113,8 @@ TEST_F(ErrorDetectorTest, RealTimeStartAndStopTakeTheFormOfTheModel) {
   EXPECT_EQ(apiRealTimeBEREnableByChannel(kBoard, 2, 1), 1);
   EXPECT_EQ(apiRealTimeBEREnableByQSFP(kBoard, 9, 0), 1);
   EXPECT_EQ(AccessesTo(sim->board(), regs::RegBerControl),
-            (std::vector<RegisterAccess>{Wrote(3, regs::RegBerControl, 6), Wrote(1, regs::RegBerControl, 6),
+            (std::vector<RegisterAccess>{Wrote(3, regs::RegBerControl, 6),
+                                         Wrote(1, regs::RegBerControl, 6),
                                          Wrote(2, regs::RegBerControl, 9)}));
   Forget();
   EXPECT_EQ(apiRealTimeBEREnableByQSFP(kBoard, 9, 16), 0) << "a code beyond the block field";
@@ -244,7 +249,8 @@ TEST_F(ErrorDetectorTest, FecCountersComeFromTwoBlocksPerGroupAndTheTimerFromThe
   EXPECT_EQ(APIReadRealTimeBER_FEC(kBoard, a, b, elapsed), 1);
   std::vector<std::uint16_t> blocks;
   for (const auto& r : RegisterAccesses(sim->board()))
-    if (r.address == regs::RegBerCountA0 || r.address == regs::RegBerCountB0) blocks.push_back(r.block);
+    if (r.address == regs::RegBerCountA0 || r.address == regs::RegBerCountB0)
+      blocks.push_back(r.block);
   EXPECT_EQ(blocks, (std::vector<std::uint16_t>{2, 1, 0, 6, 5, 1, 10, 9, 2, 14, 13, 3}));
 
   const struct {

@@ -48,7 +48,8 @@ class MeasurementTest : public testsupport::BoardTest {
     StartBoard(model);
     if (rateGbps == 0) rateGbps = model::IsPam4Model(model) ? kPam4RateGbps : kNrzRateGbps;
     for (std::uint32_t ch = 0; ch < kChannels; ++ch)
-      PutEepromDouble(sim->board(), model::StatusSlotAddress(model, ch, model::kStatusLineRate), rateGbps);
+      PutEepromDouble(sim->board(), model::StatusSlotAddress(model, ch, model::kStatusLineRate),
+                      rateGbps);
     sim->EnableSignalModel(settings);
     ASSERT_TRUE(ConnectBoard());
     Forget();

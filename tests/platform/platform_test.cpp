@@ -45,8 +45,7 @@ TEST(Clock, LocalTimeOfAnInstantCarriesItsMilliseconds) {
       {"a second boundary", system_clock::from_time_t(1798638307), 1798638307, 0},
       {"just before a boundary", system_clock::from_time_t(1798638307) + milliseconds(999),
        1798638307, 999},
-      {"mid-second", system_clock::from_time_t(1798638307) + microseconds(123456), 1798638307,
-       123},
+      {"mid-second", system_clock::from_time_t(1798638307) + microseconds(123456), 1798638307, 123},
       {"just before 1970", system_clock::from_time_t(0) - milliseconds(1), -1, 999},
   };
   for (const auto& c : cases) {

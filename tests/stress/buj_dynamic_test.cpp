@@ -16,7 +16,6 @@ namespace {
 
 using namespace vantor::board;  // model numbers, status indexes
 
-
 constexpr std::uint32_t kBujHeaderBase = 0x10FCE;
 constexpr std::uint32_t kBujTableBase = 0x11000;
 
@@ -45,8 +44,8 @@ TEST_F(StressTest, BujFrequencyIsWrittenAtTheChannelBlockAndCachedAtBlock0) {
   Board().channel3OnPort2 = 1;
   EXPECT_EQ(APISetBUJfreq(kBoard, 2, 0x12345), 1);
   EXPECT_EQ(APISetBUJfreq(kBoard, 3, 7), 1);  // no port rule
-  EXPECT_EQ(DeviceAccesses(Sim()),
-            (std::vector{Write(2, regs::RegBujFrequency, 0x2345), Write(3, regs::RegBujFrequency, 7)}));
+  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, regs::RegBujFrequency, 0x2345),
+                                                Write(3, regs::RegBujFrequency, 7)}));
   EXPECT_EQ(Cached(0, model::kStatusBujFrequency), 7.0);
   EXPECT_TRUE(Uncached(2, model::kStatusBujFrequency));
   EXPECT_TRUE(Uncached(3, model::kStatusBujFrequency));
@@ -325,8 +324,8 @@ TEST_F(StressTest, DynamicStressorTablesAreWrittenEntryByEntryOnBlocks0To2) {
   for (std::uint16_t block = 0; block < 3; ++block)
     for (std::uint16_t i = 0; i < 12; ++i) {
       expected.push_back(Write(block, regs::RegDynStressIndex, i));
-      expected.push_back(
-          Write(block, regs::RegDynStressValue, static_cast<std::uint16_t>(values[12 * block + i])));
+      expected.push_back(Write(block, regs::RegDynStressValue,
+                               static_cast<std::uint16_t>(values[12 * block + i])));
     }
   EXPECT_EQ(DeviceAccesses(Sim()), expected);
   EXPECT_EQ(expected[25], Write(1, regs::RegDynStressValue, 0));
@@ -351,9 +350,9 @@ TEST_F(StressTest, DynamicStressorsStartOnlyWithMode0Or1) {
   for (const auto& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
     Forget();
-    EXPECT_EQ(APIEnableDynamicStressers(kBoard, 11, 22, 33, c.mode),
-              c.result);
-    std::vector expected{Write(0, regs::RegDynStressParamA, 11), Write(0, regs::RegCdrBandwidth, 22),
+    EXPECT_EQ(APIEnableDynamicStressers(kBoard, 11, 22, 33, c.mode), c.result);
+    std::vector expected{Write(0, regs::RegDynStressParamA, 11),
+                         Write(0, regs::RegCdrBandwidth, 22),
                          Write(0, regs::RegDynStressParamC, 33)};
     if (c.controlWord >= 0)
       expected.push_back(Write(0, regs::RegBerControl, static_cast<std::uint16_t>(c.controlWord)));

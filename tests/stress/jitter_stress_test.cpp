@@ -188,7 +188,8 @@ TEST_P(AmplitudeTest, TakesItsPathAndWritesAndCachesAsExpected) {
   b.channel3OnPort2 = 1;
   if (c.mapTo >= 0) b.channelMap[c.channel] = c.mapTo;
   PlantBandRows(Table(), c.kind);
-  const model::StatusIndex status = c.kind == Kind::Sj ? model::kStatusPmSjAmplitude : model::kStatusPmRjAmplitude;
+  const model::StatusIndex status =
+      c.kind == Kind::Sj ? model::kStatusPmSjAmplitude : model::kStatusPmRjAmplitude;
   if (c.loaded) {
     (c.kind == Kind::Sj ? b.sjOptimized : b.pmrjOptimized)[c.channel] = 1;
     (c.kind == Kind::Sj ? Table().pmsjHeader : Table().pmrjHeader)[c.channel] = c.header;
@@ -200,9 +201,8 @@ TEST_P(AmplitudeTest, TakesItsPathAndWritesAndCachesAsExpected) {
   for (std::uint16_t block = 0; block < 4; ++block)
     Sim().SetRegister(block, regs::RegJitterHwMarker, c.marker);
 
-  const std::uint8_t result = c.kind == Kind::Sj
-                                  ? APIPMSJAmplitude(kBoard, c.channel, c.amplitude)
-                                  : APIPMRJAmplitude(kBoard, c.channel, c.amplitude);
+  const std::uint8_t result = c.kind == Kind::Sj ? APIPMSJAmplitude(kBoard, c.channel, c.amplitude)
+                                                 : APIPMRJAmplitude(kBoard, c.channel, c.amplitude);
 
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(DeviceAccesses(Sim()), c.accesses);
@@ -263,14 +263,15 @@ TEST_F(StressTest, PmFrequencyRangeDependsOnTheModel) {
     double mhz;
     bool accepted;
   } cases[] = {
-      {model::kModel5412, 0, 100.0, true}, {model::kModel5412, 0, 100.5, false}, {model::kModel5412, 0, 0.0, true},
-      {model::kModel5412, 0, -0.001, false}, {model::kModel5412, 0, kNaN, false},
-      {model::kModel5619, 12, 500.0, true}, {model::kModel5619, 12, 500.5, false},
-      {model::kModel5619, 11, 100.5, false}, {model::kModel5619, 11, 100.0, true},
+      {model::kModel5412, 0, 100.0, true},   {model::kModel5412, 0, 100.5, false},
+      {model::kModel5412, 0, 0.0, true},     {model::kModel5412, 0, -0.001, false},
+      {model::kModel5412, 0, kNaN, false},   {model::kModel5619, 12, 500.0, true},
+      {model::kModel5619, 12, 500.5, false}, {model::kModel5619, 11, 100.5, false},
+      {model::kModel5619, 11, 100.0, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE("model " + std::to_string(c.model) + " variant " +
-                 std::to_string(c.jitVariant) + " at " + std::to_string(c.mhz) + " MHz");
+    SCOPED_TRACE("model " + std::to_string(c.model) + " variant " + std::to_string(c.jitVariant) +
+                 " at " + std::to_string(c.mhz) + " MHz");
     SetUp();
     ASSERT_NO_FATAL_FAILURE(Start(static_cast<std::uint16_t>(c.model)));
     Board().jitVariant = c.jitVariant;
@@ -278,9 +279,10 @@ TEST_F(StressTest, PmFrequencyRangeDependsOnTheModel) {
     if (c.accepted) {
       EXPECT_EQ(Cached(2, model::kStatusPmFrequency), c.mhz);
       const auto hz = static_cast<std::uint32_t>(c.mhz * 1e6);
-      EXPECT_EQ(DeviceAccesses(Sim()),
-                (std::vector{Write(2, regs::RegPmFrequencyHigh, static_cast<std::uint16_t>(hz >> 16)),
-                             Write(2, regs::RegPmFrequencyLow, static_cast<std::uint16_t>(hz))}));
+      EXPECT_EQ(
+          DeviceAccesses(Sim()),
+          (std::vector{Write(2, regs::RegPmFrequencyHigh, static_cast<std::uint16_t>(hz >> 16)),
+                       Write(2, regs::RegPmFrequencyLow, static_cast<std::uint16_t>(hz))}));
     } else {
       EXPECT_TRUE(Untouched());
     }
@@ -292,9 +294,8 @@ TEST_F(StressTest, PmFrequencyIsWrittenInHzHighWordFirstAfterThePortRule) {
   ASSERT_NO_FATAL_FAILURE(Start(model::kModel5765));
   Board().channel3OnPort2 = 1;
   EXPECT_EQ(APISetPMFrequency(kBoard, 3, 12.5), 1);  // 12,500,000 Hz = 0x00BE'BC20
-  EXPECT_EQ(DeviceAccesses(Sim()),
-            (std::vector{Write(2, regs::RegPmFrequencyHigh, 0x00BE),
-                         Write(2, regs::RegPmFrequencyLow, 0xBC20)}));
+  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, regs::RegPmFrequencyHigh, 0x00BE),
+                                                Write(2, regs::RegPmFrequencyLow, 0xBC20)}));
   EXPECT_EQ(Cached(3, model::kStatusPmFrequency), 12.5);
   EXPECT_TRUE(Uncached(2, model::kStatusPmFrequency));
 }
@@ -322,7 +323,8 @@ TEST_F(StressTest, PmEnableAppliesTheCachedAmplitudeAsACode) {
     SCOPED_TRACE(c.what);
     // The cached amplitude is read at the block after the port rule.
     if (std::isnan(c.cached))
-      for (int k = 0; k < 8; ++k) Sim().SetEepromByte(Slot(2, model::kStatusPmSjAmplitude) + k, 0xFF);
+      for (int k = 0; k < 8; ++k)
+        Sim().SetEepromByte(Slot(2, model::kStatusPmSjAmplitude) + k, 0xFF);
     else
       PresetCache(2, model::kStatusPmSjAmplitude, c.cached);
     Forget();
@@ -380,8 +382,8 @@ TEST_F(StressTest, AmRjAmplitudeWritesOneForNoAmplitude) {
     double amplitude;
     std::uint8_t result;
     std::uint16_t written;
-  } cases[] = {{0.0, 1, 1}, {17.9, 1, 17}, {4095.0, 1, 4095}, {4095.01, 0, 0}, {-1.0, 0, 0},
-               {kNaN, 1, 0}};
+  } cases[] = {{0.0, 1, 1},     {17.9, 1, 17}, {4095.0, 1, 4095},
+               {4095.01, 0, 0}, {-1.0, 0, 0},  {kNaN, 1, 0}};
   ASSERT_NO_FATAL_FAILURE(Start(model::kModel5765));
   Board().channel3OnPort2 = 1;
   for (const auto& c : cases) {
@@ -496,7 +498,7 @@ TEST_P(TableLoadTest, KeepsAHeaderOnlyBetweenZeroAndTen) {
     double stored;  // NaN: erased bytes
     std::int32_t result;
     double header;
-  } cases[] = {{2.0, 2, 2.0},  {9.99, 9, 9.99}, {0.5, 0, 0.5}, {0.0, -1, -1.0},
+  } cases[] = {{2.0, 2, 2.0},    {9.99, 9, 9.99},  {0.5, 0, 0.5},    {0.0, -1, -1.0},
                {10.0, -1, -1.0}, {12.0, -1, -1.0}, {-2.0, -1, -1.0}, {kNaN, -1, -1.0}};
   ASSERT_NO_FATAL_FAILURE(Start(model::kModel5412));
   PlantTable(0);

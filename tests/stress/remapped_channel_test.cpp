@@ -30,7 +30,7 @@ constexpr std::array<double, kWiredPorts> kRateGbps{25.78125, 10.3125, 28.0, 14.
 // Calibrated rows: row r, band b gives code = amplitude + 1000 r + 100 b.
 constexpr double kRowStep = 1000.0;
 constexpr double kBandStep = 100.0;
-constexpr int kLinearTerm = 3;    // of the quartic, highest power first
+constexpr int kLinearTerm = 3;  // of the quartic, highest power first
 constexpr int kConstantTerm = 4;
 constexpr int kSkewLinearTerm = 4;  // of the quintic: the skew rows give back their argument
 

@@ -75,8 +75,9 @@ TEST_F(SkewTest, ReadsTheRevisionOnEveryCallAndUsesTheBlockOfThePortRule) {
   Sim().SetRegister(0, regs::RegRevisionId0, 0);
   for (int call = 0; call < 2; ++call)
     EXPECT_DOUBLE_EQ(APISkewCalibration(kBoard, 3, 1, 0.5), 103.0) << "the rate of block 2";
-  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Read(0, regs::RegRevisionId0), Read(0, regs::RegRevisionId1),
-                                                Read(0, regs::RegRevisionId0), Read(0, regs::RegRevisionId1)}));
+  EXPECT_EQ(DeviceAccesses(Sim()),
+            (std::vector{Read(0, regs::RegRevisionId0), Read(0, regs::RegRevisionId1),
+                         Read(0, regs::RegRevisionId0), Read(0, regs::RegRevisionId1)}));
 }
 
 TEST_F(SkewTest, Channel16GivesZeroWithoutTheRevisionRead) {

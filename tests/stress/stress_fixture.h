@@ -18,9 +18,9 @@
 
 namespace vantor::stresstest {
 
+using testsupport::DeviceAccesses;
 using testsupport::GetEepromDouble;
 using testsupport::PutEepromDouble;
-using testsupport::DeviceAccesses;
 using testsupport::RegisterAccess;
 using testsupport::accesses::Read;
 using testsupport::accesses::Write;

@@ -49,7 +49,8 @@ bool IsCacheSlot(const std::vector<RequestRecord>& log, std::size_t i, bool writ
 
 bool BoardEvent::operator==(const BoardEvent& o) const {
   return kind == o.kind && block == o.block && address == o.address && value == o.value &&
-         count == o.count && eeprom == o.eeprom && std::memcmp(&cached, &o.cached, sizeof cached) == 0;
+         count == o.count && eeprom == o.eeprom &&
+         std::memcmp(&cached, &o.cached, sizeof cached) == 0;
 }
 
 BoardEvent Write(std::uint16_t block, std::uint16_t address, std::uint16_t value) {

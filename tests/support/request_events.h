@@ -17,11 +17,11 @@ struct BoardEvent {
   enum class Kind { Write, Read, SynthStream, CacheWrite, CacheRead, Other };
   Kind kind = Kind::Other;
   std::uint16_t block = 0;
-  std::uint16_t address = 0;     // register address
-  std::uint16_t value = 0;       // value written
-  std::uint32_t count = 0;       // pairs of a stream
-  std::uint32_t eeprom = 0;      // first EEPROM byte address of a cache slot
-  double cached = 0.0;           // the double a cache write stored (compared bit for bit)
+  std::uint16_t address = 0;  // register address
+  std::uint16_t value = 0;    // value written
+  std::uint32_t count = 0;    // pairs of a stream
+  std::uint32_t eeprom = 0;   // first EEPROM byte address of a cache slot
+  double cached = 0.0;        // the double a cache write stored (compared bit for bit)
   bool operator==(const BoardEvent& other) const;
 };
 

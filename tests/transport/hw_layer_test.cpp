@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <functional>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -81,7 +81,7 @@ TEST_F(HwLayerTest, RegisterWordCarriesAddressBlockAndDirection) {
     std::uint16_t write, block, address;
     std::uint8_t low, high;
   } cases[] = {
-      {0, 0, 0x014, 0x14, 0x00}, {1, 0, 0x014, 0x14, 0x80}, {0, 15, 0x7FF, 0xFF, 0x7F},
+      {0, 0, 0x014, 0x14, 0x00},  {1, 0, 0x014, 0x14, 0x80}, {0, 15, 0x7FF, 0xFF, 0x7F},
       {1, 15, 0x7FF, 0xFF, 0xFF}, {0, 1, 0x00B, 0x0B, 0x08}, {1, 3, 0x20E, 0x0E, 0x9A},
   };
   for (const auto& c : cases) {
@@ -146,7 +146,8 @@ TEST_F(HwLayerTest, MemoryBlockWriteStoresTheWholeBlockInTwoHonestRequests) {
             (std::vector<std::uint8_t>{0xF1, 0x00, 0x00, 119, 0x00, 0x00, 0x0F, 0x01, 0x00}));
   EXPECT_EQ(log[1].bytes[3], 9);
   EXPECT_EQ(log[1].memoryAddress, 0x10F00u + 119);
-  EXPECT_EQ(sim.board().EepromBytes(0x10F00, 128), std::vector<std::uint8_t>(data.begin(), data.end()));
+  EXPECT_EQ(sim.board().EepromBytes(0x10F00, 128),
+            std::vector<std::uint8_t>(data.begin(), data.end()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -236,8 +237,8 @@ TEST_F(HwLayerTest, ModuleWriteAbove119BytesIsRejectedWithoutSending) {
 TEST_F(HwLayerTest, QuickSettingsRecordLaysOutItsFifteenParameters) {
   ASSERT_TRUE(hw.SendQuickSettings(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0xBEEF, 11, 12, 13, 14));
   EXPECT_EQ(Head(OnlyRequest(), 20),
-            (std::vector<std::uint8_t>{0xF1, 0x07, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0xEF,
-                                       0xBE, 11, 12, 13, 14}));
+            (std::vector<std::uint8_t>{0xF1, 0x07, 0, 0,  1,    2,    3,  4,  5,  6,
+                                       7,    8,    9, 10, 0xEF, 0xBE, 11, 12, 13, 14}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -368,8 +369,7 @@ TEST_F(HwLayerTest, FailedReadsHandBackZeroNotAnEarlierReply) {
        },
        2},
       {"memory block", [&](std::uint8_t* out) { return hw.ReadBlock(0, 0x300, out); }, 128},
-      {"module block", [&](std::uint8_t* out) { return hw.ReadModuleBlock(0xA0, 16, 0, out); },
-       16},
+      {"module block", [&](std::uint8_t* out) { return hw.ReadModuleBlock(0xA0, 16, 0, out); }, 16},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -403,8 +403,8 @@ TEST_F(HwLayerTest, AcknowledgementUnlikeTheBoardsUsualOneIsFollowedByADiscard) 
     std::function<bool()> call;
     int pieceBytes;
   } cases[] = {
-      {"write, first byte of three alone",
-       [&] { return hw.AccessRegister(1, 0, 0x100, &value); }, 1},
+      {"write, first byte of three alone", [&] { return hw.AccessRegister(1, 0, 0x100, &value); },
+       1},
       {"write, two bytes then one", [&] { return hw.AccessRegister(1, 0, 0x100, &value); }, 2},
       {"quick settings, first byte alone",
        [&] { return hw.SendQuickSettings(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }, 1},

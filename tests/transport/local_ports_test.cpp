@@ -24,9 +24,9 @@ namespace vantor::transport {
 namespace {
 
 constexpr const char* kPortRange = "61000 61019";  // 20 local ports
-constexpr int kCycles = 3000;                       // far more connections than ports
+constexpr int kCycles = 3000;                      // far more connections than ports
 constexpr std::uint16_t kModel = 5283;
-constexpr int kNotPermitted = 77;                   // the child's exit status when it may not
+constexpr int kNotPermitted = 77;  // the child's exit status when it may not
 
 // Runs in the forked child. Returns its exit status, with a message in `message`.
 int ConnectOverAndOverInANarrowRange(std::string* message) {
@@ -64,8 +64,8 @@ int ConnectOverAndOverInANarrowRange(std::string* message) {
     std::snprintf(address, sizeof address, "127.0.%d.%d", 1 + k / 250, 1 + k % 250);
     HwLayer hw;
     if (!hw.ConnectSocket(address, kBoardPort)) {
-      *message = "connection " + std::to_string(k) + " to " + address +
-                 " failed: " + std::strerror(errno);
+      *message =
+          "connection " + std::to_string(k) + " to " + address + " failed: " + std::strerror(errno);
       return 1;
     }
     std::uint16_t model = 0;

@@ -167,8 +167,7 @@ bool CaptureNrzEye(Vantor_API& b, int row, double* x, double* y, double* ber) {
     return false;
   }
   std::uint16_t* staged = CaptureStaging();
-  if (!b.hwLayer.ReadCaptureChunks(static_cast<std::uint8_t>(row), kNrzEyeRowChunks,
-                                   Bytes(staged)))
+  if (!b.hwLayer.ReadCaptureChunks(static_cast<std::uint8_t>(row), kNrzEyeRowChunks, Bytes(staged)))
     return false;
   // Every row has the same x: worked out once, then copied row by row with the row's y and
   // ratios (the stores to the caller's arrays may not move the board's step, so it is read
@@ -191,8 +190,7 @@ bool CaptureNrzEye(Vantor_API& b, int row, double* x, double* y, double* ber) {
 
 void SaveEyeFile(Vantor_API& b, int row) {
   std::ostringstream name;
-  name << b.eyeFolder << kEyeFilePrefix << row << "_" << b.MakeTimestampText()
-       << kEyeFileExtension;
+  name << b.eyeFolder << kEyeFilePrefix << row << "_" << b.MakeTimestampText() << kEyeFileExtension;
   // A file that cannot be opened is skipped: the capture itself stands.
   std::FILE* file = std::fopen(name.str().c_str(), "w");
   if (file == nullptr) return;
@@ -211,9 +209,8 @@ void board::Vantor_API::GetEye(int channel, double* x, double* y, double* ber) {
   if (x == nullptr || y == nullptr || ber == nullptr) return;
   const int row = Route(*this, Operation::kGetEye, channel).block;
   if (row < 0) return;
-  const bool captured =
-      model::IsPam4Model(boardModel) ? CapturePam4Eye(*this, row, x, y, ber)
-                                     : CaptureNrzEye(*this, row, x, y, ber);
+  const bool captured = model::IsPam4Model(boardModel) ? CapturePam4Eye(*this, row, x, y, ber)
+                                                       : CaptureNrzEye(*this, row, x, y, ber);
   if (!captured) return;
   if (saveEyeFiles) SaveEyeFile(*this, row);
   eyeValid[row] = 1;

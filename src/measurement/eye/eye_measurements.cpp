@@ -142,8 +142,8 @@ int board::Vantor_API::FastDiamond(int channel, double* width, double* height) {
   const int row = Route(*this, Operation::kFastDiamond, channel).block;
   const bool started = WriteBoardRegister(*this, row, registers::RegFastEye, 0);
   // A reading that did not arrive is no measurement: the outputs keep what they held.
-  if (!hwLayer.AccessRegister(transport::kRead, static_cast<std::uint16_t>(row), registers::RegFastEye,
-                              &valueWord) ||
+  if (!hwLayer.AccessRegister(transport::kRead, static_cast<std::uint16_t>(row),
+                              registers::RegFastEye, &valueWord) ||
       !started)
     return 0;
   const double heightSteps = valueWord >> registers::kFastEyeHeightShift;

@@ -46,7 +46,8 @@ long OrderOfMagnitude(std::string_view integer, std::string_view fraction,
   long e = 0;
   bool negative = false;
   std::size_t i = 0;
-  if (i < exponent.size() && (exponent[i] == '+' || exponent[i] == '-')) negative = exponent[i++] == '-';
+  if (i < exponent.size() && (exponent[i] == '+' || exponent[i] == '-'))
+    negative = exponent[i++] == '-';
   for (; i < exponent.size(); ++i) e = std::min(kClamp, e * 10 + (exponent[i] - '0'));
   return order + (negative ? -e : e);
 }
@@ -96,8 +97,8 @@ class ClockFileReader {
 std::string ClockRateText(double rateGbps) {
   // The general format of printf with precision 10, as in the "C" locale.
   char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, rateGbps,
-                                    std::chars_format::general, kClockRateDigits);
+  const auto result = std::to_chars(text, text + sizeof text, rateGbps, std::chars_format::general,
+                                    kClockRateDigits);
   return std::string(text, result.ptr);
 }
 
@@ -143,14 +144,15 @@ double ReadClockNumber(std::string_view text, std::size_t* consumed) {
   if (consumed != nullptr) *consumed = end;
 
   double value = 0.0;
-  const auto result = std::from_chars(text.data() + mantissa, text.data() + end, value,
-                                      std::chars_format::general);
+  const auto result =
+      std::from_chars(text.data() + mantissa, text.data() + end, value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
-    const std::string_view exponent =
-        end > mantissaEnd ? text.substr(mantissaEnd + 1, end - mantissaEnd - 1) : std::string_view{};
-    const std::string_view fraction =
-        mantissaEnd > fractionStart ? text.substr(fractionStart, mantissaEnd - fractionStart)
-                                    : std::string_view{};
+    const std::string_view exponent = end > mantissaEnd
+                                          ? text.substr(mantissaEnd + 1, end - mantissaEnd - 1)
+                                          : std::string_view{};
+    const std::string_view fraction = mantissaEnd > fractionStart
+                                          ? text.substr(fractionStart, mantissaEnd - fractionStart)
+                                          : std::string_view{};
     value = OrderOfMagnitude(text.substr(mantissa, integerEnd - mantissa), fraction, exponent) > 0
                 ? std::numeric_limits<double>::infinity()
                 : 0.0;
@@ -183,7 +185,8 @@ std::optional<SynthPair> ParseCountedLine(std::string_view line) {
   std::size_t separator = 0;
   while (separator < line.size() && !IsCountedSeparator(line[separator])) ++separator;
   const double address = ReadClockNumber(line.substr(0, separator));
-  const double value = separator + 1 < line.size() ? ReadClockNumber(line.substr(separator + 1)) : 0.0;
+  const double value =
+      separator + 1 < line.size() ? ReadClockNumber(line.substr(separator + 1)) : 0.0;
   return SynthPair{board::TruncatedWord(address), board::TruncatedWord(value)};
 }
 
@@ -246,7 +249,6 @@ using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-
 using transport::kRead;
 using transport::kWrite;
 constexpr std::uint16_t kSynthBlock = 0;  // the loaders without a block argument
@@ -266,7 +268,9 @@ constexpr InputSelectRule kInputSelectRules[] = {
     {kInputSelectOther, 3, 2, 0},
 };
 
-bool UsesCleanJitterInputs(int model) { return model == model::kModel5797 || model == model::kModel5823; }
+bool UsesCleanJitterInputs(int model) {
+  return model == model::kModel5797 || model == model::kModel5823;
+}
 
 // Streams a register set read from a clock file and pauses 20 ms. 1 when the whole stream
 // reached the board: an exchange that fails leaves the connection broken, so a connection still
@@ -307,9 +311,8 @@ int board::Vantor_API::LoadClkFileDualRate(std::string folder, double rateA, dou
 
 int board::Vantor_API::LoadClkFileWithInputSelect(std::string folder, double rate) {
   const bool model5765 = boardModel == model::kModel5765;
-  const auto content =
-      ReadClockFile(ClockFileName(folder, rate), FirstLine::kInputSelect,
-                    model5765 ? kInputSelectDataLines5765 : kInputSelectDataLines);
+  const auto content = ReadClockFile(ClockFileName(folder, rate), FirstLine::kInputSelect,
+                                     model5765 ? kInputSelectDataLines5765 : kInputSelectDataLines);
   if (!content) return 0;
 
   const std::int32_t select = calibration::TruncateToCode(ReadClockNumber(content->firstLine));
@@ -342,8 +345,8 @@ int board::Vantor_API::LoadClkFileCounted2(std::string folder, double rate) {
 }
 
 int board::Vantor_API::LoadSmallClkFile(std::string folder, double rate) {
-  return LoadClockFile(*this, ClockFileName(folder, rate), FirstLine::kNone,
-                       kSmallClockDataLines, kSynthBlock);
+  return LoadClockFile(*this, ClockFileName(folder, rate), FirstLine::kNone, kSmallClockDataLines,
+                       kSynthBlock);
 }
 
 int board::Vantor_API::LoadSmallClkFileDualRate(std::string folder, std::uint16_t block,

@@ -21,10 +21,10 @@ inline constexpr int kDualRateDataLines = 378;         // a full register set (t
 inline constexpr int kInputSelectDataLines = 379;
 inline constexpr int kInputSelectDataLines5765 = 381;
 inline constexpr int kSmallClockDataLines = 45;
-inline constexpr int kCountedDataLineLimit = 500;      // a counted file holds at most 500 pairs
+inline constexpr int kCountedDataLineLimit = 500;  // a counted file holds at most 500 pairs
 inline constexpr const char* kClockFileExtension = ".clk";
 inline constexpr char kClockRateJoiner = '_';
-inline constexpr int kClockRateDigits = 10;            // significant digits of the rate text
+inline constexpr int kClockRateDigits = 10;  // significant digits of the rate text
 
 // The rate text of a file name: the rate in Gb/s with at most ten significant digits, plain
 // unless the exponent is below -4 or at least 10, no trailing zeros (10.3125, 28, 1e+10).

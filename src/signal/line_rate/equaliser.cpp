@@ -16,12 +16,10 @@ using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-
 using transport::kRead;
 using transport::kWrite;
 // DFEEnable caches this value when it switches the DFE off.
 constexpr double kDfeOffCacheValue = 15.0;
-
 
 }  // namespace
 }  // namespace signal
@@ -35,7 +33,10 @@ int board::Vantor_API::DFEEnable(int channel, int enable) {
   if (enable == 0) WriteStatusToEEProm(cacheBlock, model::kStatusDfeValue, kDfeOffCacheValue);
   const auto block = static_cast<std::uint16_t>(route.block);
   WriteBoardRegister(*this, block, registers::RegDfeEnable, 1);
-  return WriteBoardRegister(*this, block, registers::RegDfeEnable, static_cast<std::uint16_t>(enable)) ? 1 : 0;
+  return WriteBoardRegister(*this, block, registers::RegDfeEnable,
+                            static_cast<std::uint16_t>(enable))
+             ? 1
+             : 0;
 }
 
 int board::Vantor_API::DFESetValue(int channel, int value) {
@@ -45,14 +46,17 @@ int board::Vantor_API::DFESetValue(int channel, int value) {
   WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusDfeValue, value);
   // Only model 5984's rule applies here: a 5765 board keeps its port 3 for the DFE value.
   const auto block = static_cast<std::uint16_t>(route.block);
-  return WriteBoardRegister(*this, block, registers::RegDfeValue, static_cast<std::uint16_t>(value)) ? 1 : 0;
+  return WriteBoardRegister(*this, block, registers::RegDfeValue, static_cast<std::uint16_t>(value))
+             ? 1
+             : 0;
 }
 
 std::uint8_t board::Vantor_API::WriteEqualizerRegister(std::uint16_t block, std::uint16_t address,
                                                        std::uint16_t value) {
   if (!IsHostChannel(block)) return 0;
   auxWord = address;
-  const bool addressed = hwLayer.AccessRegister(kWrite, block, registers::RegEqualizerAddress, &auxWord);
+  const bool addressed =
+      hwLayer.AccessRegister(kWrite, block, registers::RegEqualizerAddress, &auxWord);
   const bool stored = WriteBoardRegister(*this, block, registers::RegEqualizerData, value);
   // The window takes the register in two steps: an address alone writes nothing.
   return (addressed && stored) ? 1 : 0;
@@ -62,7 +66,8 @@ std::uint8_t board::Vantor_API::ReadEqualizerRegister(std::uint16_t block, std::
                                                       std::uint16_t* value) {
   if (!IsHostChannel(block) || value == nullptr) return 0;
   auxWord = address;
-  const bool addressed = hwLayer.AccessRegister(kWrite, block, registers::RegEqualizerAddress, &auxWord);
+  const bool addressed =
+      hwLayer.AccessRegister(kWrite, block, registers::RegEqualizerAddress, &auxWord);
   const bool read = hwLayer.AccessRegister(kRead, block, registers::RegEqualizerData, value);
   // A value handed back counts only when the register was addressed and read.
   return addressed && read ? 1 : 0;

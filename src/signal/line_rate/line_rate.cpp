@@ -25,13 +25,12 @@ using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-
 using transport::kWrite;
-constexpr int kCachedChannels = 8;           // the generic methods cache eight channels always
-constexpr int kChannelsOf5412 = 4;           // the evaluation-capable method sets four
-constexpr double kPhaseStepsPerUnitIntervalPairs = 64.0;    // the channel-pair method
-constexpr double kHighRangePairsFromGbps = 15.0;            // ... of the channel-pair method
-constexpr double kDfeHighRateFromGbps = 15.0;               // DFE cache index 41 from here
+constexpr int kCachedChannels = 8;  // the generic methods cache eight channels always
+constexpr int kChannelsOf5412 = 4;  // the evaluation-capable method sets four
+constexpr double kPhaseStepsPerUnitIntervalPairs = 64.0;  // the channel-pair method
+constexpr double kHighRangePairsFromGbps = 15.0;          // ... of the channel-pair method
+constexpr double kDfeHighRateFromGbps = 15.0;             // DFE cache index 41 from here
 constexpr double kDfeValueMax = 15.0;
 constexpr double kEyeScaleUpToGbps = 15.0;
 constexpr double kEyeScaleLowRate = 1.5;
@@ -41,7 +40,7 @@ constexpr std::uint16_t kRateModeCountedFile = 5;  // RegRateMode bits 0-2 of mo
 constexpr std::uint16_t kRateModeEvaluation = 1;   // RegRateMode bit 0 in evaluation mode
 constexpr double kClockSourceFixed = 1.0;          // cached by the single-cache methods
 constexpr double kClockSourceVcoCalibration = 0.0;
-constexpr int kClockSourceVco = 2;                 // model 5619 FM variant: no clock file
+constexpr int kClockSourceVco = 2;  // model 5619 FM variant: no clock file
 
 // Models whose rate code is the rate in Mb/s and whose clock file selects its input.
 constexpr std::array kRateInMbpsModels{model::kModel5765, model::kModel5797, model::kModel5823};
@@ -55,9 +54,9 @@ struct RateListEntry {
   double position;
 };
 constexpr RateListEntry kRates5412[] = {
-    {8.5, 8.5},           {10.3125, 10.3125},   {12.16512, 12.16512}, {14.025, 14.025},
-    {14.0625, 14.0625},   {24.33024, 24.33024}, {25.78125, 25.78125}, {27.9524, 25.9524},
-    {28.03, 28.03},       {28.05, 28.05},
+    {8.5, 8.5},         {10.3125, 10.3125},   {12.16512, 12.16512}, {14.025, 14.025},
+    {14.0625, 14.0625}, {24.33024, 24.33024}, {25.78125, 25.78125}, {27.9524, 25.9524},
+    {28.03, 28.03},     {28.05, 28.05},
 };
 
 bool InEvaluationList(double rate) {
@@ -105,7 +104,8 @@ void board::Vantor_API::CacheLineRate(int channel, double rate, double clockSour
 
 void board::Vantor_API::SetTimeSteps(int first, int last, double stepsPerUnitInterval) {
   for (int c = first; c <= last; ++c)
-    timeStep[c] = platform::kPicosecondsPerUnitIntervalGbps / (stepsPerUnitInterval * channelLineRate[c]);
+    timeStep[c] =
+        platform::kPicosecondsPerUnitIntervalGbps / (stepsPerUnitInterval * channelLineRate[c]);
 }
 
 namespace signal {
@@ -116,7 +116,8 @@ namespace {
 void RestoreDfeFromCache(Vantor_API& b, int channels, double rate) {
   // The rate-change result is kept: the cache reads below must not replace it.
   const std::int32_t rateStatus = b.lastStatus;
-  const std::uint8_t index = rate < kDfeHighRateFromGbps ? model::kStatusDfeLowRate : model::kStatusDfeHighRate;
+  const std::uint8_t index =
+      rate < kDfeHighRateFromGbps ? model::kStatusDfeLowRate : model::kStatusDfeHighRate;
   for (int c = 0; c < channels; ++c) {
     double v = 0.0;
     b.Monitor(c, index, &v);
@@ -144,8 +145,7 @@ int CompleteRateChange(Vantor_API& b, int channels, double rate, int clockSource
   b.SetTimeSteps(0, channels - 1, platform::kPhaseStepsPerUnitInterval);
   RestoreDfeFromCache(b, channels, rate);
   std::fill_n(b.refClockSelect, channels, clockSourceCode);
-  b.calibration.eyeVerticalScale =
-      rate <= kEyeScaleUpToGbps ? kEyeScaleLowRate : kEyeScaleHighRate;
+  b.calibration.eyeVerticalScale = rate <= kEyeScaleUpToGbps ? kEyeScaleLowRate : kEyeScaleHighRate;
   return b.lastStatus;
 }
 
@@ -156,7 +156,8 @@ bool board::Vantor_API::SaveLineRatetoFW(std::uint16_t channel, double rate) {
   if (!IsHostChannel(channel)) return false;
   constexpr std::uint32_t kByte = 0xFF;
   const auto n = static_cast<std::uint32_t>(calibration::TruncateToCode(rate));  // whole Gb/s
-  WriteBoardRegister(*this, channel, registers::RegSavedRateLow, static_cast<std::uint16_t>(n & kByte));
+  WriteBoardRegister(*this, channel, registers::RegSavedRateLow,
+                     static_cast<std::uint16_t>(n & kByte));
   return WriteBoardRegister(*this, channel, registers::RegSavedRateHigh,
                             static_cast<std::uint16_t>((n >> 8) & kByte));
 }
@@ -172,8 +173,8 @@ int board::Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
     if (!WriteBoardRegister(*this, 0, registers::RegClockSourceMode, 1)) return 0;
   } else {
     regWord = 0;
-    AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), registers::RegClockSourceSelect,
-                        &regWord);
+    AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode),
+                        registers::RegClockSourceSelect, &regWord);
     regWord = 0;
     AccessBoardRegister(kWrite, 0, registers::RegClockSourceMode, &regWord);
     const int loaded = WritesRateInMbps(boardModel) ? LoadClkFileWithInputSelect(clockFolder, rate)
@@ -183,10 +184,12 @@ int board::Vantor_API::LineRateConfiguration(double rate, int clockSourceCode) {
   std::fill_n(channelLineRate, std::clamp(channelCount, 0, kChannels), rate);
 
   highRateFlag = HighRange(channelLineRate[0], registers::kHighRangeFromGbps);
-  WriteRateRegister(0, registers::RegRateMode, static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange));
+  WriteRateRegister(0, registers::RegRateMode,
+                    static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange));
   if (WritesRateInMbps(boardModel)) {
     WriteRateRegister(0, registers::RegRateCode, RateMbps(rate));
-    if (boardModel == model::kModel5797) WriteRateRegister(1, registers::RegRateCode, RateMbps(rate));
+    if (boardModel == model::kModel5797)
+      WriteRateRegister(1, registers::RegRateCode, RateMbps(rate));
   } else {
     WriteRateRegister(0, registers::RegRateCode, kRateCodeFromFile);
   }
@@ -226,7 +229,8 @@ int board::Vantor_API::LineRateConfiguration_5917(double rate) {
   std::fill_n(channelLineRate, channels, rate);
   highRateFlag = HighRange(channelLineRate[0], registers::kHighRangeFromGbps);
   WriteRateRegister(0, registers::RegRateMode,
-                    static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange + kRateModeCountedFile));
+                    static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange +
+                                               kRateModeCountedFile));
   WriteRateRegister(0, registers::RegRateCode, kRateCodeFromFile);
   CacheLineRate(0, channelLineRate[0], kClockSourceFixed);  // channel 0 only
   SetTimeSteps(0, channels - 1, platform::kPhaseStepsPerUnitInterval);
@@ -240,8 +244,8 @@ int board::Vantor_API::LineRateConfiguration_5917(double rate) {
 int board::Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCode) {
   if (!IsHostChannel(clockSourceCode)) return 0;
   regWord = 0;
-  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), registers::RegClockSourceSelect,
-                      &regWord);
+  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode),
+                      registers::RegClockSourceSelect, &regWord);
   regWord = 0;
   AccessBoardRegister(kWrite, 0, registers::RegClockSourceMode, &regWord);
 
@@ -257,7 +261,8 @@ int board::Vantor_API::LineRateConfiguration12EVB(double rate, int clockSourceCo
     std::fill_n(channelLineRate, kChannelsOf5412, rate);
     highRateFlag = HighRange(channelLineRate[0], registers::kHighRangeFromGbps);
     WriteRateRegister(0, registers::RegRateMode,
-                      static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange + kRateModeEvaluation));
+                      static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange +
+                                                 kRateModeEvaluation));
     // The evaluation board runs only its listed rates; the file is programmed by now.
     if (!InEvaluationList(rate)) return 0;
     WriteRateRegister(0, registers::RegRateCode, kRateCodeFromFile);
@@ -278,18 +283,21 @@ int board::Vantor_API::LineRateConfiguration_17(double rate, int a, int b, int c
   if (!IsHostChannel(clockSourceCode)) return 0;
   const int channels = std::clamp(channelCount, 0, kChannels);
   regWord = 0;
-  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), registers::RegClockSourceSelect,
-                      &regWord);
+  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode),
+                      registers::RegClockSourceSelect, &regWord);
   const bool model5953 = boardModel == model::kModel5953;
   if (model5953) {
     for (std::uint16_t block : {0, 1}) {
       WriteBoardRegister(*this, block, registers::RegClockSourceMode, clockSourceCode == 1 ? 1 : 0);
     }
   }
-  WriteBoardRegister(*this, 0, registers::RegClockOutSelect, clockSourceCode != 1 ? 1 : (model5953 ? 2 : 0));
+  WriteBoardRegister(*this, 0, registers::RegClockOutSelect,
+                     clockSourceCode != 1 ? 1 : (model5953 ? 2 : 0));
 
   // Each option is meant to be 0 or 1; any other value is OR-ed in shifted all the same.
-  const auto bit = [](int option, int position) { return static_cast<std::uint32_t>(option) << position; };
+  const auto bit = [](int option, int position) {
+    return static_cast<std::uint32_t>(option) << position;
+  };
   const std::uint32_t midRange = rate >= kMidRangeFromGbps && rate <= kMidRangeUpToGbps ? 1 : 0;
   const std::uint32_t word = bit(a, kOptionBitA) | bit(e, kOptionBitE) | bit(c, kOptionBitC) |
                              bit(b, kOptionBitB) | (midRange << kOptionBitMidRange) |
@@ -324,8 +332,8 @@ int board::Vantor_API::LineRateConfigurationBert12B(int group, double rateA, dou
   if (group != 0 && group != 1) return 0;
   constexpr int kGroupChannels = 4;  // groups 0 and 1 cover channels 0-3
   regWord = 0;
-  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode), registers::RegClockSourceSelect,
-                      &regWord);
+  AccessBoardRegister(kWrite, static_cast<std::uint16_t>(clockSourceCode),
+                      registers::RegClockSourceSelect, &regWord);
   if (LoadSmallClkFileDualRate(clockFolder, static_cast<std::uint16_t>(group), rateA, rateB) == 0)
     return 0;
   const int p = 2 * group, q = p + 1;
@@ -335,7 +343,8 @@ int board::Vantor_API::LineRateConfigurationBert12B(int group, double rateA, dou
   for (int ch : {p, q}) {
     const auto block = static_cast<std::uint16_t>(ch);
     highRateFlag = HighRange(channelLineRate[ch], kHighRangePairsFromGbps);
-    WriteRateRegister(block, registers::RegRateMode, static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange));
+    WriteRateRegister(block, registers::RegRateMode,
+                      static_cast<std::uint16_t>(highRateFlag * registers::kRateModeHighRange));
     WriteRateRegister(block, registers::RegRateCode, codes[ch - p]);
   }
   for (int ch : {p, q}) {

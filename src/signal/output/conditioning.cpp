@@ -57,8 +57,8 @@ constexpr std::uint16_t kDeepLoopbackAddressBlock = 0;
 constexpr std::uint16_t kDeepLoopbackDataBlock = 1;
 constexpr std::uint16_t kDeepLoopbackRegister = 0;
 
-int SetEmphasis(Vantor_API& b, Operation operation, int channel, int value, model::StatusIndex status,
-                std::uint16_t address) {
+int SetEmphasis(Vantor_API& b, Operation operation, int channel, int value,
+                model::StatusIndex status, std::uint16_t address) {
   if (!IsHostChannel(channel) || value < 0 || value > registers::kMaxEmphasis) return 0;
   const ChannelRoute route = Route(b, operation, channel);
   if (!route.Valid()) return 0;
@@ -101,9 +101,12 @@ std::span<const std::uint16_t> LoopbackLanesOf(int model) {
 
 int SetDeepLoopback(Vantor_API& b, bool on) {
   b.regWord = kDeepLoopbackRegister;
-  b.hwLayer.AccessRegister(kWrite, kDeepLoopbackAddressBlock, registers::RegDeviceAddress, &b.regWord);
+  b.hwLayer.AccessRegister(kWrite, kDeepLoopbackAddressBlock, registers::RegDeviceAddress,
+                           &b.regWord);
   // A value that could not be read is not written back (see ChangeDeviceBits).
-  if (!b.hwLayer.AccessRegister(kRead, kDeepLoopbackDataBlock, registers::RegDeviceData, &b.auxWord)) return 0;
+  if (!b.hwLayer.AccessRegister(kRead, kDeepLoopbackDataBlock, registers::RegDeviceData,
+                                &b.auxWord))
+    return 0;
   const auto value = on ? static_cast<std::uint16_t>(b.auxWord | registers::kDeepLoopbackEnable)
                         : static_cast<std::uint16_t>(b.auxWord & ~registers::kDeepLoopbackEnable);
   return Status(WriteBoardRegister(b, kDeepLoopbackDataBlock, registers::RegDeviceData, value));
@@ -129,30 +132,36 @@ int board::Vantor_API::PhaseSkew(int channel, double picoseconds) {
   // The cache keeps the picoseconds as asked; the register takes whole ps in 16 bits.
   const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
   WriteStatusToEEProm(cacheBlock, model::kStatusPhaseSkew, picoseconds);
-  return Status(WriteBoardRegister(*this, route.block, registers::RegPhaseSkew, TruncatedWord(picoseconds)));
+  return Status(
+      WriteBoardRegister(*this, route.block, registers::RegPhaseSkew, TruncatedWord(picoseconds)));
 }
 
 double board::Vantor_API::GetSkewOptimizedValue(int /*channel*/) {
-  return boardModel == model::kModel5619 && jitVariant == registers::kFmVariantCode ? kSkewOptimizedVariant12
-                                                                  : kSkewOptimized;
+  return boardModel == model::kModel5619 && jitVariant == registers::kFmVariantCode
+             ? kSkewOptimizedVariant12
+             : kSkewOptimized;
 }
 
 int board::Vantor_API::RXEnable(int channel, std::uint8_t enable) {
   if (!IsHostChannel(channel)) return 0;
-  return SetEnable(*this, Operation::kRXEnable, channel, enable, model::kStatusRxEnable, registers::RegRxEnable);
+  return SetEnable(*this, Operation::kRXEnable, channel, enable, model::kStatusRxEnable,
+                   registers::RegRxEnable);
 }
 
 int board::Vantor_API::TXEnable(int channel, std::uint8_t enable) {
   if (!IsHostChannel(channel)) return 0;
-  return SetEnable(*this, Operation::kTXEnable, channel, enable, model::kStatusTxEnable, registers::RegTxEnable);
+  return SetEnable(*this, Operation::kTXEnable, channel, enable, model::kStatusTxEnable,
+                   registers::RegTxEnable);
 }
 
 std::uint8_t board::Vantor_API::EnableInternalLoopbcak(int enable) {
   const bool on = enable == 1;
   bool any = ChangeDeviceBits(*this, registers::kLoopbackControlPort, registers::DevLoopbackControl,
-                              on ? registers::kLoopbackControlEnable : 0, on ? 0 : registers::kLoopbackControlEnable);
+                              on ? registers::kLoopbackControlEnable : 0,
+                              on ? 0 : registers::kLoopbackControlEnable);
   for (std::uint16_t reg : LoopbackLanesOf(boardModel))
-    any = ChangeDeviceBits(*this, registers::kLoopbackLanePort, reg, on ? 0 : registers::kLoopbackLaneDisable,
+    any = ChangeDeviceBits(*this, registers::kLoopbackLanePort, reg,
+                           on ? 0 : registers::kLoopbackLaneDisable,
                            on ? registers::kLoopbackLaneDisable : 0) ||
           any;
   for (std::uint32_t block = 0; block < kLoopbackCacheBlocks; ++block)

@@ -58,8 +58,9 @@ const LevelRule& LevelRuleOf(int model) {
 // Models whose level goes to RegOutputLevel, with model 5765 on ports 0-2 and model 5882 in
 // revision 0; all others take RegOutputLevelAlt, with the AM enable first.
 constexpr std::array kOutputLevelRegisterModels{
-    model::kModel5412, model::kModel5378, model::kModel5283, model::kModel5731, model::kModel5846, model::kModel5217, model::kModel5306, model::kModel5953,
-    model::kModel5467, model::kModel5823, model::kModel5491, model::kModel5984, model::kModel5917, model::kModel5528, model::kModel5654,
+    model::kModel5412, model::kModel5378, model::kModel5283, model::kModel5731, model::kModel5846,
+    model::kModel5217, model::kModel5306, model::kModel5953, model::kModel5467, model::kModel5823,
+    model::kModel5491, model::kModel5984, model::kModel5917, model::kModel5528, model::kModel5654,
 };
 constexpr int kLastOutputLevelPort5765 = 2;  // ports 0-2; port 3 takes the other register
 constexpr std::int32_t kOutputLevelRevision5882 = 0;
@@ -95,8 +96,8 @@ std::int32_t EvaluatedCode(const Vantor_API& b, int port, double mv, double high
 bool WriteLevelThroughEqualiser(Vantor_API& b, int port, std::uint16_t level) {
   b.auxWord = registers::kEqualizerOutputLevel;
   const auto block = static_cast<std::uint16_t>(port);
-  const bool addressed =
-      b.hwLayer.AccessRegister(transport::kWrite, block, registers::RegEqualizerAddress, &b.auxWord);
+  const bool addressed = b.hwLayer.AccessRegister(transport::kWrite, block,
+                                                  registers::RegEqualizerAddress, &b.auxWord);
   const bool written = WriteBoardRegister(b, port, registers::RegEqualizerData, level);
   return addressed && written;
 }
@@ -116,7 +117,8 @@ int board::Vantor_API::CML_OutputDriver(int channel, double value) {
   if (!route.Valid()) return 0;
   // Settings 0-3 give the codes 50-200, in 16-bit arithmetic as the register holds them.
   const auto setting = TruncatedWord(value);
-  const auto code = static_cast<std::uint16_t>(setting * registers::kCmlDriverCodeStep + registers::kCmlDriverCodeStep);
+  const auto code = static_cast<std::uint16_t>(setting * registers::kCmlDriverCodeStep +
+                                               registers::kCmlDriverCodeStep);
   cmlDriverCode[port] = code;
   return Status(WriteBoardRegister(*this, port, registers::RegCmlDriver, code));
 }
@@ -143,9 +145,10 @@ int board::Vantor_API::OutputLevel(int channel, double mv) {
     code = EvaluatedCode(*this, port, mv, rule.highRateFromGbps, variant);
   }
 
-  if (boardModel == model::kModel5882 && model::InList(kEqualiserLevelRevisions5882, revision12Brv2)) {
-    const auto level =
-        static_cast<std::uint16_t>(std::clamp<std::int32_t>(code, 0, registers::kEqualizerOutputLevelMax));
+  if (boardModel == model::kModel5882 &&
+      model::InList(kEqualiserLevelRevisions5882, revision12Brv2)) {
+    const auto level = static_cast<std::uint16_t>(
+        std::clamp<std::int32_t>(code, 0, registers::kEqualizerOutputLevelMax));
     return Status(WriteLevelThroughEqualiser(*this, port, level));
   }
 
@@ -158,7 +161,8 @@ int board::Vantor_API::OutputLevel(int channel, double mv) {
     result = Status(WriteBoardRegister(*this, altBlock, registers::RegOutputLevelAlt, limited));
   } else if (boardModel == model::kModel5846 && revision12B != kOutputLevelRevision5846) {
     // The equaliser takes the mV themselves in its six bits; the calibrated code is not used.
-    const auto mvBits = static_cast<std::uint16_t>(TruncatedWord(mv) & registers::kEqualizerOutputLevelMax);
+    const auto mvBits =
+        static_cast<std::uint16_t>(TruncatedWord(mv) & registers::kEqualizerOutputLevelMax);
     result = Status(WriteLevelThroughEqualiser(*this, port, mvBits));
   } else {
     result = Status(WriteBoardRegister(*this, port, registers::RegOutputLevel, word));
@@ -171,7 +175,8 @@ int board::Vantor_API::OutputLevel(int channel, double mv) {
 }
 
 int board::Vantor_API::TQ536bHVAmpltiude(double mv, double parameterA, double parameterB) {
-  WriteBoardRegister(*this, registers::kHvPort, registers::RegOutputLevel, registers::kHvDriverLevel);
+  WriteBoardRegister(*this, registers::kHvPort, registers::RegOutputLevel,
+                     registers::kHvDriverLevel);
   WriteStatusToEEProm(registers::kHvPort, model::kStatusOutputLevel, mv);
   const std::int32_t code = EvaluatedCode(*this, registers::kHvPort, mv, kHvHighRateFromGbps, 0);
   bool any = false;
@@ -186,21 +191,24 @@ int board::Vantor_API::TQ536bHVAmpltiude(double mv, double parameterA, double pa
 int board::Vantor_API::ErrorInserationMode(int channel, std::uint16_t value) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kErrorInserationMode, channel);
-  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusErrorInsertion, value);
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusErrorInsertion,
+                      value);
   return Status(WriteBoardRegister(*this, route.block, registers::RegErrorInsertion, value));
 }
 
 int board::Vantor_API::InnerEyeLevel(int channel, int level) {
   if (!IsHostChannel(channel)) return 0;
   const ChannelRoute route = Route(*this, Operation::kInnerEyeLevel, channel);
-  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusInnerEyeLevel, level);
-  return Status(WriteBoardRegister(*this, route.block, registers::RegInnerEyeLevel, LowWord(level)));
+  WriteStatusToEEProm(static_cast<std::uint32_t>(route.cacheBlock), model::kStatusInnerEyeLevel,
+                      level);
+  return Status(
+      WriteBoardRegister(*this, route.block, registers::RegInnerEyeLevel, LowWord(level)));
 }
 
 double board::Vantor_API::TempRead(int block) {
   if (!IsHostChannel(block)) return 0.0;
-  const bool ok =
-      hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block), registers::RegTemperature, &regWord);
+  const bool ok = hwLayer.AccessRegister(kRead, static_cast<std::uint16_t>(block),
+                                         registers::RegTemperature, &regWord);
   lastStatus = Status(ok);
   return ok ? static_cast<double>(regWord) : 0.0;
 }

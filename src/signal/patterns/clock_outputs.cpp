@@ -23,7 +23,6 @@ using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-
 using transport::kRead;
 using transport::kWrite;
 
@@ -31,7 +30,8 @@ using transport::kWrite;
 // its register sits in block 0 on these models, in block 1 on every other.
 constexpr int kCodePerGroup = model::kClockOutCodesPerGroup;
 constexpr int kClockOutCachedBlocks = 4;
-constexpr std::array kOffInBlock0Models{model::kModel5765, model::kModel5217, model::kModel5306, model::kModel5467};
+constexpr std::array kOffInBlock0Models{model::kModel5765, model::kModel5217, model::kModel5306,
+                                        model::kModel5467};
 constexpr std::uint16_t kOffBlockOthers = 1;
 constexpr std::uint16_t kClockOff = 0;
 
@@ -40,10 +40,10 @@ constexpr int kSelections = 4;
 using SelectionCodes = std::array<std::uint16_t, kSelections>;
 constexpr SelectionCodes kCodes12B{1, 3, 5, 7};
 constexpr SelectionCodes kCodes5882Pattern{0, 2, 4, 6};  // the output follows a loaded pattern
-constexpr SelectionCodes kCodes5528{4, 7, 0, 2};          // written in block = selection
-constexpr std::uint16_t kSelect6bDirect = 1;              // selection 0 of the 6b form
-constexpr std::uint16_t kSelect6bPattern = 2;             // any other selection
-constexpr std::uint16_t kSelectDeviceOutput = 2;          // selection 3 of the 12A form, 5491
+constexpr SelectionCodes kCodes5528{4, 7, 0, 2};         // written in block = selection
+constexpr std::uint16_t kSelect6bDirect = 1;             // selection 0 of the 6b form
+constexpr std::uint16_t kSelect6bPattern = 2;            // any other selection
+constexpr std::uint16_t kSelectDeviceOutput = 2;         // selection 3 of the 12A form, 5491
 constexpr std::uint16_t kSelectRateOverEight = 1;
 constexpr int kSelectionOffset5917 = 4;
 
@@ -142,8 +142,8 @@ std::int32_t board::Vantor_API::ClockOut(int group, int divider) {
                                                static_cast<std::uint32_t>(kCodePerGroup * group));
   for (std::uint32_t block = 0; block < kClockOutCachedBlocks; ++block) io.Cache(block, code);
   if (divider < 1) {
-    io.Write(model::InList(kOffInBlock0Models, boardModel) ? 0 : kOffBlockOthers, registers::RegClockOutSelect,
-             kClockOff);
+    io.Write(model::InList(kOffInBlock0Models, boardModel) ? 0 : kOffBlockOthers,
+             registers::RegClockOutSelect, kClockOff);
   } else {
     io.Write(static_cast<std::uint16_t>(group), registers::RegClockOutRate,
              divider == 1 ? registers::kClockOutRateOver8 : registers::kClockOutRateOver16);
@@ -154,7 +154,8 @@ std::int32_t board::Vantor_API::ClockOut(int group, int divider) {
 std::int32_t board::Vantor_API::ClockOut6b(int /*first: no effect*/, int selection) {
   Accesses io(*this);
   io.Cache(0, selection);
-  lastStatus = io.Write(0, registers::RegClockOutSelect, selection == 0 ? kSelect6bDirect : kSelect6bPattern);
+  lastStatus = io.Write(0, registers::RegClockOutSelect,
+                        selection == 0 ? kSelect6bDirect : kSelect6bPattern);
   if (const auto pattern = PatternOf(kPatterns6b, selection))
     SetTxUserPattern12B(kPatternChannel6b, pattern->firstWord, pattern->secondWord);
   return lastStatus;
@@ -191,7 +192,9 @@ std::int32_t board::Vantor_API::ClockOut12A(int selection, int a, int b) {
     const std::uint16_t k = boardRevision == 1 ? kDeviceBlockRevision1 : 0;
     io.Write(k, registers::RegClockOutSelect, kSelectDeviceOutput);
     io.Write(k, registers::RegDeviceAddress, registers::DevClockOutControl);
-    io.Read(k, registers::RegDeviceData);  // the device wants the register read first; the value is unused
+    io.Read(
+        k,
+        registers::RegDeviceData);  // the device wants the register read first; the value is unused
     io.Write(k, registers::RegDeviceData, registers::kControlSelection3);
   }
   return io.OneUnlessGone();
@@ -205,15 +208,16 @@ std::int32_t board::Vantor_API::ClockOut5491(int selection, int settingBlock, in
   io.Write(static_cast<std::uint16_t>(a), registers::RegClockOutSettingA, 0);
   io.Write(static_cast<std::uint16_t>(settingBlock), registers::RegClockOutSettingB, LowWord(b));
   if (selection == 0) return io.Write(0, registers::RegClockOutSelect, kSelectDeviceOutput);
-  if (selection == 1) return io.Write(kSelect5491Block1, registers::RegClockOutSelect, kSelectDeviceOutput);
+  if (selection == 1)
+    return io.Write(kSelect5491Block1, registers::RegClockOutSelect, kSelectDeviceOutput);
   return io.OneUnlessGone();
 }
 
 std::int32_t board::Vantor_API::ClockOut5917(int selection) {
   Accesses io(*this);
-  return io.Write(0, registers::RegClockOutSelect,
-                  static_cast<std::uint16_t>(static_cast<std::uint32_t>(selection) +
-                                             kSelectionOffset5917));
+  return io.Write(
+      0, registers::RegClockOutSelect,
+      static_cast<std::uint16_t>(static_cast<std::uint32_t>(selection) + kSelectionOffset5917));
 }
 
 std::int32_t board::Vantor_API::ClockOut5528(int selection, int modeBlock, int mode) {
@@ -232,7 +236,8 @@ std::int32_t board::Vantor_API::ClockOutVRQrevB(int sourceBlock, int outBlock, i
   Accesses io(*this);
   io.Cache(0, PackedCodeVrq(code, outBlock, sourceBlock));
   io.Write(static_cast<std::uint16_t>(sourceBlock), registers::RegClockSourceSelect, 0);
-  return io.Write(static_cast<std::uint16_t>(outBlock), registers::RegClockOutSelect, LowWord(code));
+  return io.Write(static_cast<std::uint16_t>(outBlock), registers::RegClockOutSelect,
+                  LowWord(code));
 }
 
 std::int32_t board::Vantor_API::TXClockOut_RateOverEight() {

@@ -22,7 +22,6 @@ using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-
 using transport::kRead;
 using transport::kWrite;
 
@@ -93,7 +92,8 @@ DeviceAccess AccessDevice(Vantor_API& b, std::uint8_t write, int block, std::uin
                           std::uint16_t* value) {
   const auto on = static_cast<std::uint16_t>(block);
   b.auxWord = address;
-  const bool addressed = b.AccessBoardRegister(kWrite, on, registers::RegDeviceAddress, &b.auxWord) != 0;
+  const bool addressed =
+      b.AccessBoardRegister(kWrite, on, registers::RegDeviceAddress, &b.auxWord) != 0;
   const bool moved = b.AccessBoardRegister(write, on, registers::RegDeviceData, value) != 0;
   return {addressed, moved};
 }
@@ -207,7 +207,8 @@ std::uint8_t board::Vantor_API::SetPAM4UserDefinedPattern(int channel, std::stri
   const TextFormat& f = FormatOf(format);
   const std::uint64_t bits = static_cast<std::uint64_t>(text.size()) * f.bitsPerCharacter;
   if (bits < static_cast<std::uint64_t>(registers::kPatternRowBits)) return 0;
-  const std::uint64_t rows = (bits + registers::kPatternRowBits - 1) / registers::kPatternRowBits + 1;
+  const std::uint64_t rows =
+      (bits + registers::kPatternRowBits - 1) / registers::kPatternRowBits + 1;
   if (rows >= static_cast<std::uint64_t>(kRowsLimit)) return 0;
 
   // The pattern repeats to fill the last rows.
@@ -227,20 +228,29 @@ std::uint8_t board::Vantor_API::SetPAM4UserDefinedPattern(int channel, std::stri
     }
 
   PatternDevice device(*this, port);
-  device.Change(registers::kDevicePageShifted, registers::DevPatternSetup, registers::kPatternSetupLoadBit, 0);
-  device.Change(registers::kPatternPageControl, registers::LaneAddress(registers::kLaneControl, lane), registers::kPatternControlRunBit, 0);
+  device.Change(registers::kDevicePageShifted, registers::DevPatternSetup,
+                registers::kPatternSetupLoadBit, 0);
+  device.Change(registers::kPatternPageControl,
+                registers::LaneAddress(registers::kLaneControl, lane),
+                registers::kPatternControlRunBit, 0);
   for (int r = static_cast<int>(rows) - 1; r >= 0; --r) {
-    device.Write(registers::kPatternPageRows, registers::LaneAddress(registers::kLaneRow, lane), static_cast<std::uint16_t>(r));
+    device.Write(registers::kPatternPageRows, registers::LaneAddress(registers::kLaneRow, lane),
+                 static_cast<std::uint16_t>(r));
     for (int k = 0; k < registers::kPatternRowWords; ++k)
-      device.Write(registers::kPatternPageRows, registers::LaneAddress(static_cast<registers::LaneRegister>(registers::kLaneWord0 + k), lane),
+      device.Write(registers::kPatternPageRows,
+                   registers::LaneAddress(
+                       static_cast<registers::LaneRegister>(registers::kLaneWord0 + k), lane),
                    words[static_cast<std::size_t>(r)][k]);
     for (std::uint16_t strobe : registers::kPatternStrobeSequence)
-      device.Write(registers::kPatternPageRows, registers::LaneAddress(registers::kLaneStrobe, lane), strobe);
+      device.Write(registers::kPatternPageRows,
+                   registers::LaneAddress(registers::kLaneStrobe, lane), strobe);
   }
   // Length in PAM4 symbols of the text as given.
   device.Write(registers::kPatternPageControl, registers::LaneAddress(registers::kLaneLength, lane),
                static_cast<std::uint16_t>(bits / kPam4SymbolBits));
-  device.Change(registers::kPatternPageControl, registers::LaneAddress(registers::kLaneControl, lane), 0, registers::kPatternControlRunBit);
+  device.Change(registers::kPatternPageControl,
+                registers::LaneAddress(registers::kLaneControl, lane), 0,
+                registers::kPatternControlRunBit);
   // A pattern is loaded only when the board took every access of the load: a half-loaded
   // memory, or a run bit that was not set, is no pattern.
   return device.complete() ? 1 : 0;

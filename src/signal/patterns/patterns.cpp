@@ -21,7 +21,6 @@ using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-
 using transport::kRead;
 using transport::kWrite;
 constexpr std::uint64_t kLow8 = 0xFF;
@@ -38,15 +37,16 @@ constexpr int kPattern5846Substitute = 7;
 // Generator polarity: these models take the invert flag as given; every other model's
 // generator is wired inverted, so the flag is flipped.
 constexpr std::array kPolarityAsGivenModels{
-    model::kModel5882, model::kModel5412, model::kModel5378, model::kModel5283, model::kModel5573, model::kModel5731, model::kModel5491,
-    model::kModel5306, model::kModel5467, model::kModel5953, model::kModel5917, model::kModel5528, model::kModel5654,
+    model::kModel5882, model::kModel5412, model::kModel5378, model::kModel5283, model::kModel5573,
+    model::kModel5731, model::kModel5491, model::kModel5306, model::kModel5467, model::kModel5953,
+    model::kModel5917, model::kModel5528, model::kModel5654,
 };
 
 // 40-bit user pattern polarity: when the pattern is complemented before it is written.
 enum class UserComplement {
-  kWhenInvertSet,              // the port's invert flag is 1 (every model not listed)
-  kWhenInvertClear,            // the port's invert flag is 0
-  kWhenInvertClearOnPorts0And1 // ports 0 and 1 with the invert flag 0; ports 2 and 3 never
+  kWhenInvertSet,               // the port's invert flag is 1 (every model not listed)
+  kWhenInvertClear,             // the port's invert flag is 0
+  kWhenInvertClearOnPorts0And1  // ports 0 and 1 with the invert flag 0; ports 2 and 3 never
 };
 struct UserPolarityRule {
   int model;
@@ -62,7 +62,8 @@ constexpr std::array<UserPolarityRule, 4> kUserPolarityRules{{
 
 // Models whose user-pattern registers always take bits 0-15, 16-31 and 32-39. The others
 // repeat bits 0-15 in all three below this line rate.
-constexpr std::array kFullWidthUserPatternModels{model::kModel5765, model::kModel5797, model::kModel5823};
+constexpr std::array kFullWidthUserPatternModels{model::kModel5765, model::kModel5797,
+                                                 model::kModel5823};
 constexpr double kFullWidthUserPatternRateGbps = 20.0;
 
 // The 80-bit form: each word gives its low 40 bits in four 10-bit pieces, highest first.
@@ -92,7 +93,8 @@ bool ComplementsUserPattern(const Vantor_API& b, int port) {
   switch (when) {
     case UserComplement::kWhenInvertSet: return invert == 1;
     case UserComplement::kWhenInvertClear: return invert == 0;
-    case UserComplement::kWhenInvertClearOnPorts0And1: return (port == 0 || port == 1) && invert == 0;
+    case UserComplement::kWhenInvertClearOnPorts0And1:
+      return (port == 0 || port == 1) && invert == 0;
   }
   return false;
 }
@@ -114,7 +116,8 @@ double CachedLow16(int value) { return LowWord(value); }
 std::int32_t board::Vantor_API::SetPRBSPattern(int channel, int pattern, int optionA, int invert,
                                                int optionB) {
   if (!IsHostChannel(channel)) return 0;
-  if (boardModel == model::kModel5846 && pattern == kPattern5846Missing) pattern = kPattern5846Substitute;
+  if (boardModel == model::kModel5846 && pattern == kPattern5846Missing)
+    pattern = kPattern5846Substitute;
   const ChannelRoute route = Route(*this, Operation::kSetPRBSPattern, channel);
   if (!route.Valid()) return 0;
   const int port = route.block;
@@ -218,7 +221,8 @@ std::int32_t board::Vantor_API::SetTxUserPattern12B(int channel, std::uint64_t f
   const int port = route.block;
   const auto cacheBlock = static_cast<std::uint32_t>(route.cacheBlock);
   WriteStatusToEEProm(cacheBlock, model::kStatusUserPattern, static_cast<double>(secondWord));
-  WriteStatusToEEProm(cacheBlock, model::kStatusUserPattern12BFirst, static_cast<double>(firstWord));
+  WriteStatusToEEProm(cacheBlock, model::kStatusUserPattern12BFirst,
+                      static_cast<double>(firstWord));
   const auto writePieces = [&](std::uint16_t address, std::uint64_t word) {
     word &= kLow40;
     for (int piece = kPieces12B - 1; piece >= 0; --piece)

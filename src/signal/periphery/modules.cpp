@@ -24,7 +24,6 @@ using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-
 constexpr double kSupply18Volts = 1.8;
 constexpr double kSupply50Volts = 5.0;
 
@@ -38,7 +37,8 @@ T ValueRead(bool ok, T value) {
 
 // The SFP register set of the connected model.
 const registers::SfpRegisters& SfpRegistersOf(const Vantor_API& b) {
-  return b.boardModel == model::kModel5984 ? registers::kSfpRegisters5984 : registers::kSfpRegistersPerPort;
+  return b.boardModel == model::kModel5984 ? registers::kSfpRegisters5984
+                                           : registers::kSfpRegistersPerPort;
 }
 
 }  // namespace
@@ -64,7 +64,8 @@ bool board::Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t addre
   regWord = address;
   const bool addressed =
       hwLayer.AccessRegister(transport::kWrite, cage, registers::RegQsfpI2cAddress, &regWord);
-  const bool loaded = hwLayer.AccessRegister(transport::kRead, cage, registers::RegQsfpI2cData, &valueWord);
+  const bool loaded =
+      hwLayer.AccessRegister(transport::kRead, cage, registers::RegQsfpI2cData, &valueWord);
   transferOk = addressed && loaded;
   *value = ValueRead(transferOk != 0, valueWord);
   return transferOk != 0;
@@ -73,7 +74,8 @@ bool board::Vantor_API::QSFP_GetRegister(std::uint16_t cage, std::uint16_t addre
 bool board::Vantor_API::ReadQsfp3V3Current(std::uint16_t cage, double* value) {
   if (!IsHostChannel(cage)) return false;
   regWord = 0;
-  transferOk = hwLayer.AccessRegister(transport::kRead, cage, registers::RegQsfp3v3Current, &regWord);
+  transferOk =
+      hwLayer.AccessRegister(transport::kRead, cage, registers::RegQsfp3v3Current, &regWord);
   *value = ValueRead(transferOk != 0, regWord / registers::kMonitorScale);
   return transferOk != 0;
 }
@@ -241,7 +243,8 @@ bool board::Vantor_API::SFP_Read_SlaveAddress(std::uint32_t* value, std::uint16_
 }
 
 bool board::Vantor_API::SFP_Set_SlaveAddress(std::uint16_t value, std::uint16_t port) {
-  return IsHostChannel(port) && WriteSfp(*this, port, &registers::SfpRegisters::slaveAddress, value);
+  return IsHostChannel(port) &&
+         WriteSfp(*this, port, &registers::SfpRegisters::slaveAddress, value);
 }
 
 bool board::Vantor_API::SFP_Set_Register(std::uint16_t port, std::uint16_t address,
@@ -345,7 +348,8 @@ bool board::Vantor_API::SFP_Get_Current_sens(double* value, std::uint16_t port) 
 
 bool board::Vantor_API::XFP_SetRegister(std::uint16_t address, std::uint16_t value) {
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, registers::RegXfpI2cAddress, &regWord);
+  const bool addressed =
+      hwLayer.AccessRegister(transport::kWrite, 0, registers::RegXfpI2cAddress, &regWord);
   const bool stored = WriteBoardRegister(*this, 0, registers::RegXfpI2cData, value);
   transferOk = addressed && stored;
   return transferOk != 0;
@@ -353,8 +357,10 @@ bool board::Vantor_API::XFP_SetRegister(std::uint16_t address, std::uint16_t val
 
 bool board::Vantor_API::XFP_GetRegister(std::uint16_t address, std::uint16_t* value) {
   regWord = address;
-  const bool addressed = hwLayer.AccessRegister(transport::kWrite, 0, registers::RegXfpI2cAddress, &regWord);
-  const bool loaded = hwLayer.AccessRegister(transport::kRead, 0, registers::RegXfpI2cData, &valueWord);
+  const bool addressed =
+      hwLayer.AccessRegister(transport::kWrite, 0, registers::RegXfpI2cAddress, &regWord);
+  const bool loaded =
+      hwLayer.AccessRegister(transport::kRead, 0, registers::RegXfpI2cData, &valueWord);
   transferOk = addressed && loaded;
   *value = ValueRead(transferOk != 0, valueWord);
   return transferOk != 0;

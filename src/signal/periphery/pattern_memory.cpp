@@ -16,7 +16,6 @@ using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-
 constexpr int kPieceBits = 16;
 constexpr std::uint64_t kPieceMask = 0xFFFF;
 
@@ -29,15 +28,15 @@ std::uint8_t Direction(int write) { return write != 0 ? transport::kWrite : tran
 
 std::int32_t board::Vantor_API::FPGA_Write_PatternLength(int block, std::uint16_t length) {
   if (!IsHostChannel(block)) return 0;
-  return AccessBoardRegister(transport::kWrite, static_cast<std::uint16_t>(block), registers::RegPatternLength,
-                             &length);
+  return AccessBoardRegister(transport::kWrite, static_cast<std::uint16_t>(block),
+                             registers::RegPatternLength, &length);
 }
 
 std::int32_t board::Vantor_API::FPGA_Read_PatternLength(int block, std::uint16_t* length) {
   if (!IsHostChannel(block)) return 0;
   *length = 0;
-  return AccessBoardRegister(transport::kRead, static_cast<std::uint16_t>(block), registers::RegPatternLength,
-                             length);
+  return AccessBoardRegister(transport::kRead, static_cast<std::uint16_t>(block),
+                             registers::RegPatternLength, length);
 }
 
 std::int32_t board::Vantor_API::FPGA_Pattern_Data(int block, int write, std::uint64_t* data) {
@@ -49,9 +48,9 @@ std::int32_t board::Vantor_API::FPGA_Pattern_Data(int block, int write, std::uin
   // The word is written and read in four pieces: either needs every piece.
   bool all = true;
   for (int k = 0; k < registers::kPatternDataRegisters; ++k) {
-    const bool ok =
-        AccessBoardRegister(direction, static_cast<std::uint16_t>(block),
-                            static_cast<std::uint16_t>(registers::RegPatternData0 + k), &pieces[k]) != 0;
+    const bool ok = AccessBoardRegister(direction, static_cast<std::uint16_t>(block),
+                                        static_cast<std::uint16_t>(registers::RegPatternData0 + k),
+                                        &pieces[k]) != 0;
     all = all && ok;
   }
   std::uint64_t word = 0;

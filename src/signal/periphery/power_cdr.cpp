@@ -24,7 +24,6 @@ using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-
 constexpr double kMinSupplyVolts = 3.1;
 constexpr double kMaxSupplyVolts = 3.6;
 constexpr double kSetpointStepsPerVolt = 100.0;  // the setpoint counts 10 mV steps
@@ -33,7 +32,8 @@ constexpr double kSetpointStepsPerVolt = 100.0;  // the setpoint counts 10 mV st
 }  // namespace signal
 
 bool board::Vantor_API::Power_SetSource(std::uint8_t source) {
-  const int supplies = std::clamp(channelCount, 0, model::kMaxChannels) / registers::kChannelsPerSupply;
+  const int supplies =
+      std::clamp(channelCount, 0, model::kMaxChannels) / registers::kChannelsPerSupply;
   // A board without supplies has nothing to switch: that is success on a board that is
   // connected, not on one never connected or gone.
   if (supplies == 0) {
@@ -56,7 +56,8 @@ bool board::Vantor_API::Power_SetVoltage(std::uint16_t channel, double volts) {
   if (volts >= kMinSupplyVolts && volts <= kMaxSupplyVolts) {
     regWord =
         static_cast<std::uint16_t>(calibration::TruncateToCode(volts * kSetpointStepsPerVolt));
-    transferOk = hwLayer.AccessRegister(transport::kWrite, channel, registers::RegPowerVoltage, &regWord);
+    transferOk =
+        hwLayer.AccessRegister(transport::kWrite, channel, registers::RegPowerVoltage, &regWord);
   }
   return transferOk != 0;
 }
@@ -64,7 +65,8 @@ bool board::Vantor_API::Power_SetVoltage(std::uint16_t channel, double volts) {
 bool board::Vantor_API::Power_ReadCurrent(std::uint32_t channel, double* current) {
   if (!IsHostChannel(channel)) return false;
   const auto block = static_cast<std::uint16_t>(channel);
-  transferOk = AccessBoardRegister(transport::kRead, block, registers::RegPowerCurrent, &valueWord) != 0;
+  transferOk =
+      AccessBoardRegister(transport::kRead, block, registers::RegPowerCurrent, &valueWord) != 0;
   *current = transferOk != 0 ? valueWord / registers::kMonitorScale : 0.0;
   return transferOk != 0;
 }
@@ -88,30 +90,36 @@ bool board::Vantor_API::Power_SetNoiseFrequency_Amplitude(double frequency,
   const auto f = static_cast<std::uint32_t>(calibration::TruncateToCode(frequency));
   wordLow = LowWord(f);
   wordMid = HighWord(f);
-  const bool high = hwLayer.AccessRegister(transport::kWrite, 0, registers::RegNoiseFrequencyHigh, &wordMid);
-  const bool low = hwLayer.AccessRegister(transport::kWrite, 0, registers::RegNoiseFrequencyLow, &wordLow);
+  const bool high =
+      hwLayer.AccessRegister(transport::kWrite, 0, registers::RegNoiseFrequencyHigh, &wordMid);
+  const bool low =
+      hwLayer.AccessRegister(transport::kWrite, 0, registers::RegNoiseFrequencyLow, &wordLow);
   valueWord = amplitude;
-  const bool level = AccessBoardRegister(transport::kWrite, 0, registers::RegNoiseAmplitude, &valueWord) != 0;
+  const bool level =
+      AccessBoardRegister(transport::kWrite, 0, registers::RegNoiseAmplitude, &valueWord) != 0;
   transferOk = high && low && level;
   return transferOk != 0;
 }
 
 bool board::Vantor_API::Power_EnableNoiseFilteringCapacitor(std::uint8_t on) {
   regWord = on == 1 ? 0 : 1;  // the switch is inverted: 0 puts the capacitor in
-  transferOk = AccessBoardRegister(transport::kWrite, 0, registers::RegNoiseFilterCap, &regWord) != 0;
+  transferOk =
+      AccessBoardRegister(transport::kWrite, 0, registers::RegNoiseFilterCap, &regWord) != 0;
   return transferOk != 0;
 }
 
 bool board::Vantor_API::Power_SetEnabled(std::uint16_t channel, std::uint8_t enable) {
   if (!IsHostChannel(channel)) return false;
   regWord = enable != 0 ? 0 : 1;  // the switch is inverted: 0 turns the supply on
-  transferOk = AccessBoardRegister(transport::kWrite, channel, registers::RegPowerEnable, &regWord) != 0;
+  transferOk =
+      AccessBoardRegister(transport::kWrite, channel, registers::RegPowerEnable, &regWord) != 0;
   return transferOk != 0;
 }
 
 bool board::Vantor_API::Power_GetEnabled(std::uint16_t channel, std::uint8_t* enabled) {
   if (!IsHostChannel(channel)) return false;
-  transferOk = AccessBoardRegister(transport::kRead, channel, registers::RegPowerEnabled, &regWord) != 0;
+  transferOk =
+      AccessBoardRegister(transport::kRead, channel, registers::RegPowerEnabled, &regWord) != 0;
   // The state pin reads 0 when on: a read that failed must not look like a supply that is on.
   *enabled = transferOk != 0 && regWord == 0 ? 1 : 0;
   return transferOk != 0;
@@ -135,7 +143,8 @@ bool board::Vantor_API::CDR_GetLBW(std::uint32_t group, std::uint16_t* bandwidth
   if (group >= registers::kCdrGroups) return false;
   // Lane 0 speaks for the group.
   const auto block = static_cast<std::uint16_t>(registers::kCdrLanes * group);
-  if (hwLayer.AccessRegister(transport::kRead, block, registers::RegCdrBandwidth, bandwidth)) return true;
+  if (hwLayer.AccessRegister(transport::kRead, block, registers::RegCdrBandwidth, bandwidth))
+    return true;
   *bandwidth = 0;
   return false;
 }

@@ -17,7 +17,6 @@ using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-
 // Adaptation modes of DevTuningMode.
 constexpr std::uint16_t kTuningHalt = 0;
 constexpr std::uint16_t kTuningCoarse = 1;
@@ -46,7 +45,8 @@ bool WriteRetimer(Vantor_API& b, int block, std::uint16_t reg, std::uint16_t wor
   b.regWord = reg;
   b.AccessBoardRegister(transport::kWrite, port, registers::RegDeviceAddress, &b.regWord);
   b.valueWord = word;
-  return b.AccessBoardRegister(transport::kWrite, port, registers::RegDeviceData, &b.valueWord) != 0;
+  return b.AccessBoardRegister(transport::kWrite, port, registers::RegDeviceData, &b.valueWord) !=
+         0;
 }
 
 std::int32_t SetTuningMode(Vantor_API& b, int block, std::uint16_t mode) {
@@ -66,7 +66,8 @@ void board::Vantor_API::SetAvagoRxConnectionStatus(int channel, std::uint8_t con
 std::int32_t board::Vantor_API::SetAvagoCTLEvalue(int block, double ctleValue) {
   if (!IsHostChannel(block)) return 0;
   bool last = false;
-  for (std::uint16_t word : kCtlePreamble) last = WriteRetimer(*this, block, registers::DevCtleCommand, word);
+  for (std::uint16_t word : kCtlePreamble)
+    last = WriteRetimer(*this, block, registers::DevCtleCommand, word);
   for (const auto& range : kCtleRanges) {
     if (ctleValue >= range.lowest && ctleValue <= range.highest) {
       for (std::uint16_t word : range.words)

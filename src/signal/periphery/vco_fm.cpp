@@ -37,8 +37,8 @@ constexpr std::uint16_t kClockSourceInternal = 0;
 constexpr std::uint16_t kClockAuxControlVco = 8;
 constexpr std::uint16_t kRateCodeVco = 1;
 constexpr std::uint16_t kHighRateModeBit = 64;
-constexpr double kVcoClockSource = 2.0;     // cached clock source of the VCO set-up
-constexpr int kVcoChannels = 8;             // the FM variant's eight channels
+constexpr double kVcoClockSource = 2.0;  // cached clock source of the VCO set-up
+constexpr int kVcoChannels = 8;          // the FM variant's eight channels
 constexpr std::int32_t kLowestFmCode = 0;
 constexpr std::int32_t kHighestFmCode = 4095;
 constexpr double kHeaderAbove = 0.0;  // accepted headers: 0 < h < 10
@@ -118,8 +118,8 @@ std::int32_t board::Vantor_API::SetVCOFrequency(double frequency) {
       WriteStatusToEEProm(block, model::kStatusClockSource, kVcoClockSource);
     }
     for (int c = 0; c < kVcoChannels; ++c) {
-      timeStep[c] =
-          platform::kPicosecondsPerUnitIntervalGbps / (platform::kPhaseStepsPerUnitInterval * channelLineRate[c]);
+      timeStep[c] = platform::kPicosecondsPerUnitIntervalGbps /
+                    (platform::kPhaseStepsPerUnitInterval * channelLineRate[c]);
       refClockSelect[c] = static_cast<std::int32_t>(kVcoClockSource);
     }
     return ok ? 1 : 0;
@@ -157,7 +157,8 @@ std::uint8_t board::Vantor_API::SetVCOFrequencyIn(double value) {
 }
 
 std::int32_t board::Vantor_API::Enable_DisableFM(int enable) {
-  const std::uint16_t address = IsFmVariant(*this) ? registers::RegFmEnableAlt : registers::RegFmEnable;
+  const std::uint16_t address =
+      IsFmVariant(*this) ? registers::RegFmEnableAlt : registers::RegFmEnable;
   return Write(*this, address, &regWord, static_cast<std::uint16_t>(enable)) ? 1 : 0;
 }
 
@@ -181,7 +182,8 @@ std::int32_t board::Vantor_API::SetFMAmplitude(int amplitude) {
     const std::uint32_t band = FmBand(scaled / kFmWordPerUnit);
     const std::int32_t code =
         std::clamp(calibration.FMAmplitudeCode(band, amplitude), kLowestFmCode, kHighestFmCode);
-    return Write(*this, registers::RegFmAmplitude, &regWord, static_cast<std::uint16_t>(code)) ? 1 : 0;
+    return Write(*this, registers::RegFmAmplitude, &regWord, static_cast<std::uint16_t>(code)) ? 1
+                                                                                               : 0;
   }
   Write(*this, registers::RegFmAmplitude, &regWord, static_cast<std::uint16_t>(amplitude));
   WriteStatusToEEProm(0, model::kStatusFmAmplitude, amplitude);
@@ -220,8 +222,10 @@ std::int32_t board::Vantor_API::EnableFMFrequencyCalibration(double* limits) {
     } else {
       complete = false;
     }
-    limits[model::FmCalArea::kLimitsPerRow * row] = coefficients[model::FmCalArea::kLowerLimitColumn];
-    limits[model::FmCalArea::kLimitsPerRow * row + 1] = coefficients[model::FmCalArea::kUpperLimitColumn];
+    limits[model::FmCalArea::kLimitsPerRow * row] =
+        coefficients[model::FmCalArea::kLowerLimitColumn];
+    limits[model::FmCalArea::kLimitsPerRow * row + 1] =
+        coefficients[model::FmCalArea::kUpperLimitColumn];
   }
   fmCalibrationValue = complete && header > kHeaderAbove && header < kHeaderBelow
                            ? TruncateToCode(header)

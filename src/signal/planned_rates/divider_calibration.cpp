@@ -22,8 +22,8 @@ using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-using model::AvagoRateCalArea;
 using calibration::TruncateToCode;
+using model::AvagoRateCalArea;
 using transport::kRead;
 using transport::kWrite;
 
@@ -79,7 +79,8 @@ std::uint8_t board::Vantor_API::ReadAvagoCalibrationSpecificRates(std::uint16_t 
   const auto offset = model::AvagoRateCalArea::RateOffset(rateGbps);
   if (!offset) return 0;  // no slot: nothing to read
   const bool longSerial = HasLongSerial(*this);
-  auxWord = static_cast<std::uint16_t>(model::AvagoRateCalArea::ReadBase(port, longSerial) + *offset);
+  auxWord =
+      static_cast<std::uint16_t>(model::AvagoRateCalArea::ReadBase(port, longSerial) + *offset);
   transferOk = 1;
   std::uint8_t bytes[model::AvagoRateCalArea::kSlotBytes];
   for (std::uint32_t k = 0; k < model::AvagoRateCalArea::kSlotBytes; ++k) {

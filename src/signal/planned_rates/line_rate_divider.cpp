@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 
-
 #include "board/board.h"
 #include "board/board_access.h"
 #include "board/settle.h"
@@ -26,9 +25,7 @@ using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-using signal::BandValue;
 using registers::kMaxCalibratedDivider;
-using signal::RateBand;
 using registers::RegClockSourceSelect;
 using registers::RegDividerCalResult;
 using registers::RegRateApply;
@@ -36,6 +33,8 @@ using registers::RegRateApplyHold;
 using registers::RegRateAux1;
 using registers::RegRateAux2;
 using registers::RegRateCode;
+using signal::BandValue;
+using signal::RateBand;
 using transport::kRead;
 using transport::kWrite;
 
@@ -49,9 +48,7 @@ constexpr double kPhaseStepsPerUi = 64.0;
 // --- Default dividers by rate band
 // Model 5984 (its revision6B decides the column).
 constexpr std::array<RateBand, 3> kBert6BDividersRevision1{{
-    {3.0, true, 0x10},
-    {5.0, true, 0x20},
-    {16.0, true, 0x40},  // none above 16 Gb/s
+    {3.0, true, 0x10}, {5.0, true, 0x20}, {16.0, true, 0x40},  // none above 16 Gb/s
 }};
 constexpr std::array<RateBand, 4> kBert6BDividers{{
     {3.0, true, 0x10},
@@ -75,7 +72,9 @@ std::span<const RateBand> Bert6BDividers(std::int32_t revision6B) {
 // Validity of a calibrated divider: the 6B and 12Brv2 rates take 1 to 165; the planned 6B rate
 // takes anything but 0 up to 165, so a negative value stored on model 5882 passes unchanged.
 bool UsableDivider(std::int32_t d) { return d >= 1 && d <= registers::kMaxCalibratedDivider; }
-bool UsablePlannedDivider(std::int32_t d) { return d != 0 && d <= registers::kMaxCalibratedDivider; }
+bool UsablePlannedDivider(std::int32_t d) {
+  return d != 0 && d <= registers::kMaxCalibratedDivider;
+}
 
 // The ports of model 5984 in programming order; ports 1 and 3 only where the board has them.
 constexpr std::array<std::uint16_t, 4> kBert6BPorts{0, 1, 2, 3};
@@ -92,7 +91,6 @@ constexpr int kBert12Brv2Ports = 4;
 // The rate-update handshake works on groups of four ports.
 constexpr int kPortsPerUpdateGroup = 4;
 constexpr int kUpdateGroups = 4;
-
 
 }  // namespace
 }  // namespace signal
@@ -162,11 +160,10 @@ std::int32_t ConfigureBert6BRate(Vantor_API& b, double rateGbps, std::int32_t so
   b.valueWord = 0;
   b.AccessBoardRegister(kWrite, sourceBlock, registers::RegClockSourceSelect, &b.valueWord);
 
-  const int programmed =
-      planned == nullptr
-          ? b.LoadClkFileCounted(b.clockFolder, rateGbps)
-          : b.WriteClkFile(b.clockFolder, rateGbps, planned->finA, planned->foutA, planned->finB,
-                           planned->foutB);
+  const int programmed = planned == nullptr
+                             ? b.LoadClkFileCounted(b.clockFolder, rateGbps)
+                             : b.WriteClkFile(b.clockFolder, rateGbps, planned->finA,
+                                              planned->foutA, planned->finB, planned->foutB);
   if (programmed == 0) return 0;
   std::fill_n(b.channelLineRate, kBert6BChannels, rateGbps);
   SettleBoard(b, kSettlePauseMs);
@@ -247,8 +244,7 @@ int board::Vantor_API::LineRateConfigurationBert12Brv2(std::int32_t group, doubl
   valueWord = 0;
   AccessBoardRegister(kWrite, static_cast<std::uint16_t>(source), registers::RegClockSourceSelect,
                       &valueWord);
-  if (LoadClkFileDualRateOnBlock(clockFolder, static_cast<std::uint16_t>(group), rateA, rateB) ==
-      0)
+  if (LoadClkFileDualRateOnBlock(clockFolder, static_cast<std::uint16_t>(group), rateA, rateB) == 0)
     return 0;
   const std::array<std::uint16_t, kPortsPerGroup> ports{
       static_cast<std::uint16_t>(kPortsPerGroup * group),

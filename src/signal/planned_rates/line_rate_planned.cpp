@@ -64,8 +64,7 @@ int board::Vantor_API::LineRateConfigurationPPM(double rateGbps, std::int64_t of
   if (clockSynth.registerAddresses.empty()) return 0;
 
   // Streamed without a pause: the rate registers follow at once.
-  StreamSynthRegisters(kPlannedSynthBlock, clockSynth.registerAddresses,
-                       clockSynth.registerValues);
+  StreamSynthRegisters(kPlannedSynthBlock, clockSynth.registerAddresses, clockSynth.registerValues);
   // A stream that did not reach the board whole (never connected, closed or gone part-way: a
   // failed exchange leaves the connection broken) programmed no rate; the channels keep theirs.
   if (hwLayer.Link() != transport::HwLayer::LinkState::kOpen) {

@@ -33,10 +33,16 @@ std::string Call(const std::string& name, Args... args) {
   std::ostringstream out;
   out << name << "(";
   const char* separator = "";
-  ((out << separator << [](auto a) {
-     if constexpr (std::is_floating_point_v<decltype(a)>) return Text(a);
-     else return std::to_string(a);
-   }(args), separator = ", "), ...);
+  ((
+       out << separator <<
+           [](auto a) {
+             if constexpr (std::is_floating_point_v<decltype(a)>)
+               return Text(a);
+             else
+               return std::to_string(a);
+           }(args),
+       separator = ", "),
+   ...);
   out << ")";
   return out.str();
 }
@@ -46,7 +52,7 @@ inline std::string Read(int block, int index) { return Call("Monitor", block, in
 class RecordingBoard : public board::Vantor_API {
  public:
   std::map<std::pair<int, int>, double> cache;  // (block, index) -> value
-  double unsetValue = 0.0;                        // what a slot not in the map reads
+  double unsetValue = 0.0;                      // what a slot not in the map reads
   int monitorResult = 1;
   int setterResult = 1;
   std::map<std::string, std::function<void()>> actions;  // by setter name, after recording

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "signal/line_rate/line_rate_fixture.h"
 #include "registers/patterns.h"
+#include "signal/line_rate/line_rate_fixture.h"
 #include "support/board_registers.h"
 
 namespace vantor::replaytest {
@@ -50,8 +50,8 @@ struct ChannelSettings {
   std::uint64_t userFirst, userSecond;  // userFirst: the 40-bit pattern or the first word
   double levelMv;
   int dfe;
-  int pre, post;                         // emphasis models
-  double skewPs, pmMhz, sj, rj, am;      // the others
+  int pre, post;                     // emphasis models
+  double skewPs, pmMhz, sj, rj, am;  // the others
 };
 
 struct RoundTripCase {
@@ -65,8 +65,20 @@ struct RoundTripCase {
 };
 
 ChannelSettings Settings(int c, int pattern) {
-  return {pattern, 1 + c % 2, c % 2, 2, 0x12'3456'789Aull + c, 0x0A'BCDE'F012ull + c,
-          300.0 + 25 * c, 3 + c, 10 + c, 20 + c, 5.0 + c, 10.0 + c, 40.0 + c, 30.0 + c,
+  return {pattern,
+          1 + c % 2,
+          c % 2,
+          2,
+          0x12'3456'789Aull + c,
+          0x0A'BCDE'F012ull + c,
+          300.0 + 25 * c,
+          3 + c,
+          10 + c,
+          20 + c,
+          5.0 + c,
+          10.0 + c,
+          40.0 + c,
+          30.0 + c,
           20.0 + c};
 }
 
@@ -133,7 +145,8 @@ TEST_P(ReplayRoundTrip, RegistersAfterThePowerCycleMatchThoseBefore) {
 
   ASSERT_EQ(APILineRateConfiguration(kBoard, c.rate, c.clockSource), 1);
   ASSERT_EQ(APIClockOut(kBoard, c.clockGroup, c.clockDivider), 1);
-  for (int ch = 0; ch < static_cast<int>(c.channels.size()); ++ch) SetChannel(c, ch, c.channels[ch]);
+  for (int ch = 0; ch < static_cast<int>(c.channels.size()); ++ch)
+    SetChannel(c, ch, c.channels[ch]);
   const Registers replayed = Snapshot(Sim());
   const bool oneGroup = c.channels.size() == 1;
   if (oneGroup) SetChannel(c, 1, Settings(1, 3));

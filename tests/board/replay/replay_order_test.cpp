@@ -40,12 +40,14 @@ class ReplayOrderTest : public ::testing::Test {
 // pattern code 5.0 where the group replays the two-word user pattern).
 Log StressGroup(int g, bool userPattern12B) {
   const int pattern = userPattern12B ? 5 : Truncated(g, model::kStatusPatternCode);
-  Log log = {Read(g, model::kStatusPatternCode),   Read(g, model::kStatusPatternOptionA),
+  Log log = {Read(g, model::kStatusPatternCode), Read(g, model::kStatusPatternOptionA),
              Read(g, model::kStatusPatternInvert), Read(g, model::kStatusPatternOptionB),
              Call("SetPRBSPattern", g, pattern, Truncated(g, model::kStatusPatternOptionA),
-                  Truncated(g, model::kStatusPatternInvert), Truncated(g, model::kStatusPatternOptionB))};
+                  Truncated(g, model::kStatusPatternInvert),
+                  Truncated(g, model::kStatusPatternOptionB))};
   if (userPattern12B) {
-    const Log user = {Read(g, model::kStatusUserPattern12BFirst), Read(g, model::kStatusUserPattern),
+    const Log user = {Read(g, model::kStatusUserPattern12BFirst),
+                      Read(g, model::kStatusUserPattern),
                       Call("SetTxUserPattern12B", g,
                            std::uint64_t(Truncated(g, model::kStatusUserPattern12BFirst)),
                            std::uint64_t(Truncated(g, model::kStatusUserPattern)))};

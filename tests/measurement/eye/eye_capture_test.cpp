@@ -34,7 +34,8 @@ TEST_F(EyeCaptureTest, NrzEyeIsTheModelsGridWithColumnsRunningAgainstX) {
 
   // The fast-eye probe first, then 256 row chunks of block 0.
   const auto probe = AccessesTo(sim->board(), regs::RegFastEye);
-  EXPECT_EQ(probe, (std::vector<RegisterAccess>{Wrote(0, regs::RegFastEye, 0), Read(0, regs::RegFastEye)}));
+  EXPECT_EQ(probe, (std::vector<RegisterAccess>{Wrote(0, regs::RegFastEye, 0),
+                                                Read(0, regs::RegFastEye)}));
   const auto chunks = Chunks();
   ASSERT_EQ(chunks.size(), static_cast<std::size_t>(kNrzEyeRowChunks));
   for (int r = 0; r < kNrzEyeRowChunks; ++r) EXPECT_EQ(chunks[r].bytes[3], r) << "chunk " << r;
@@ -111,7 +112,8 @@ TEST_F(EyeCaptureTest, SilentBoardEndsTheCaptureWithNothingStored) {
 
 TEST_F(EyeCaptureTest, Pam4EyeFillsRowsOf64FromTheLastColumnAndClearsColumnZero) {
   StartModelled(model::kModel5846);
-  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5846, 0, model::kStatusOutputLevel),
+  PutEepromDouble(sim->board(),
+                  model::StatusSlotAddress(model::kModel5846, 0, model::kStatusOutputLevel),
                   kOutputLevelMv);
   // An earlier eye left open ratios everywhere; column 0 must not keep them.
   std::fill_n(&Board().eyeGrid[0][0][0], kNrzEntries, 0.01);
@@ -155,7 +157,8 @@ TEST_F(EyeCaptureTest, Pam4StepScaleIsTheLevelOverTheOpenRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StartModelled(model::kModel5882);
-    PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5882, 0, model::kStatusOutputLevel),
+    PutEepromDouble(sim->board(),
+                    model::StatusSlotAddress(model::kModel5882, 0, model::kStatusOutputLevel),
                     kOutputLevelMv);
     Board().calibration.rxConnected[0] = c.rxConnected;
     APISetAttenuator(kBoard, 0, c.attenuatorDb);
@@ -277,7 +280,8 @@ TEST_F(EyeCaptureTest, ParallelColumnFillsTheEnabledChannelsBlocksOnly) {
 TEST_F(EyeCaptureTest, ParallelPam4LastColumnScalesTheOpenPointsWithoutDoubling) {
   StartModelled(model::kModel5882);
   for (std::uint32_t ch : {0u, 1u})
-    PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5882, ch, model::kStatusOutputLevel),
+    PutEepromDouble(sim->board(),
+                    model::StatusSlotAddress(model::kModel5882, ch, model::kStatusOutputLevel),
                     kOutputLevelMv);
   const std::int32_t enabled[4] = {0, 1, 0, 0};
   EyeArrays a;
@@ -305,8 +309,10 @@ TEST_F(EyeCaptureTest, ParallelColumnOutsideItsRangeOrFailedChunkWritesNothing) 
     int column;
     bool boardGone;
   } cases[] = {
-      {"NRZ column -1", model::kModel5283, -1, false},  {"NRZ column 128", model::kModel5283, 128, false},
-      {"PAM4 column 64", model::kModel5846, 64, false}, {"column 65538", model::kModel5283, 65538, false},
+      {"NRZ column -1", model::kModel5283, -1, false},
+      {"NRZ column 128", model::kModel5283, 128, false},
+      {"PAM4 column 64", model::kModel5846, 64, false},
+      {"column 65538", model::kModel5283, 65538, false},
       {"board gone", model::kModel5283, 3, true},
   };
   for (const Case& c : cases) {

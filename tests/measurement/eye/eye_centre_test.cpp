@@ -41,14 +41,16 @@ TEST_F(EyeCentreTest, NrzSamplerGoesToTheCentreOfTheCapturedEye) {
   const auto offset = static_cast<std::uint16_t>(static_cast<int>(steps));
   EXPECT_EQ(AccessesTo(sim->board(), regs::RegVerticalOffset),
             (std::vector<RegisterAccess>{Wrote(0, regs::RegVerticalOffset, offset)}));
-  EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
-            (std::vector<RegisterAccess>{Wrote(
-                0, regs::RegSamplePhase, static_cast<std::uint16_t>(offset << 8 | kNrzCentrePhase))}));
+  EXPECT_EQ(
+      AccessesTo(sim->board(), regs::RegSamplePhase),
+      (std::vector<RegisterAccess>{Wrote(
+          0, regs::RegSamplePhase, static_cast<std::uint16_t>(offset << 8 | kNrzCentrePhase))}));
 }
 
 TEST_F(EyeCentreTest, Pam4CentringReadsTheCapturedEntriesOfEachRow) {
   StartModelled(model::kModel5882);
-  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5882, 0, model::kStatusOutputLevel),
+  PutEepromDouble(sim->board(),
+                  model::StatusSlotAddress(model::kModel5882, 0, model::kStatusOutputLevel),
                   kOutputLevelMv);
   EyeArrays a(kPam4Entries);  // exactly what the capture fills: the search reads no further
   APIGetEye(kBoard, 0, a.x.data(), a.y.data(), a.ber.data());
@@ -65,9 +67,10 @@ TEST_F(EyeCentreTest, Pam4CentringReadsTheCapturedEntriesOfEachRow) {
   EXPECT_NE(leading.Centre(model::kModel5882) / scale, steps);
   ASSERT_GT(steps, 0.0);
   const auto offset = static_cast<std::uint16_t>(static_cast<int>(steps) & 0xFF);
-  EXPECT_EQ(AccessesTo(sim->board(), regs::RegSamplePhase),
-            (std::vector<RegisterAccess>{Wrote(
-                0, regs::RegSamplePhase, static_cast<std::uint16_t>(offset << 8 | kPam4CentrePhase))}));
+  EXPECT_EQ(
+      AccessesTo(sim->board(), regs::RegSamplePhase),
+      (std::vector<RegisterAccess>{Wrote(
+          0, regs::RegSamplePhase, static_cast<std::uint16_t>(offset << 8 | kPam4CentrePhase))}));
 }
 
 TEST_F(EyeCentreTest, WithoutCentreTheSamplerGoesToOffsetZero) {

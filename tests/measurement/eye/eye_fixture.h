@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "measurement/measurement_fixture.h"
 #include "measurement/eye/eye_layouts.h"
+#include "measurement/measurement_fixture.h"
 #include "registers/eye.h"
 
 namespace vantor::board {

@@ -68,7 +68,8 @@ TEST_F(EyeMeasurementsTest, Pam4EdgesFromTheCapturedGrid) {
   EXPECT_NEAR(e.left, left, 2 * step);
   EXPECT_NEAR(e.right, right, 2 * step);
   // The boundary at ten times the ratio: the lowest and the highest PAM4 eye.
-  const double scale = Board().calibration.MillivoltsPerStep(model::kModel5846, 0, 0.0, kPam4RateGbps);
+  const double scale =
+      Board().calibration.MillivoltsPerStep(model::kModel5846, 0, 0.0, kPam4RateGbps);
   const auto& levels = Model().Block(0).pam4LevelCodes;
   auto vertical = [&](double code) { return Model().VerticalBer(0, code); };
   const double lowCode =
@@ -184,8 +185,9 @@ TEST_F(EyeMeasurementsTest, FastEyeOfAGoneBoardLeavesItsOutputs) {
   Board().channel1OnPort0 = 1;
   double width = kUntouched, height = kUntouched;
   ASSERT_EQ(APIFastDiamond(kBoard, 1, &width, &height), 1);
-  EXPECT_EQ(AccessesTo(sim->board(), regs::RegFastEye),
-            (std::vector<RegisterAccess>{Wrote(0, regs::RegFastEye, 0), Read(0, regs::RegFastEye)}));
+  EXPECT_EQ(
+      AccessesTo(sim->board(), regs::RegFastEye),
+      (std::vector<RegisterAccess>{Wrote(0, regs::RegFastEye, 0), Read(0, regs::RegFastEye)}));
   Forget();
   for (int channel : {-1, 16, 65538}) {
     EXPECT_EQ(APIFastDiamond(kBoard, channel, &width, &height), 0);
@@ -243,7 +245,8 @@ TEST_F(EyeMeasurementsTest, MaskInsideTheOpeningGetsNoHitsAndOuterLimitsCountThe
 
 TEST_F(EyeMeasurementsTest, MaskOfModel5984PortOneReadsTheEyeStoredOnPortZero) {
   StartModelled(model::kModel5984);
-  PutEepromDouble(sim->board(), model::StatusSlotAddress(model::kModel5984, 0, model::kStatusOutputLevel), 400.0);
+  PutEepromDouble(sim->board(),
+                  model::StatusSlotAddress(model::kModel5984, 0, model::kStatusOutputLevel), 400.0);
   Board().channel1OnPort0 = 1;
   EyeArrays a;
   APIGetEye(kBoard, 1, a.x.data(), a.y.data(), a.ber.data());

@@ -16,15 +16,16 @@ constexpr double kOpenBer = 1e-9;
 using MaskScaleTest = BoardTest;
 
 int CountHits(std::uint8_t board) {
-  return APICalculateMaskMeasurements(board, kChannel, 5, 25, 30, 45, 10, 40, 128, 100, 156, 0,
-                                      255, 110, 146);
+  return APICalculateMaskMeasurements(board, kChannel, 5, 25, 30, 45, 10, 40, 128, 100, 156, 0, 255,
+                                      110, 146);
 }
 
 TEST_F(MaskScaleTest, APam4MaskCountWithoutItsScaleIsNoCount) {
   const struct Case {
     const char* name;
     int closeAfter;  // 0: after Disconnect
-  } cases[] = {{"closed after one reply", 1}, {"closed part-way through the level", 4},
+  } cases[] = {{"closed after one reply", 1},
+               {"closed part-way through the level", 4},
                {"after Disconnect", 0}};
   for (const std::uint16_t m : {model::kModel5846, model::kModel5882, model::kModel5984}) {
     for (const auto& c : cases) {
@@ -33,7 +34,8 @@ TEST_F(MaskScaleTest, APam4MaskCountWithoutItsScaleIsNoCount) {
       Start(m);
       // An eye held by the channel: every point open.
       double* grid = &Board().eyeGrid[kChannel][0][0];
-      for (int k = 0; k < measurement::kEyeRowCount * measurement::kPam4EyeStride; ++k) grid[k] = kOpenBer;
+      for (int k = 0; k < measurement::kEyeRowCount * measurement::kPam4EyeStride; ++k)
+        grid[k] = kOpenBer;
       const int live = CountHits(kBoard);
       EXPECT_GE(live, 0) << "the board that answers gives a count";
       Forget();

@@ -11,9 +11,9 @@ namespace vantor::signal {
 namespace {
 
 using namespace vantor::board;  // model numbers
+using testsupport::Read;
 using testsupport::SynthStream;
 using testsupport::Write;
-using testsupport::Read;
 
 // ---------------------------------------------------------------------------------------------
 // Names
@@ -52,7 +52,8 @@ TEST(ClockFileNameTest, NamesAndNumbersIgnoreTheHostLocale) {
     char do_decimal_point() const override { return ','; }
     char do_thousands_sep() const override { return '.'; }
   };
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+  const std::locale previous =
+      std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
   EXPECT_EQ(ClockFileName("", 10.3125), "10.3125.clk");
   EXPECT_EQ(ParseFixedCountLine("291,2"), (SynthPair{291, 2}));
   EXPECT_EQ(ParseCountedLine("291,2"), (SynthPair{291, 2}));
@@ -92,11 +93,11 @@ TEST(ClockLineTest, CountedLinesNeedTwoFieldsBetweenCommasAndCarriageReturns) {
     const char* line;
     std::optional<SynthPair> pair;
   } cases[] = {
-      {"1,2", SynthPair{1, 2}},      {"1,2\r", SynthPair{1, 2}},   {"3.7,4.2", SynthPair{3, 4}},
-      {" 7 , 8 ", SynthPair{7, 8}},  {"1,2,3", SynthPair{1, 2}},   {"1\r2", SynthPair{1, 2}},
-      {",5,6", SynthPair{0, 5}},     {"1,,2", SynthPair{1, 0}},
-      {"", std::nullopt},            {"1", std::nullopt},          {"1\r", std::nullopt},
-      {",,\r", std::nullopt},        {"1;2", std::nullopt},        {"BertOnly", std::nullopt},
+      {"1,2", SynthPair{1, 2}},     {"1,2\r", SynthPair{1, 2}}, {"3.7,4.2", SynthPair{3, 4}},
+      {" 7 , 8 ", SynthPair{7, 8}}, {"1,2,3", SynthPair{1, 2}}, {"1\r2", SynthPair{1, 2}},
+      {",5,6", SynthPair{0, 5}},    {"1,,2", SynthPair{1, 0}},  {"", std::nullopt},
+      {"1", std::nullopt},          {"1\r", std::nullopt},      {",,\r", std::nullopt},
+      {"1;2", std::nullopt},        {"BertOnly", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -110,9 +111,9 @@ TEST(ClockLineTest, CountedLinesNeedTwoFieldsBetweenCommasAndCarriageReturns) {
 struct LoaderCase {
   const char* name;
   std::function<int(Vantor_API&, const std::string&)> load;  // (board, folder)
-  std::string file;      // the file it must read
-  bool firstLine;        // the file has a first line before its data
-  int dataLines;         // 0: counted
+  std::string file;                                          // the file it must read
+  bool firstLine;  // the file has a first line before its data
+  int dataLines;   // 0: counted
   std::uint16_t block;
 };
 
@@ -168,7 +169,8 @@ class LoaderTest : public LineRateTest, public ::testing::WithParamInterface<Loa
   // What a loader sends besides the stream: the input select of the first line "1".
   std::vector<BoardEvent> Expected(std::uint32_t pairs) {
     std::vector<BoardEvent> events;
-    if (std::string(GetParam().name) == "InputSelect") events.push_back(Write(1, regs::RegClockOutSelect, 1));
+    if (std::string(GetParam().name) == "InputSelect")
+      events.push_back(Write(1, regs::RegClockOutSelect, 1));
     events.push_back(SynthStream(GetParam().block, pairs));
     return events;
   }
@@ -255,9 +257,10 @@ TEST_F(LineRateTest, InputSelectFollowsTheFirstLineAndTheModel) {
       {model::kModel5283, "BertOnly", {Write(1, regs::RegClockOutSelect, 1)}, 379},  // reads as 0
       {model::kModel5823, "1", {Write(1, regs::RegClockOutSelect, 1)}, 379},
       {model::kModel5283, "1.9", {Write(1, regs::RegClockOutSelect, 1)}, 379},
-      {model::kModel5283, "-0.5", {Write(1, regs::RegClockOutSelect, 1)}, 379},      // truncates to 0
-      {model::kModel5283, "1e99", {Write(3, regs::RegClockOutSelect, 0)}, 379},      // saturates: other
-      {model::kModel5765, "2",
+      {model::kModel5283, "-0.5", {Write(1, regs::RegClockOutSelect, 1)}, 379},  // truncates to 0
+      {model::kModel5283, "1e99", {Write(3, regs::RegClockOutSelect, 0)}, 379},  // saturates: other
+      {model::kModel5765,
+       "2",
        {Write(3, regs::RegClockOutSelect, 0), Read(0, regs::RegBoardControl),
         Write(0, regs::RegBoardControl, kControl & ~registers::kBoardControlInputLatch),
         Write(0, regs::RegBoardControl, kControl)},

@@ -15,14 +15,17 @@ TEST_F(EqualiserTest, SwitchingTheDfeOffCachesFifteenBeforeTheTwoSwitchWrites) {
   Connect(model::kModel5283);
   EXPECT_EQ(apiDFEEnable(kBoard, 2, 0), 1);
   EXPECT_EQ(Events(), (std::vector<BoardEvent>{Cached(2, model::kStatusDfeValue, 15.0),
-                                               Write(2, regs::RegDfeEnable, 1), Write(2, regs::RegDfeEnable, 0)}));
+                                               Write(2, regs::RegDfeEnable, 1),
+                                               Write(2, regs::RegDfeEnable, 0)}));
   Forget();
   EXPECT_EQ(apiDFEEnable(kBoard, 2, 1), 1);
-  EXPECT_EQ(Events(), (std::vector<BoardEvent>{Write(2, regs::RegDfeEnable, 1), Write(2, regs::RegDfeEnable, 1)}))
+  EXPECT_EQ(Events(), (std::vector<BoardEvent>{Write(2, regs::RegDfeEnable, 1),
+                                               Write(2, regs::RegDfeEnable, 1)}))
       << "switching on caches nothing";
   Forget();
   EXPECT_EQ(apiDFEEnable(kBoard, 2, 0x10003), 1);
-  EXPECT_EQ(Events(), (std::vector<BoardEvent>{Write(2, regs::RegDfeEnable, 1), Write(2, regs::RegDfeEnable, 3)}))
+  EXPECT_EQ(Events(), (std::vector<BoardEvent>{Write(2, regs::RegDfeEnable, 1),
+                                               Write(2, regs::RegDfeEnable, 3)}))
       << "the low 16 bits of the switch value";
 }
 
@@ -65,10 +68,11 @@ TEST_F(EqualiserTest, ChannelMapAndPortRulesPickTheBlocks) {
     const auto port = static_cast<std::uint32_t>(c.mapEntry);
     EXPECT_EQ(apiDFEEnable(kBoard, c.channel, 0), 1);
     EXPECT_EQ(APIDFESetValue(kBoard, c.channel, 4), 1);
-    EXPECT_EQ(Events(), (std::vector<BoardEvent>{
-                            Cached(port, model::kStatusDfeValue, 15.0), Write(c.enableBlock, regs::RegDfeEnable, 1),
-                            Write(c.enableBlock, regs::RegDfeEnable, 0), Cached(port, model::kStatusDfeValue, 4.0),
-                            Write(c.valueBlock, regs::RegDfeValue, 4)}));
+    EXPECT_EQ(Events(), (std::vector<BoardEvent>{Cached(port, model::kStatusDfeValue, 15.0),
+                                                 Write(c.enableBlock, regs::RegDfeEnable, 1),
+                                                 Write(c.enableBlock, regs::RegDfeEnable, 0),
+                                                 Cached(port, model::kStatusDfeValue, 4.0),
+                                                 Write(c.valueBlock, regs::RegDfeValue, 4)}));
     APIDisconnect(kBoard);
   }
 }

@@ -35,8 +35,10 @@ class LineRateMethodTest : public LineRateTest {
   Events_ CacheAndSave(int c, double cachedRate, double clockSource, double savedRate) {
     const auto n = static_cast<std::uint16_t>(static_cast<int>(savedRate));
     const auto block = static_cast<std::uint16_t>(c);
-    return {Cached(c, model::kStatusLineRate, cachedRate), Cached(c, model::kStatusClockSource, clockSource),
-            Write(block, regs::RegSavedRateLow, n & 0xFF), Write(block, regs::RegSavedRateHigh, n >> 8)};
+    return {Cached(c, model::kStatusLineRate, cachedRate),
+            Cached(c, model::kStatusClockSource, clockSource),
+            Write(block, regs::RegSavedRateLow, n & 0xFF),
+            Write(block, regs::RegSavedRateHigh, n >> 8)};
   }
   // The DFE cache reads of channels 0 to n - 1, none of them in 0-15 (an erased cache).
   Events_ DfeReads(int n, std::uint32_t index) {
@@ -44,12 +46,15 @@ class LineRateMethodTest : public LineRateTest {
     for (int c = 0; c < n; ++c) e.push_back(CacheReadOf(c, index));
     return e;
   }
-  static void Append(Events_& to, const Events_& more) { to.insert(to.end(), more.begin(), more.end()); }
+  static void Append(Events_& to, const Events_& more) {
+    to.insert(to.end(), more.begin(), more.end());
+  }
   // Only the writes of the rate registers, in order.
   Events_ RateWrites() {
     Events_ out;
     for (const auto& e : Events())
-      if (e.kind == BoardEvent::Kind::Write && (e.address == regs::RegRateMode || e.address == regs::RegRateCode))
+      if (e.kind == BoardEvent::Kind::Write &&
+          (e.address == regs::RegRateMode || e.address == regs::RegRateCode))
         out.push_back(e);
     return out;
   }
@@ -68,11 +73,13 @@ TEST_F(LineRateMethodTest, GenericMethodOnAnInputSelectModelProgramsCachesAndRes
 
   EXPECT_EQ(APILineRateConfiguration(kBoard, 25.78125, 1), 1);
 
-  Events_ expected = {Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0),
-                      Write(1, regs::RegClockOutSelect, 1),    SynthStream(0, 379),
-                      Write(0, regs::RegRateMode, 64),         Write(0, regs::RegRateCode, 25781),
-                      Write(1, regs::RegRateCode, 25781)};
-  for (int c = 0; c < 8; ++c) Append(expected, CacheAndSave(c, c < 4 ? 25.78125 : earlier[c], 1.0, 25.78125));
+  Events_ expected = {
+      Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0),
+      Write(1, regs::RegClockOutSelect, 1),    SynthStream(0, 379),
+      Write(0, regs::RegRateMode, 64),         Write(0, regs::RegRateCode, 25781),
+      Write(1, regs::RegRateCode, 25781)};
+  for (int c = 0; c < 8; ++c)
+    Append(expected, CacheAndSave(c, c < 4 ? 25.78125 : earlier[c], 1.0, 25.78125));
   Append(expected, DfeReads(8, model::kStatusDfeHighRate));
   EXPECT_EQ(Events(), expected);
   EXPECT_EQ(Sim().SynthStream(0), PairWrites(379));
@@ -136,14 +143,16 @@ TEST_F(LineRateMethodTest, GenericMethodOnTheFmVariantWithItsVcoLoadsNoFile) {
   EXPECT_EQ(APILineRateConfiguration(kBoard, 10.3125, 2), 1);
   Events_ expected = {Write(0, regs::RegClockSourceMode, 1), Write(0, regs::RegRateMode, 0),
                       Write(0, regs::RegRateCode, 1)};
-  for (int c = 0; c < 8; ++c) Append(expected, CacheAndSave(c, c < 4 ? 10.3125 : 0.0, 2.0, 10.3125));
+  for (int c = 0; c < 8; ++c)
+    Append(expected, CacheAndSave(c, c < 4 ? 10.3125 : 0.0, 2.0, 10.3125));
   Append(expected, DfeReads(8, model::kStatusDfeLowRate));
   EXPECT_EQ(Events(), expected);
 
   // Another clock source is an ordinary rate change, which needs its file.
   Forget();
   EXPECT_EQ(APILineRateConfiguration(kBoard, 10.3125, 1), 0);
-  EXPECT_EQ(Events(), (Events_{Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0)}));
+  EXPECT_EQ(Events(), (Events_{Write(1, regs::RegClockSourceSelect, 0),
+                               Write(0, regs::RegClockSourceMode, 0)}));
 }
 
 TEST_F(LineRateMethodTest, AMissingFileStopsAfterTheClockSourceWithTheRatesKept) {
@@ -154,7 +163,8 @@ TEST_F(LineRateMethodTest, AMissingFileStopsAfterTheClockSourceWithTheRatesKept)
     const double step = Board().timeStep[0];
     const double before = Board().channelLineRate[3];
     EXPECT_EQ(APILineRateConfiguration(kBoard, rate, 3), 0);
-    EXPECT_EQ(Events(), (Events_{Write(3, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0)}));
+    EXPECT_EQ(Events(), (Events_{Write(3, regs::RegClockSourceSelect, 0),
+                                 Write(0, regs::RegClockSourceMode, 0)}));
     EXPECT_TRUE(pauses.pauses().empty());
     const Vantor_API& b = Board();
     EXPECT_TRUE(SameBits(b.channelLineRate[3], before)) << "the board still runs its old rate";
@@ -187,7 +197,10 @@ TEST_F(LineRateMethodTest, TheDfeRestoreTakesTheCachedValueOfTheRatesRange) {
     Connect(model::kModel5283);
     WritePairFile(ClockRateText(c.rate) + ".clk", 45);
     PutCache(1, c.index, c.cached);
-    PutCache(1, c.index == model::kStatusDfeLowRate ? model::kStatusDfeHighRate : model::kStatusDfeLowRate, 3.0);  // the other range
+    PutCache(1,
+             c.index == model::kStatusDfeLowRate ? model::kStatusDfeHighRate
+                                                 : model::kStatusDfeLowRate,
+             3.0);              // the other range
     PutCache(5, c.index, 2.0);  // channel 5 of this four-channel board has map entry 0
     EXPECT_EQ(APILineRateConfiguration(kBoard, c.rate, 0), 1);
 
@@ -196,12 +209,14 @@ TEST_F(LineRateMethodTest, TheDfeRestoreTakesTheCachedValueOfTheRatesRange) {
     ASSERT_NE(first, events.end());
     Events_ expected = {CacheReadOf(0, c.index), CacheReadOf(1, c.index)};
     if (c.restored)
-      Append(expected, {Write(1, regs::RegDfeEnable, 1), Write(1, regs::RegDfeEnable, 1),
-                        Cached(1, model::kStatusDfeValue, c.value), Write(1, regs::RegDfeValue, c.value)});
-    Append(expected, {CacheReadOf(2, c.index), CacheReadOf(3, c.index), CacheReadOf(4, c.index),
-                      CacheReadOf(5, c.index), Write(0, regs::RegDfeEnable, 1), Write(0, regs::RegDfeEnable, 1),
-                      Cached(0, model::kStatusDfeValue, 2.0), Write(0, regs::RegDfeValue, 2),
-                      CacheReadOf(6, c.index), CacheReadOf(7, c.index)});
+      Append(expected,
+             {Write(1, regs::RegDfeEnable, 1), Write(1, regs::RegDfeEnable, 1),
+              Cached(1, model::kStatusDfeValue, c.value), Write(1, regs::RegDfeValue, c.value)});
+    Append(expected,
+           {CacheReadOf(2, c.index), CacheReadOf(3, c.index), CacheReadOf(4, c.index),
+            CacheReadOf(5, c.index), Write(0, regs::RegDfeEnable, 1),
+            Write(0, regs::RegDfeEnable, 1), Cached(0, model::kStatusDfeValue, 2.0),
+            Write(0, regs::RegDfeValue, 2), CacheReadOf(6, c.index), CacheReadOf(7, c.index)});
     EXPECT_EQ(Events_(first, events.end()), expected);
     APIDisconnect(kBoard);
   }
@@ -265,7 +280,10 @@ TEST_F(LineRateMethodTest, SaveLineRateWritesTheWholeGigabitsAsTwoBytes) {
     std::uint16_t channel;
     double rate;
     std::uint16_t low, high;
-  } cases[] = {{2, 25.78125, 25, 0}, {15, 300.7, 44, 1}, {0, -1.0, 0xFF, 0xFF}, {1, kNaN, 0, 0},
+  } cases[] = {{2, 25.78125, 25, 0},
+               {15, 300.7, 44, 1},
+               {0, -1.0, 0xFF, 0xFF},
+               {1, kNaN, 0, 0},
                {3, 1e300, 0xFF, 0xFF}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rate);
@@ -283,7 +301,8 @@ TEST_F(LineRateMethodTest, VcoCalibrationWritesItsRateCodeToTheGivenBlock) {
   Connect(model::kModel5797);
   WritePairFile("12.5.clk", 379, "2");
   EXPECT_EQ(APILineRateConfiguration_VCOCalibration(kBoard, 12.5, 6), 1);
-  Events_ expected = {Write(3, regs::RegClockOutSelect, 2), SynthStream(0, 379), Write(6, regs::RegRateCode, 12500)};
+  Events_ expected = {Write(3, regs::RegClockOutSelect, 2), SynthStream(0, 379),
+                      Write(6, regs::RegRateCode, 12500)};
   for (int c = 0; c < 8; ++c) Append(expected, CacheAndSave(c, 12.5, 0.0, 12.5));
   EXPECT_EQ(Events(), expected);
   for (int c = 0; c < 8; ++c) EXPECT_DOUBLE_EQ(Board().timeStep[c], Step129(12.5)) << c;
@@ -299,7 +318,8 @@ TEST_F(LineRateMethodTest, Model5491RunsTwoRatesAndCachesChannelZeroOnly) {
   WritePairFile("10.3125_25.78125.clk", 378, "BertOnly", 9000);  // the other order is a decoy
   EXPECT_EQ(APILineRateConfiguration_5491(kBoard, 25.78125, 10.3125), 1);
   EXPECT_EQ(Events(), (Events_{SynthStream(0, 378), Write(0, regs::RegRateCode, 25781),
-                               Write(4, regs::RegRateCode, 10312), Cached(0, model::kStatusLineRate, 25.78125),
+                               Write(4, regs::RegRateCode, 10312),
+                               Cached(0, model::kStatusLineRate, 25.78125),
                                Cached(0, model::kStatusClockSource, 1.0)}));
   EXPECT_EQ(Sim().SynthStream(0), PairWrites(378));
   for (int c = 0; c < 8; ++c) {
@@ -324,9 +344,10 @@ TEST_F(LineRateMethodTest, Model5917TakesACountedFileAndModeBitsFive) {
     Connect(model::kModel5917);
     WritePairFile(ClockRateText(c.rate) + ".clk", 378, "BertOnly");
     EXPECT_EQ(APILineRateConfiguration_5917(kBoard, c.rate), 1);
-    EXPECT_EQ(Events(), (Events_{SynthStream(0, 378), Write(0, regs::RegRateMode, c.mode),
-                                 Write(0, regs::RegRateCode, 1), Cached(0, model::kStatusLineRate, c.rate),
-                                 Cached(0, model::kStatusClockSource, 1.0)}));
+    EXPECT_EQ(Events(),
+              (Events_{SynthStream(0, 378), Write(0, regs::RegRateMode, c.mode),
+                       Write(0, regs::RegRateCode, 1), Cached(0, model::kStatusLineRate, c.rate),
+                       Cached(0, model::kStatusClockSource, 1.0)}));
     for (int ch = 0; ch < 16; ++ch) {
       EXPECT_DOUBLE_EQ(Board().timeStep[ch], Step129(c.rate)) << ch;
       EXPECT_EQ(Board().refClockSelect[ch], 1) << ch;
@@ -350,12 +371,15 @@ TEST_F(LineRateMethodTest, TheEvaluationBoardProgramsItsFileThenAcceptsOnlyItsLi
     WritePairFile(ClockRateText(c.rate) + ".clk", 45);
     EXPECT_EQ(APILineRateConfiguration12EVB(kBoard, c.rate, 2), c.result);
     const std::uint16_t mode = c.rate >= 20 ? 65 : 1;
-    Events_ expected = {Write(2, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0),
-                        SynthStream(0, 45), Write(0, regs::RegRateMode, mode)};
+    Events_ expected = {Write(2, regs::RegClockSourceSelect, 0),
+                        Write(0, regs::RegClockSourceMode, 0), SynthStream(0, 45),
+                        Write(0, regs::RegRateMode, mode)};
     if (c.result == 1) {
       expected.push_back(Write(0, regs::RegRateCode, 1));
-      for (int ch = 0; ch < 8; ++ch) Append(expected, CacheAndSave(ch, ch < 4 ? c.rate : 0.0, 2.0, c.rate));
-      Append(expected, DfeReads(8, c.rate < 15 ? model::kStatusDfeLowRate : model::kStatusDfeHighRate));
+      for (int ch = 0; ch < 8; ++ch)
+        Append(expected, CacheAndSave(ch, ch < 4 ? c.rate : 0.0, 2.0, c.rate));
+      Append(expected,
+             DfeReads(8, c.rate < 15 ? model::kStatusDfeLowRate : model::kStatusDfeHighRate));
       EXPECT_EQ(Board().calibration.eyeVerticalScale, c.rate <= 15 ? 1.5 : 1.73);
       EXPECT_EQ(Board().refClockSelect[7], 2);
     }
@@ -369,16 +393,19 @@ TEST_F(LineRateMethodTest, OtherBoardsSendTheRatesPositionAsTheBlockWithoutAFile
     int model;
     double rate;
     std::uint16_t position;
-  } cases[] = {{model::kModel5412, 25.9524, 7}, {model::kModel5412, 27.9524, 0}, {model::kModel5283, 8.5, 0},
-               {model::kModel5412, 28.05, 9},   {model::kModel5412, 10.3125, 1}, {model::kModel5412, 11, 0}};
+  } cases[] = {{model::kModel5412, 25.9524, 7}, {model::kModel5412, 27.9524, 0},
+               {model::kModel5283, 8.5, 0},     {model::kModel5412, 28.05, 9},
+               {model::kModel5412, 10.3125, 1}, {model::kModel5412, 11, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.model) + " at " + ClockRateText(c.rate));
     Connect(static_cast<std::uint16_t>(c.model));
     EXPECT_EQ(APILineRateConfiguration12EVB(kBoard, c.rate, 1), 1);
-    Events_ expected = {Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 0),
+    Events_ expected = {Write(1, regs::RegClockSourceSelect, 0),
+                        Write(0, regs::RegClockSourceMode, 0),
                         Write(c.position, regs::RegRateCode, 1)};
     for (int ch = 0; ch < 4; ++ch) Append(expected, CacheAndSave(ch, c.rate, 1.0, c.rate));
-    Append(expected, DfeReads(4, c.rate < 15 ? model::kStatusDfeLowRate : model::kStatusDfeHighRate));
+    Append(expected,
+           DfeReads(4, c.rate < 15 ? model::kStatusDfeLowRate : model::kStatusDfeHighRate));
     EXPECT_EQ(Events(), expected);
     EXPECT_EQ(pauses.totalMs(), 4u * 2 * 80 + 4 * 80) << "the cache only: no synthesiser pause";
     APIDisconnect(kBoard);
@@ -394,8 +421,8 @@ TEST_F(LineRateMethodTest, OptionBitsFormTheRateModeWord) {
     int a, b, c, d, e, f, g;
     std::uint16_t word;
   } cases[] = {
-      {12, 1, 0, 1, 1, 0, 1, 0, 0x75},  {9.4, 0, 0, 0, 0, 0, 0, 0, 0x10},
-      {15, 0, 0, 0, 0, 0, 0, 0, 0x10},  {9.39, 0, 0, 0, 0, 0, 0, 0, 0x00},
+      {12, 1, 0, 1, 1, 0, 1, 0, 0x75},    {9.4, 0, 0, 0, 0, 0, 0, 0, 0x10},
+      {15, 0, 0, 0, 0, 0, 0, 0, 0x10},    {9.39, 0, 0, 0, 0, 0, 0, 0, 0x00},
       {15.01, 1, 1, 1, 1, 1, 1, 1, 0xEF}, {20, 0, 0, 0, 0, 1, 0, 1, 0x82},
       {20, 2, 0, 0, 0, 0, 0, 0, 0x02},  // a value beyond 0/1 is OR-ed in shifted
   };
@@ -404,7 +431,8 @@ TEST_F(LineRateMethodTest, OptionBitsFormTheRateModeWord) {
     Connect(model::kModel5217);
     WritePairFile(ClockRateText(c.rate) + ".clk", 3, "BertOnly");
     EXPECT_EQ(APILineRateConfiguration_17(kBoard, c.rate, c.a, c.b, c.c, c.d, 0, c.e, c.f, c.g), 1);
-    EXPECT_EQ(RateWrites(), (Events_{Write(0, regs::RegRateMode, c.word), Write(0, regs::RegRateCode, 1)}));
+    EXPECT_EQ(RateWrites(),
+              (Events_{Write(0, regs::RegRateMode, c.word), Write(0, regs::RegRateCode, 1)}));
     EXPECT_EQ(Board().oddChannelInvert, c.d);
     APIDisconnect(kBoard);
   }
@@ -414,17 +442,19 @@ TEST_F(LineRateMethodTest, OptionMethodSequenceOnModel5953CachesSixOptionsPerCha
   Connect(model::kModel5953);  // four channels
   WritePairFile("12.clk", 3, "BertOnly");
   EXPECT_EQ(APILineRateConfiguration_17(kBoard, 12, 1, 0, 1, 1, 1, 0, 1, 0), 1);
-  Events_ expected = {Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 1),
-                      Write(1, regs::RegClockSourceMode, 1),   Write(0, regs::RegClockOutSelect, 2),
-                      Write(0, regs::RegRateMode, 0x75),       SynthStream(0, 3),
-                      Write(0, regs::RegRateCode, 1)};
+  Events_ expected = {
+      Write(1, regs::RegClockSourceSelect, 0), Write(0, regs::RegClockSourceMode, 1),
+      Write(1, regs::RegClockSourceMode, 1),   Write(0, regs::RegClockOutSelect, 2),
+      Write(0, regs::RegRateMode, 0x75),       SynthStream(0, 3),
+      Write(0, regs::RegRateCode, 1)};
   for (int ch = 0; ch < 4; ++ch) {
     const auto block = static_cast<std::uint16_t>(ch);
-    Append(expected, {Cached(ch, model::kStatusLineRate, 12), Cached(ch, model::kStatusClockSource, 1),
-                      Cached(ch, model::kStatusRateArgument3, 1), Cached(ch, model::kStatusRateArgument2, 0),
-                      Cached(ch, model::kStatusRateArgument4, 1), Cached(ch, model::kStatusRateArgument1, 1),
-                      Cached(ch, model::kStatusRateArgument7, 1), Cached(ch, model::kStatusRateArgument8, 0),
-                      Write(block, regs::RegSavedRateLow, 12), Write(block, regs::RegSavedRateHigh, 0)});
+    Append(expected,
+           {Cached(ch, model::kStatusLineRate, 12), Cached(ch, model::kStatusClockSource, 1),
+            Cached(ch, model::kStatusRateArgument3, 1), Cached(ch, model::kStatusRateArgument2, 0),
+            Cached(ch, model::kStatusRateArgument4, 1), Cached(ch, model::kStatusRateArgument1, 1),
+            Cached(ch, model::kStatusRateArgument7, 1), Cached(ch, model::kStatusRateArgument8, 0),
+            Write(block, regs::RegSavedRateLow, 12), Write(block, regs::RegSavedRateHigh, 0)});
   }
   EXPECT_EQ(Events(), expected);
   for (int ch = 0; ch < 4; ++ch) {
@@ -489,8 +519,9 @@ TEST_F(LineRateMethodTest, AChannelPairTakesItsFileOnTheGroupsBlockAndOneRateEac
   Forget();
   WritePairFile("15_15.clk", 45);
   EXPECT_EQ(APILineRateConfigurationBert12B(kBoard, 0, 15, 15, 3, 1, 2), 1);
-  EXPECT_EQ(RateWrites(), (Events_{Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 1),
-                                   Write(1, regs::RegRateMode, 64), Write(1, regs::RegRateCode, 2)}));
+  EXPECT_EQ(RateWrites(),
+            (Events_{Write(0, regs::RegRateMode, 64), Write(0, regs::RegRateCode, 1),
+                     Write(1, regs::RegRateMode, 64), Write(1, regs::RegRateCode, 2)}));
 }
 
 TEST_F(LineRateMethodTest, AChannelPairOutsideTheTwoGroupsOrWithoutItsFileFails) {

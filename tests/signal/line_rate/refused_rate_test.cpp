@@ -11,8 +11,8 @@
 #include "line_rate_fixture.h"
 #include "measurement/capture_layouts.h"
 #include "registers/error_detector.h"
-#include "support/case_trace.h"
 #include "support/board_registers.h"
+#include "support/case_trace.h"
 
 namespace vantor::signal {
 namespace {
@@ -26,7 +26,7 @@ constexpr int kCallerPoints = 1024;  // room for any capture an export writes
 // What the measurement side makes of the channel's rate, all through the exports.
 struct Conversions {
   double dj = 0, rj = 0, deepWidth = 0;
-  std::vector<double> phaseAxis;             // x of a fresh bathtub capture (the sampling step)
+  std::vector<double> phaseAxis;  // x of a fresh bathtub capture (the sampling step)
   std::vector<testsupport::RegisterAccess> phaseWrite;  // 50 ps as a sampling phase
   double skewCode = 0, skewUi = 0;
 
@@ -102,14 +102,16 @@ TEST_F(RefusedRateTest, ARefusedOrFailedRateLeavesEveryLaterConversionAsItWas) {
        [] { return APILineRateConfiguration_VCOCalibration(kBoard, 12.5, 0); }},
       {"two-rate model, missing file",
        [] { return APILineRateConfiguration_5491(kBoard, 12.5, 6.25); }},
-      {"counted-file model, missing file", [] { return APILineRateConfiguration_5917(kBoard, 12.5); }},
+      {"counted-file model, missing file",
+       [] { return APILineRateConfiguration_5917(kBoard, 12.5); }},
       {"option method, missing file",
        [] { return APILineRateConfiguration_17(kBoard, 12.5, 0, 0, 0, 0, 0, 0, 0, 0); }},
       {"channel pair, missing file",
        [] { return APILineRateConfigurationBert12B(kBoard, 0, 12.5, 6.25, 0, 1, 1); }},
       {"channel pair, no such group",
        [] { return APILineRateConfigurationBert12B(kBoard, 2, 12.5, 6.25, 0, 1, 1); }},
-      {"planned rate without a plan", [] { return APILineRateConfigurationPPM(kBoard, 11.715, 0); }},
+      {"planned rate without a plan",
+       [] { return APILineRateConfigurationPPM(kBoard, 11.715, 0); }},
       {"planned rate, not a number", [&] { return APILineRateConfigurationPPM(kBoard, kNaN, 0); }},
       {"planned rate, 0 Gb/s", [] { return APILineRateConfigurationPPM(kBoard, 0.0, 0); }},
       {"planned 5528 rate without a plan",
@@ -141,8 +143,8 @@ struct RateState {
   std::int32_t highRate = 0;
   double eyeScale = 0;
 
-  explicit RateState(const board::Vantor_API& b) : highRate(b.highRateFlag),
-                                                   eyeScale(b.calibration.eyeVerticalScale) {
+  explicit RateState(const board::Vantor_API& b)
+      : highRate(b.highRateFlag), eyeScale(b.calibration.eyeVerticalScale) {
     std::memcpy(lineRate, b.channelLineRate, sizeof lineRate);
     std::memcpy(step, b.timeStep, sizeof step);
     std::memcpy(refClock, b.refClockSelect, sizeof refClock);
@@ -174,16 +176,20 @@ TEST_F(RefusedRateTest, ARateTheBoardDidNotTakeLeavesEveryChannelsRateAndStep) {
     int cutAfter;  // replies before the board closes: inside the programming of the rate
   } cases[] = {
       {"generic method", [] { return APILineRateConfiguration(kBoard, 12.5, 0); }, 5},
-      {"VCO calibration", [] { return APILineRateConfiguration_VCOCalibration(kBoard, 12.5, 0); }, 3},
+      {"VCO calibration", [] { return APILineRateConfiguration_VCOCalibration(kBoard, 12.5, 0); },
+       3},
       {"two-rate model", [] { return APILineRateConfiguration_5491(kBoard, 12.5, 6.25); }, 3},
       {"counted-file model", [] { return APILineRateConfiguration_5917(kBoard, 12.5); }, 3},
-      {"evaluation-capable method",
-       [] { return APILineRateConfiguration12EVB(kBoard, 12.5, 0); }, 2},
-      {"option method", [] { return APILineRateConfiguration_17(kBoard, 12.5, 0, 0, 0, 0, 0, 0, 0, 0); }, 5},
-      {"channel pair", [] { return APILineRateConfigurationBert12B(kBoard, 0, 12.5, 6.25, 0, 1, 1); }, 3},
+      {"evaluation-capable method", [] { return APILineRateConfiguration12EVB(kBoard, 12.5, 0); },
+       2},
+      {"option method",
+       [] { return APILineRateConfiguration_17(kBoard, 12.5, 0, 0, 0, 0, 0, 0, 0, 0); }, 5},
+      {"channel pair",
+       [] { return APILineRateConfigurationBert12B(kBoard, 0, 12.5, 6.25, 0, 1, 1); }, 3},
       {"planned rate", [] { return APILineRateConfigurationPPM(kBoard, 12.5, 0); }, 3},
       {"planned 5528 rate", [] { return APILineRateConfiguration_5528(kBoard, 12.5) ? 1 : 0; }, 3},
-      {"divider-calibrated rate", [] { return APILineRateConfigurationBert6B(kBoard, 12.5, 0); }, 3},
+      {"divider-calibrated rate", [] { return APILineRateConfigurationBert6B(kBoard, 12.5, 0); },
+       3},
       {"divider-calibrated pair",
        [] { return APILineRateConfigurationBert12Brv2(kBoard, 0, 12.5, 6.25, 0, 0); }, 3},
       {"divider from the clock-source planner",
@@ -221,7 +227,8 @@ TEST_F(RefusedRateTest, ARateTheBoardDidNotTakeLeavesEveryChannelsRateAndStep) {
       EXPECT_EQ(c.call(), 0);
       EXPECT_TRUE(RateState(Board()) == before) << "the channels keep the rate the board runs";
       // What reached the board: nothing, or the replies before it closed.
-      EXPECT_EQ(Requests(), static_cast<std::size_t>(way.how == Gone::kClosedPartWay ? cutAfter : 0));
+      EXPECT_EQ(Requests(),
+                static_cast<std::size_t>(way.how == Gone::kClosedPartWay ? cutAfter : 0));
       EXPECT_TRUE(pauses.pauses().empty()) << "a board that is gone costs no settling";
       APIDisconnect(kBoard);
     }

@@ -7,7 +7,7 @@
 namespace vantor::outputtest {
 namespace {
 
-using namespace vantor::board;   // model numbers, status indexes, device registers
+using namespace vantor::board;  // model numbers, status indexes, device registers
 
 // One read-modify-write of a device register behind a port, with the value written back.
 std::vector<RegisterAccess> DeviceChange(std::uint16_t port, std::uint16_t reg,
@@ -68,7 +68,8 @@ TEST_F(OutputTest, RecommendedSkewDependsOnTheJitterVariant) {
   struct Case {
     int model, jitVariant;
     double value;
-  } cases[] = {{model::kModel5619, 12, 0.22}, {model::kModel5619, 11, 0.65}, {model::kModel5412, 12, 0.65}};
+  } cases[] = {
+      {model::kModel5619, 12, 0.22}, {model::kModel5619, 11, 0.65}, {model::kModel5412, 12, 0.65}};
   for (const auto& c : cases) {
     SCOPED_TRACE("model " + std::to_string(c.model) + " variant " + std::to_string(c.jitVariant));
     SetUp();
@@ -91,16 +92,18 @@ TEST_F(OutputTest, EnablesTakeTheirOwnRemap) {
     std::uint16_t address, value;
     model::StatusIndex status;
   } cases[] = {
-      {"5984 receiver: port 1 on port 0", model::kModel5984, APIRXEnable, 1, 1, 0, regs::RegRxEnable, 1,
-       model::kStatusRxEnable},
-      {"5984 transmitter keeps port 1", model::kModel5984, APITXEnable, 1, 1, 1, regs::RegTxEnable, 1,
-       model::kStatusTxEnable},
-      {"5765 transmitter: port 3 on port 2", model::kModel5765, APITXEnable, 3, 1, 2, regs::RegTxEnable, 1,
-       model::kStatusTxEnable},
+      {"5984 receiver: port 1 on port 0", model::kModel5984, APIRXEnable, 1, 1, 0,
+       regs::RegRxEnable, 1, model::kStatusRxEnable},
+      {"5984 transmitter keeps port 1", model::kModel5984, APITXEnable, 1, 1, 1, regs::RegTxEnable,
+       1, model::kStatusTxEnable},
+      {"5765 transmitter: port 3 on port 2", model::kModel5765, APITXEnable, 3, 1, 2,
+       regs::RegTxEnable, 1, model::kStatusTxEnable},
       {"5765 receiver keeps port 3", model::kModel5765, APIRXEnable, 3, 0, 3, regs::RegRxEnable, 0,
        model::kStatusRxEnable},
-      {"enable 2 is off", model::kModel5412, APIRXEnable, 2, 2, 2, regs::RegRxEnable, 0, model::kStatusRxEnable},
-      {"no channel map", model::kModel5412, APITXEnable, 1, 1, 1, regs::RegTxEnable, 1, model::kStatusTxEnable},
+      {"enable 2 is off", model::kModel5412, APIRXEnable, 2, 2, 2, regs::RegRxEnable, 0,
+       model::kStatusRxEnable},
+      {"no channel map", model::kModel5412, APITXEnable, 1, 1, 1, regs::RegTxEnable, 1,
+       model::kStatusTxEnable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,8 +123,12 @@ TEST_F(OutputTest, InternalLoopbackChangesTheDeviceBitsOfItsModel) {
   struct Case {
     int model;
     std::vector<std::uint16_t> lanes;  // device registers on port 0
-  } cases[] = {{model::kModel5619, {16, 17, 18, 19}}, {model::kModel5412, {16, 17, 18, 19}},
-               {model::kModel5765, {18}}, {model::kModel5283, {18}}, {model::kModel5573, {18}}, {model::kModel5731, {18}},
+  } cases[] = {{model::kModel5619, {16, 17, 18, 19}},
+               {model::kModel5412, {16, 17, 18, 19}},
+               {model::kModel5765, {18}},
+               {model::kModel5283, {18}},
+               {model::kModel5573, {18}},
+               {model::kModel5731, {18}},
                {model::kModel5882, {}}};
   for (const auto& c : cases) {
     for (int enable : {1, 0}) {
@@ -133,13 +140,15 @@ TEST_F(OutputTest, InternalLoopbackChangesTheDeviceBitsOfItsModel) {
 
       EXPECT_EQ(APIEnableInternalLoopbcak(kBoard, enable), 1);
 
-      std::vector<RegisterAccess> expected = DeviceChange(
-          1, regs::dev::DevLoopbackControl,
-          enable == 1 ? (control | registers::kLoopbackControlEnable) : (control & ~registers::kLoopbackControlEnable));
+      std::vector<RegisterAccess> expected =
+          DeviceChange(1, regs::dev::DevLoopbackControl,
+                       enable == 1 ? (control | registers::kLoopbackControlEnable)
+                                   : (control & ~registers::kLoopbackControlEnable));
       for (std::uint16_t reg : c.lanes) {
-        const auto lanes = DeviceChange(0, reg,
-                                        enable == 1 ? (kLaneValue & ~registers::kLoopbackLaneDisable)
-                                                    : (kLaneValue | registers::kLoopbackLaneDisable));
+        const auto lanes =
+            DeviceChange(0, reg,
+                         enable == 1 ? (kLaneValue & ~registers::kLoopbackLaneDisable)
+                                     : (kLaneValue | registers::kLoopbackLaneDisable));
         expected.insert(expected.end(), lanes.begin(), lanes.end());
       }
       EXPECT_EQ(DeviceAccesses(Sim()), expected);
@@ -157,10 +166,14 @@ TEST_F(OutputTest, DeepLoopbackAddressesOnBlock0AndChangesBit0OnBlock1) {
   EXPECT_EQ(APIEnable_Deep_System_Loopback_GB2(kBoard), 1);
   EXPECT_EQ(APIDisable_Deep_System_Loopback_GB2(kBoard), 1);
   const std::vector<RegisterAccess> expected{
-      Write(0, regs::RegDeviceAddress, 0), Read(1, regs::RegDeviceData),
-      Write(1, regs::RegDeviceData, static_cast<std::uint16_t>(held | registers::kDeepLoopbackEnable)),
-      Write(0, regs::RegDeviceAddress, 0), Read(1, regs::RegDeviceData),
-      Write(1, regs::RegDeviceData, static_cast<std::uint16_t>(held & ~registers::kDeepLoopbackEnable))};
+      Write(0, regs::RegDeviceAddress, 0),
+      Read(1, regs::RegDeviceData),
+      Write(1, regs::RegDeviceData,
+            static_cast<std::uint16_t>(held | registers::kDeepLoopbackEnable)),
+      Write(0, regs::RegDeviceAddress, 0),
+      Read(1, regs::RegDeviceData),
+      Write(1, regs::RegDeviceData,
+            static_cast<std::uint16_t>(held & ~registers::kDeepLoopbackEnable))};
   EXPECT_EQ(DeviceAccesses(Sim()), expected);
   for (std::uint32_t block = 0; block < 4; ++block)
     EXPECT_TRUE(Uncached(block, model::kStatusInternalLoopback));

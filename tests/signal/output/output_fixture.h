@@ -34,7 +34,8 @@ class OutputTest : public stresstest::StressTest {
       double* sets = t.outputLevelRowsByRange[r];
       std::fill(sets, sets + calibration::kOutputLevelRangeValues, 0.0);
       for (int k = 0; k < calibration::kOutputLevelSets; ++k) {
-        if (calibration::UsesCubicOutputLevelSets(b.boardModel, Sim().Register(0, regs::RegHardwareVariant)))
+        if (calibration::UsesCubicOutputLevelSets(b.boardModel,
+                                                  Sim().Register(0, regs::RegHardwareVariant)))
           sets[calibration::kCubicSetStride * k + calibration::kCubicSetLinearTerm] = k + 1.0;
         else
           sets[calibration::kQuadraticSetStride * k + calibration::kQuadraticSetLinearTerm] =

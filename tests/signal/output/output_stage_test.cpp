@@ -12,8 +12,7 @@
 namespace vantor::outputtest {
 namespace {
 
-using namespace vantor::board;   // model numbers, status indexes
-
+using namespace vantor::board;  // model numbers, status indexes
 
 std::vector<RegisterAccess> EqualiserWrite(std::uint16_t block, std::uint16_t value) {
   return {Write(block, regs::RegEqualizerAddress, registers::kEqualizerOutputLevel),
@@ -219,7 +218,8 @@ TEST_F(OutputTest, HvAmplitudeGoesToBlock0WithTheLevelOfPort1) {
     EXPECT_EQ(APITQ536bHVAmpltiude(kBoard, c.mv, c.a, c.b), 1);
     EXPECT_EQ(DeviceAccesses(Sim()),
               (std::vector{Write(1, regs::RegOutputLevel, registers::kHvDriverLevel),
-                           Write(0, regs::RegHvAmplitude, c.code), Write(0, regs::RegHvParameterA, c.wordA),
+                           Write(0, regs::RegHvAmplitude, c.code),
+                           Write(0, regs::RegHvParameterA, c.wordA),
                            Write(0, regs::RegHvParameterB, c.wordB)}));
     EXPECT_EQ(Cached(1, model::kStatusOutputLevel), c.mv);
     EXPECT_EQ(Cached(0, model::kStatusOutputLevel), c.cachedWhole);
@@ -234,8 +234,8 @@ TEST_F(OutputTest, ErrorInsertionUsesTheChannelWithModel5765sRuleUnderBothNames)
   Board().channelMap[1] = 3;  // not used: the channel itself is the block
   EXPECT_EQ(APIErrorInserationMode(kBoard, 3, 0x8001), 1);
   EXPECT_EQ(APIErrorInsertion(kBoard, 1, 7), 1);
-  EXPECT_EQ(DeviceAccesses(Sim()),
-            (std::vector{Write(2, regs::RegErrorInsertion, 0x8001), Write(1, regs::RegErrorInsertion, 7)}));
+  EXPECT_EQ(DeviceAccesses(Sim()), (std::vector{Write(2, regs::RegErrorInsertion, 0x8001),
+                                                Write(1, regs::RegErrorInsertion, 7)}));
   EXPECT_EQ(Cached(2, model::kStatusErrorInsertion), 0x8001);
   EXPECT_EQ(Cached(1, model::kStatusErrorInsertion), 7);
   EXPECT_TRUE(Uncached(3, model::kStatusErrorInsertion));

@@ -19,7 +19,7 @@
 namespace vantor::outputtest {
 namespace {
 
-using namespace vantor::board;   // model numbers, status indexes
+using namespace vantor::board;  // model numbers, status indexes
 using stresstest::CacheEntry;
 using stresstest::CacheSlot;
 using stresstest::RemapChecks;
@@ -82,7 +82,9 @@ std::vector<RegisterAccess> DfeOff(std::uint16_t block) {
   return {Write(block, regs::RegDfeEnable, 1), Write(block, regs::RegDfeEnable, 0)};
 }
 
-std::int32_t Pattern(std::uint8_t b, int channel) { return APISetPRBSPattern(b, channel, 4, 2, 0, 3); }
+std::int32_t Pattern(std::uint8_t b, int channel) {
+  return APISetPRBSPattern(b, channel, 4, 2, 0, 3);
+}
 std::int32_t ReadBack(std::uint8_t b, int channel) {
   std::uint64_t pattern = 0;
   return APIGetTxUserPattern(b, channel, &pattern);

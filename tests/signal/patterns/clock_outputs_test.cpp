@@ -22,9 +22,11 @@ using Writes_ = std::vector<RegisterAccess>;
 // The nine writes of an 80-bit user pattern on a port: 10-bit pieces, highest first.
 Writes_ Pattern12B(std::uint16_t port, std::uint64_t first, std::uint64_t second) {
   Writes_ out;
-  for (auto [address, word] : {std::pair{regs::RegUserPattern0, first}, std::pair{regs::RegUserPattern1, second}})
+  for (auto [address, word] :
+       {std::pair{regs::RegUserPattern0, first}, std::pair{regs::RegUserPattern1, second}})
     for (int piece = 3; piece >= 0; --piece)
-      out.push_back({true, port, address, static_cast<std::uint16_t>((word >> (10 * piece)) & 0x3FF)});
+      out.push_back(
+          {true, port, address, static_cast<std::uint16_t>((word >> (10 * piece)) & 0x3FF)});
   out.push_back({true, port, regs::RegUserPattern2, 0});
   return out;
 }
@@ -64,7 +66,8 @@ TEST_F(ClockOutTest, GenericClockOutCachesDividerPlusFourTimesGroupInBlocks0To3)
     Forget();
     EXPECT_EQ(APIClockOut(kBoard, c.group, c.divider), 1);
     EXPECT_EQ(Writes(), Writes_{c.write});
-    for (std::uint32_t block = 0; block < 4; ++block) EXPECT_EQ(Cached(block, model::kStatusClockOut), c.cached);
+    for (std::uint32_t block = 0; block < 4; ++block)
+      EXPECT_EQ(Cached(block, model::kStatusClockOut), c.cached);
     EXPECT_LT(LastAccessTo(regs::RegEepromData), FirstAccessTo(c.write.address)) << "cache first";
   }
 }
@@ -186,8 +189,9 @@ TEST_F(ClockOutTest, EachMethodCachesItsCodeAndWritesItsRegisters) {
   Forget();
   APIClockOut12A(kBoard, 3, 0, 0);
   EXPECT_EQ(sim->board().DeviceLog(),
-            (std::vector<boardsim::DeviceAccess>{{0, false, regs::dev::DevClockOutControl, 0x1234},
-                                                 {0, true, regs::dev::DevClockOutControl, registers::kControlSelection3}}));
+            (std::vector<boardsim::DeviceAccess>{
+                {0, false, regs::dev::DevClockOutControl, 0x1234},
+                {0, true, regs::dev::DevClockOutControl, registers::kControlSelection3}}));
 }
 
 TEST_F(ClockOutTest, ClockOut6bReturnsItsOwnWriteNotAnOlderStatus) {
@@ -260,10 +264,11 @@ TEST_F(DividerTest, CalibratedOrBandDivider) {
     Forget();
     EXPECT_EQ(APIClockOut5882(kBoard, c.selection, 3), c.divider ? 1 : 0);
     const auto block = static_cast<std::uint16_t>(5 + c.selection);
-    EXPECT_EQ(RateCodes(block), c.divider ? std::vector<std::uint16_t>{*c.divider}
-                                          : std::vector<std::uint16_t>{});
+    EXPECT_EQ(RateCodes(block),
+              c.divider ? std::vector<std::uint16_t>{*c.divider} : std::vector<std::uint16_t>{});
     EXPECT_EQ(WritesTo(regs::RegDeviceAddress).size(), c.divider ? 1u : 0u) << "one probe, or none";
-    const Writes_ select{{true, 0, regs::RegClockOutSelect, static_cast<std::uint16_t>(2 * c.selection)}};
+    const Writes_ select{
+        {true, 0, regs::RegClockOutSelect, static_cast<std::uint16_t>(2 * c.selection)}};
     EXPECT_EQ(WritesTo(regs::RegClockOutSelect), select);
     EXPECT_EQ(WritesTo(regs::RegUserPattern0).size(), 4u) << "the pattern is loaded all the same";
   }
@@ -306,7 +311,8 @@ TEST_F(DividerTest, ModePatternGoesToTheMapEntryOfTheDividerBlock) {
     EXPECT_EQ(APIClockOut5882(kBoard, 0, c.mode), 1);
     Writes_ pattern;
     for (const auto& w : Writes())
-      if (w.address >= regs::RegUserPattern0 && w.address <= regs::RegUserPattern2) pattern.push_back(w);
+      if (w.address >= regs::RegUserPattern0 && w.address <= regs::RegUserPattern2)
+        pattern.push_back(w);
     EXPECT_EQ(pattern, Pattern12B(3, c.first, c.second));
     EXPECT_EQ(RateCodes(5), std::vector<std::uint16_t>{0x10}) << "the divider goes to block 5";
   }

@@ -21,12 +21,13 @@ TEST_F(DeviceRegisterTest, PageEightShiftsThePortOnSomeModels) {
   struct Case {
     int model, port, page, block;
   } cases[] = {
-      {model::kModel5467, 1, 8, 5}, {model::kModel5467, 1, 30, 1}, {model::kModel5306, 3, 8, 5}, {model::kModel5953, 0, 8, 2},
-      {model::kModel5217, 2, 8, 3}, {model::kModel5217, 2, 0, 2},  {model::kModel5283, 6, 8, 6}, {model::kModel5882, 1, 8, 1},
+      {model::kModel5467, 1, 8, 5}, {model::kModel5467, 1, 30, 1}, {model::kModel5306, 3, 8, 5},
+      {model::kModel5953, 0, 8, 2}, {model::kModel5217, 2, 8, 3},  {model::kModel5217, 2, 0, 2},
+      {model::kModel5283, 6, 8, 6}, {model::kModel5882, 1, 8, 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE("model " + std::to_string(c.model) + " port " + std::to_string(c.port) +
-                 " page " + std::to_string(c.page));
+    SCOPED_TRACE("model " + std::to_string(c.model) + " port " + std::to_string(c.port) + " page " +
+                 std::to_string(c.page));
     UseModel(c.model);
     Forget();
     const auto port = static_cast<std::uint16_t>(c.port), page = static_cast<std::uint16_t>(c.page);
@@ -100,7 +101,8 @@ class Pam4LoaderTest : public SignalTest {
     for (int port = 0; port < 8; ++port) {
       sim->board().SetDeviceRegister(port, regs::dev::DevPatternSetup, 0xFFFF);
       for (int lane = 0; lane < registers::kPatternLanes; ++lane)
-        sim->board().SetDeviceRegister(port, registers::LaneAddress(registers::kLaneControl, lane), 0x00F0);
+        sim->board().SetDeviceRegister(port, registers::LaneAddress(registers::kLaneControl, lane),
+                                       0x00F0);
     }
     Forget();
   }
@@ -134,7 +136,8 @@ TEST_F(Pam4LoaderTest, BinaryTextFillsOneRowMoreThanItNeeds) {
   // Rows are written from the last down to row 0.
   std::vector<std::uint16_t> rowNumbers;
   for (const auto& a : sim->board().DeviceLog())
-    if (a.write && a.reg == registers::LaneAddress(registers::kLaneRow, 1)) rowNumbers.push_back(a.value);
+    if (a.write && a.reg == registers::LaneAddress(registers::kLaneRow, 1))
+      rowNumbers.push_back(a.value);
   EXPECT_EQ(rowNumbers, (std::vector<std::uint16_t>{1, 0}));
 }
 
@@ -213,7 +216,8 @@ TEST_F(Pam4LoaderTest, TextChecksRejectBeforeAnythingIsSent) {
     } else {
       EXPECT_EQ(Requests(), 0u) << "nothing sent";
       EXPECT_EQ(sim->board().DeviceRegister(channel / 2, regs::dev::DevPatternSetup), 0xFFFF);
-      EXPECT_EQ(sim->board().DeviceRegister(channel / 2, registers::LaneAddress(registers::kLaneControl, channel % 2)),
+      EXPECT_EQ(sim->board().DeviceRegister(
+                    channel / 2, registers::LaneAddress(registers::kLaneControl, channel % 2)),
                 0x00F0)
           << "the running pattern's control bits as they were";
     }

@@ -38,8 +38,8 @@ class SignalTest : public BoardTest {
   }
   // The cached setting of a block, as the EEPROM holds it.
   double Cached(std::uint32_t block, std::uint32_t index) const {
-    return GetEepromDouble(sim->board(),
-                           model::StatusSlotAddress(api::BoardAt(kBoard)->boardModel, block, index));
+    return GetEepromDouble(
+        sim->board(), model::StatusSlotAddress(api::BoardAt(kBoard)->boardModel, block, index));
   }
   // Index in the request log of the first register access to `address`, or -1.
   int FirstAccessTo(std::uint16_t address) const {

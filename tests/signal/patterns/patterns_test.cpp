@@ -42,7 +42,8 @@ TEST_F(PatternTest, GeneratorPolarityFollowsTheModel) {
     for (int k = 0; k < 3; ++k) {
       Forget();
       EXPECT_EQ(APISetPRBSPattern(kBoard, 0, 3, 0, invert[k], 0), 1);
-      EXPECT_EQ(sim->board().Register(0, regs::RegPrbsPolarity), expected[k]) << "invert " << invert[k];
+      EXPECT_EQ(sim->board().Register(0, regs::RegPrbsPolarity), expected[k])
+          << "invert " << invert[k];
       EXPECT_EQ(Cached(0, model::kStatusPatternInvert), invert[k]) << "the flag is cached as asked";
       EXPECT_EQ(Board().patternInvert[0], invert[k]);
     }
@@ -130,7 +131,8 @@ TEST_F(PatternTest, PortRulesOfTheRemappedModels) {
     APISetPRBSPattern(kBoard, 1, 5, 0, invert, 0);
     Forget();
     EXPECT_EQ(APISetTxUserPattern(kBoard, 1, 0xAB'CDEF'0123), 1);
-    for (std::uint16_t address : {regs::RegUserPattern0, regs::RegUserPattern1, regs::RegUserPattern2})
+    for (std::uint16_t address :
+         {regs::RegUserPattern0, regs::RegUserPattern1, regs::RegUserPattern2})
       EXPECT_EQ(sim->board().Register(0, address), sim->board().Register(1, address));
     EXPECT_EQ(Cached(0, model::kStatusUserPattern), static_cast<double>(0xAB'CDEF'0123));
   }
@@ -212,7 +214,8 @@ TEST_F(PatternTest, EightyBitPatternIsWrittenInTenBitPiecesHighestFirst) {
   UseModel(model::kModel5846);
   Board().channelMap[2] = 3;  // the 80-bit form takes the map entry, without port rules
   const std::uint64_t first = 0xFFFF'FF00'0000'03FF;  // bits above 39 are dropped
-  const std::uint64_t second = (std::uint64_t{0x155} << 30) | (0x2AAu << 20) | (0x0F0u << 10) | 0x001;
+  const std::uint64_t second =
+      (std::uint64_t{0x155} << 30) | (0x2AAu << 20) | (0x0F0u << 10) | 0x001;
   EXPECT_EQ(APISetTxUserPattern12B(kBoard, 2, first, second), 1);
   EXPECT_EQ(Writes(), (std::vector<RegisterAccess>{{true, 3, regs::RegUserPattern0, 0},
                                                    {true, 3, regs::RegUserPattern0, 0},
@@ -281,4 +284,3 @@ TEST_F(PatternTest, ChannelsPastTheCountUseTheirMapEntry) {
 
 }  // namespace
 }  // namespace vantor::board
-

@@ -50,13 +50,14 @@ TEST_F(RulesTest, ArgumentsOutOfRangeAreRefusedWithNothingSent) {
   }
   for (int block : {-1, 16, 65538, kMin}) {
     const std::string k = " block " + std::to_string(block);
-    cases.push_back({"ClockOut group" + k, [=](std::uint8_t b) { return APIClockOut(b, block, 1); }});
+    cases.push_back(
+        {"ClockOut group" + k, [=](std::uint8_t b) { return APIClockOut(b, block, 1); }});
     cases.push_back({"ClockOut5491 setting" + k,
                      [=](std::uint8_t b) { return APIClockOut5491(b, 0, block, 0, 0); }});
-    cases.push_back({"ClockOut5491 a" + k,
-                     [=](std::uint8_t b) { return APIClockOut5491(b, 0, 0, block, 0); }});
-    cases.push_back({"ClockOut5528 mode" + k,
-                     [=](std::uint8_t b) { return APIClockOut5528(b, 0, block, 0); }});
+    cases.push_back(
+        {"ClockOut5491 a" + k, [=](std::uint8_t b) { return APIClockOut5491(b, 0, 0, block, 0); }});
+    cases.push_back(
+        {"ClockOut5528 mode" + k, [=](std::uint8_t b) { return APIClockOut5528(b, 0, block, 0); }});
     cases.push_back({"ClockOutVRQrevB source" + k,
                      [=](std::uint8_t b) { return APIClockOutVRQrevB(b, block, 0, 0); }});
     cases.push_back({"ClockOutVRQrevB out" + k,
@@ -64,7 +65,8 @@ TEST_F(RulesTest, ArgumentsOutOfRangeAreRefusedWithNothingSent) {
   }
   for (int selection : {-1, 4, 11, kMin}) {
     const std::string s = " selection " + std::to_string(selection);
-    cases.push_back({"ClockOut12B" + s, [=](std::uint8_t b) { return APIClockOut12B(b, selection); }});
+    cases.push_back(
+        {"ClockOut12B" + s, [=](std::uint8_t b) { return APIClockOut12B(b, selection); }});
     for (int mode : {0, 2})
       cases.push_back({"ClockOut5882" + s + " mode " + std::to_string(mode),
                        [=](std::uint8_t b) { return APIClockOut5882(b, selection, mode); }});

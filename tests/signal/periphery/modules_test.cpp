@@ -186,7 +186,8 @@ TEST_F(SfpTest, RegisterSequencesOfEachModel) {
     Start(static_cast<std::uint16_t>(m.model));
     if (m.model != model::kModel5984) Sim().FitSfpModule(kPort);
     const ModuleSlot slot{m.model == model::kModel5984 ? ModuleFamily::Sfp5984 : ModuleFamily::Sfp,
-                          static_cast<std::uint8_t>(m.model == model::kModel5984 ? 0 : kPort), 0xA2};
+                          static_cast<std::uint8_t>(m.model == model::kModel5984 ? 0 : kPort),
+                          0xA2};
 
     EXPECT_TRUE(APISFP_Set_Register(kBoard, kPort, 0x10, 0xA2, 7));
     EXPECT_EQ(Sim().ModuleByte(slot, 0x10), 7);
@@ -196,11 +197,11 @@ TEST_F(SfpTest, RegisterSequencesOfEachModel) {
     std::uint16_t identifier = 0;
     EXPECT_TRUE(APISFP_Get_Register(kBoard, kPort, 0, 0xA0, &identifier));
     EXPECT_EQ(identifier, 0x03);
-    EXPECT_EQ(Accesses(),
-              (std::vector{
-                  Wr(m.block, m.slave, 0xA2), Wr(m.block, m.address, 0x10), Wr(m.block, m.data, 7),
-                  Wr(m.block, m.slave, 0xA2), Wr(m.block, m.address, 96), Rd(m.block, m.data),
-                  Wr(m.block, m.slave, 0xA0), Wr(m.block, m.address, 0), Rd(m.block, m.data)}));
+    EXPECT_EQ(Accesses(), (std::vector{Wr(m.block, m.slave, 0xA2), Wr(m.block, m.address, 0x10),
+                                       Wr(m.block, m.data, 7), Wr(m.block, m.slave, 0xA2),
+                                       Wr(m.block, m.address, 96), Rd(m.block, m.data),
+                                       Wr(m.block, m.slave, 0xA0), Wr(m.block, m.address, 0),
+                                       Rd(m.block, m.data)}));
 
     Sim().ClearLog();
     std::uint32_t slave = 0;

@@ -16,10 +16,10 @@ constexpr std::uint16_t kBlock = 3;
 struct PartialWord {
   const char* name;
   std::uint16_t model;
-  bool fmVariant;            // a model 5619 board of variant 12 option 1
-  std::vector<int> cuts;     // replies before the board closes, each short of the whole word
-  int accesses;              // accesses of the whole call
-  std::function<int()> call; // the export's result as 0 or 1
+  bool fmVariant;             // a model 5619 board of variant 12 option 1
+  std::vector<int> cuts;      // replies before the board closes, each short of the whole word
+  int accesses;               // accesses of the whole call
+  std::function<int()> call;  // the export's result as 0 or 1
 };
 
 using PartialWordTest = PeripheryTest;

@@ -36,7 +36,11 @@ TEST_F(PowerTest, SourceSwitchesEverySupplyOfTheBoard) {
   struct Case {
     int model;
     int supplies;
-  } cases[] = {{model::kModel5283, 1}, {model::kModel5491, 2}, {model::kModel5528, 3}, {model::kModel5917, 4}, {model::kModel5217, 0}};
+  } cases[] = {{model::kModel5283, 1},
+               {model::kModel5491, 2},
+               {model::kModel5528, 3},
+               {model::kModel5917, 4},
+               {model::kModel5217, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
     Start(static_cast<std::uint16_t>(c.model));

@@ -88,8 +88,7 @@ TEST_F(RetimerTest, ConnectionFlagsStayInTheTableAndSendNothing) {
   const auto before = bytes();
   for (int channel : {16, -1, 65538}) APISetAvagoRxConnectionStatus(kBoard, channel, 9);
   APISetAvagoRxConnectionStatus(40, 0, 9);
-  EXPECT_EQ(bytes(), before)
-      << "a channel past the sixteen flags changes nothing";
+  EXPECT_EQ(bytes(), before) << "a channel past the sixteen flags changes nothing";
   EXPECT_EQ(Requests(), 0u);
 }
 

@@ -15,8 +15,8 @@ namespace vantor::signal {
 namespace {
 
 namespace fs = std::filesystem;
-using model::kModel5283;
 using boardsim::SynthWrite;
+using model::kModel5283;
 
 // What the planner makes of these frequencies as the writer asks (mode 0, model 5217).
 struct Plan {
@@ -41,7 +41,8 @@ std::string FileText(const std::string& path) {
 
 std::string ClockFileText(const std::vector<SynthWrite>& image) {
   std::string text = "BertOnly\n";
-  for (const auto& w : image) text += std::to_string(w.address) + "," + std::to_string(w.value) + "\n";
+  for (const auto& w : image)
+    text += std::to_string(w.address) + "," + std::to_string(w.value) + "\n";
   return text;
 }
 

@@ -14,9 +14,9 @@
 namespace vantor::signal {
 namespace {
 
+using model::AvagoRateCalArea;
 using model::kModel5882;
 using model::kModel5984;
-using model::AvagoRateCalArea;
 using testsupport::AccessesTo;
 using testsupport::BlockValue;
 using testsupport::GetEepromDouble;
@@ -60,9 +60,9 @@ TEST_F(DividerCalibrationTest, BoardReportsTheDividerForTheRateWrittenInMbps) {
     double rate;
     std::uint16_t mbps;  // what reaches RegDividerCalRate
   } cases[] = {
-      {model::kModel5984, 0, kLow, 10312},    // the EEPROM slots are model 5882's alone
-      {model::kModel5882, 2, 25.78, 25780},   // not exactly a slot rate
-      {model::kModel5882, 1, 70.0, 4464},     // 70000 Mb/s keeps its low 16 bits
+      {model::kModel5984, 0, kLow, 10312},   // the EEPROM slots are model 5882's alone
+      {model::kModel5882, 2, 25.78, 25780},  // not exactly a slot rate
+      {model::kModel5882, 1, 70.0, 4464},    // 70000 Mb/s keeps its low 16 bits
       {model::kModel5984, 3, 3.0, 3000},
   };
   for (const auto& c : cases) {
@@ -119,13 +119,13 @@ TEST_F(DividerCalibrationTest, StoredValueIsReadFromTheSlotOfPortRateAndSerialFo
     bool longSerial;
     std::uint32_t slot;
   } cases[] = {
-      {0, kLow, true, 0x110},  {0, kHigh, true, 0x118},  {0, kLow, false, 0x100},
-      {0, kHigh, false, 0x108}, {1, kLow, false, 0x150}, {1, kHigh, true, 0x158},
-      {2, kLow, true, 0x200},  {2, kHigh, false, 0x208}, {3, kLow, false, 0x250},
-      {3, kHigh, true, 0x258}, {7, kLow, false, 0x110},  {15, kHigh, true, 0x118},
+      {0, kLow, true, 0x110},   {0, kHigh, true, 0x118},  {0, kLow, false, 0x100},
+      {0, kHigh, false, 0x108}, {1, kLow, false, 0x150},  {1, kHigh, true, 0x158},
+      {2, kLow, true, 0x200},   {2, kHigh, false, 0x208}, {3, kLow, false, 0x250},
+      {3, kHigh, true, 0x258},  {7, kLow, false, 0x110},  {15, kHigh, true, 0x118},
   };
-  const std::uint32_t slots[] = {0x100, 0x108, 0x110, 0x118, 0x150, 0x158,
-                                 0x200, 0x208, 0x250, 0x258};
+  const std::uint32_t slots[] = {0x100, 0x108, 0x110, 0x118, 0x150,
+                                 0x158, 0x200, 0x208, 0x250, 0x258};
   for (const auto& c : cases) {
     SCOPED_TRACE("port " + std::to_string(c.port) + " rate " + std::to_string(c.rate) +
                  (c.longSerial ? " long" : " short"));
@@ -208,8 +208,8 @@ TEST_F(DividerCalibrationTest, SaveWritesThePortsSlotAndOnShortSerialBoardsPort0
                  (c.longSerial ? " long" : " short"));
     Open(model::kModel5882, c.longSerial);
     EXPECT_EQ(APISaveAvagoCalibrationSpecificRates(kBoard, c.port, c.rate, 37), 1);
-    for (std::uint32_t a : {0x100u, 0x108u, 0x110u, 0x118u, 0x150u, 0x158u, 0x200u, 0x208u,
-                            0x250u, 0x258u}) {
+    for (std::uint32_t a :
+         {0x100u, 0x108u, 0x110u, 0x118u, 0x150u, 0x158u, 0x200u, 0x208u, 0x250u, 0x258u}) {
       const bool expected = std::find(c.written.begin(), c.written.end(), a) != c.written.end();
       if (expected)
         EXPECT_EQ(GetEepromDouble(Sim(), a), 37.0) << std::hex << a;
@@ -235,8 +235,8 @@ TEST_F(DividerCalibrationTest, SaveForAnotherPortOrRateIsRefusedBeforeAnyTransfe
   struct Case {
     std::uint16_t port;
     double rate;
-  } cases[] = {{4, kLow}, {7, kHigh}, {15, kLow}, {0, 25.78}, {1, 10.3},
-               {2, std::numeric_limits<double>::quiet_NaN()}};
+  } cases[] = {{4, kLow},  {7, kHigh}, {15, kLow},
+               {0, 25.78}, {1, 10.3},  {2, std::numeric_limits<double>::quiet_NaN()}};
   for (const auto& c : cases) {
     SCOPED_TRACE("port " + std::to_string(c.port) + " rate " + std::to_string(c.rate));
     EXPECT_EQ(APISaveAvagoCalibrationSpecificRates(kBoard, c.port, c.rate, 37), 0);

@@ -93,8 +93,7 @@ TEST_F(DividerRateTest, Bert6BRateWithoutBandOrCalibrationLeavesThePortsAloneAnd
     std::uint16_t revisionBits;
     double rate;
     const char* rateText;
-  } cases[] = {{kRevision1, 16.5, "16.5"}, {kRevision1, 25.78125, "25.78125"},
-               {0, 33.5, "33.5"}};
+  } cases[] = {{kRevision1, 16.5, "16.5"}, {kRevision1, 25.78125, "25.78125"}, {0, 33.5, "33.5"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rateText);
     OpenBert6B(c.revisionBits, c.rateText);
@@ -102,7 +101,8 @@ TEST_F(DividerRateTest, Bert6BRateWithoutBandOrCalibrationLeavesThePortsAloneAnd
     EXPECT_TRUE(WritesTo(Sim(), regs::RegRateCode).empty());
     EXPECT_TRUE(AccessesTo(Sim(), regs::RegDeviceAddress).empty()) << "no probe";
     // The other steps still ran.
-    EXPECT_EQ(GetEepromDouble(Sim(), model::StatusSlotAddress(model::kModel5984, 3, model::kStatusLineRate)),
+    EXPECT_EQ(GetEepromDouble(
+                  Sim(), model::StatusSlotAddress(model::kModel5984, 3, model::kStatusLineRate)),
               c.rate);
     APIDisconnect(kBoard);
   }
@@ -129,12 +129,14 @@ TEST_F(DividerRateTest, Bert6BProgramsPort1AndPort3OnlyWhereTheBoardHasThem) {
     // Cache, firmware rate, time step and clock source cover channels 0-3 whatever the ports.
     for (std::uint32_t ch = 0; ch < 4; ++ch) {
       SCOPED_TRACE("channel " + std::to_string(ch));
-      EXPECT_EQ(GetEepromDouble(Sim(), model::StatusSlotAddress(model::kModel5984, ch, model::kStatusLineRate)),
+      EXPECT_EQ(GetEepromDouble(
+                    Sim(), model::StatusSlotAddress(model::kModel5984, ch, model::kStatusLineRate)),
                 10.3125);
-      EXPECT_EQ(
-          GetEepromDouble(Sim(), model::StatusSlotAddress(model::kModel5984, ch, model::kStatusClockSource)),
-          1.0);
-      EXPECT_EQ(Sim().Register(ch, regs::RegSavedRateLow), 10) << "whole Gb/s saved for the firmware";
+      EXPECT_EQ(GetEepromDouble(Sim(), model::StatusSlotAddress(model::kModel5984, ch,
+                                                                model::kStatusClockSource)),
+                1.0);
+      EXPECT_EQ(Sim().Register(ch, regs::RegSavedRateLow), 10)
+          << "whole Gb/s saved for the firmware";
       EXPECT_DOUBLE_EQ(Board().timeStep[ch], 1000.0 / (64 * 10.3125));
       EXPECT_EQ(Board().refClockSelect[ch], 1);
       EXPECT_EQ(Board().channelLineRate[ch], 10.3125);
@@ -147,8 +149,8 @@ TEST_F(DividerRateTest, Bert6BRewritesEachPortAtMostTwiceWhileItsProbeFails) {
   struct Case {
     int failures0, failures2;  // probes of ports 0 and 2 that fail
     int writes0, writes2;      // writes (and probes) each port then gets
-  } cases[] = {{0, 0, 1, 1}, {0, 1, 1, 2}, {0, 2, 1, 3}, {0, 3, 1, 3},
-               {50, 50, 3, 3}, {2, 1, 3, 2}};
+  } cases[] = {{0, 0, 1, 1}, {0, 1, 1, 2},   {0, 2, 1, 3},
+               {0, 3, 1, 3}, {50, 50, 3, 3}, {2, 1, 3, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE("failures " + std::to_string(c.failures0) + ", " + std::to_string(c.failures2));
     OpenBert6B(0, "10.3125");
@@ -192,9 +194,8 @@ TEST_F(DividerRateTest, Bert6BClockSourceOutside0To15IsRejectedBeforeAnythingIsS
     SCOPED_TRACE(source);
     EXPECT_EQ(APILineRateConfigurationBert6B(kBoard, 10.3125, source), 0);
     double f[4] = {50, 100, 50, 100};
-    EXPECT_EQ(APIVRQLineRateConfigurationBert6B(kBoard, 10.3125, source, &f[0], &f[1], &f[2],
-                                                &f[3]),
-              0);
+    EXPECT_EQ(
+        APIVRQLineRateConfigurationBert6B(kBoard, 10.3125, source, &f[0], &f[1], &f[2], &f[3]), 0);
   }
   EXPECT_TRUE(Sim().Log().empty());
   EXPECT_NE(Board().channelLineRate[0], 10.3125);
@@ -212,8 +213,7 @@ TEST_F(DividerRateTest, NegativeStoredDividerPassesOnlyThePlannedRatesTest) {
 
   Forget();
   double finA = 50, foutA = 0, finB = 50, foutB = 161.1328125;
-  EXPECT_EQ(APIVRQLineRateConfigurationBert6B(kBoard, 10.3125, 0, &finA, &foutA, &finB, &foutB),
-            1);
+  EXPECT_EQ(APIVRQLineRateConfigurationBert6B(kBoard, 10.3125, 0, &finA, &foutA, &finB, &foutB), 1);
   EXPECT_EQ(WritesTo(Sim(), regs::RegRateCode), (Writes{{0, 0xFFFC}, {2, 0xFFFC}}))
       << "the low 16 bits of -4";
   EXPECT_EQ(foutA, 161.1328125) << "the planned frequency comes back";
@@ -301,8 +301,7 @@ TEST_F(DividerRateTest, Bert12Brv2BandsEndBelow33) {
   };
   // clang-format on
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("rate ") + c.rateText + " calibrated " +
-                 std::to_string(c.calibrated));
+    SCOPED_TRACE(std::string("rate ") + c.rateText + " calibrated " + std::to_string(c.calibrated));
     OpenBert12Brv2();
     PutDualRateClockFile(std::string(c.rateText) + "_" + c.rateText);
     Sim().SetDefaultDivider(0, c.calibrated);
@@ -403,8 +402,8 @@ TEST_F(DividerRateTest, Bert12Brv2PlannerWithoutACandidateDoesNothing) {
   OpenBert12Brv2();
   EXPECT_EQ(APILineRateConfigurationBert12Brv2(kBoard, 0, 1.0, 0, 2, 0), 0);
   EXPECT_EQ(APILineRateConfigurationBert12Brv2(kBoard, 0, 25.78125, 0, 2, 100000), 0);
-  EXPECT_EQ(APILineRateConfigurationBert12Brv2(
-                kBoard, 0, std::numeric_limits<double>::quiet_NaN(), 0, 2, 0),
+  EXPECT_EQ(APILineRateConfigurationBert12Brv2(kBoard, 0, std::numeric_limits<double>::quiet_NaN(),
+                                               0, 2, 0),
             0);
   EXPECT_TRUE(Sim().Log().empty());
 }

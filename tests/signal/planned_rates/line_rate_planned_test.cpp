@@ -12,8 +12,8 @@
 #include "model/models.h"
 #include "planned_rates_fixture.h"
 #include "registers/line_rate.h"
-#include "support/request_events.h"
 #include "support/board_registers.h"
+#include "support/request_events.h"
 
 namespace vantor::signal {
 namespace {
@@ -27,7 +27,6 @@ using testsupport::GetEepromDouble;
 using testsupport::PutEepromDouble;
 using testsupport::RegisterAccesses;
 using testsupport::WritesTo;
-
 
 using boardsim::SynthWrite;
 using Pairs = std::vector<SynthWrite>;
@@ -53,14 +52,14 @@ TEST_F(PlannedRateTest, RateAndOffsetPickTheSynthesiserFrequencyAndRateRange) {
     std::uint16_t rateMode;
   } cases[] = {
       {10.3125, 0, 312.5, 5},
-      {25.78125, 0, 312.5, 69},                          // rate / 82.5 above 17.5 Gb/s
-      {17.5, 0, std::round(17.5e9 / 33) / 1e6, 5},       // 17.5 still divides by 33
+      {25.78125, 0, 312.5, 69},                     // rate / 82.5 above 17.5 Gb/s
+      {17.5, 0, std::round(17.5e9 / 33) / 1e6, 5},  // 17.5 still divides by 33
       {17.6, 0, std::round(17.6e9 / 82.5) / 1e6, 5},
       {10.3125, 31250, 312.53125, 5},
       {10.3125, -31250, 312.46875, 5},
       {19.99, 0, std::round(19.99e9 / 82.5) / 1e6, 5},
       {20.0, 0, std::round(20e9 / 82.5) / 1e6, 69},
-      {1.0, 1, std::round(1e9 / 33 + 1) / 1e6, 5},       // 30303030.30 Hz + 1, whole Hz
+      {1.0, 1, std::round(1e9 / 33 + 1) / 1e6, 5},  // 30303030.30 Hz + 1, whole Hz
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("rate " + std::to_string(c.rate) + " offset " + std::to_string(c.offsetHz));
@@ -75,8 +74,10 @@ TEST_F(PlannedRateTest, RateAndOffsetPickTheSynthesiserFrequencyAndRateRange) {
         testsupport::SynthStream(0, static_cast<std::uint32_t>(expected.size())),
         testsupport::Write(0, regs::RegRateMode, c.rateMode),
         testsupport::Write(0, regs::RegRateCode, 1),
-        testsupport::CacheWrite(model::StatusSlotAddress(model::kModel5528, 0, model::kStatusLineRate), c.rate),
-        testsupport::CacheWrite(model::StatusSlotAddress(model::kModel5528, 0, model::kStatusClockSource), 1.0),
+        testsupport::CacheWrite(
+            model::StatusSlotAddress(model::kModel5528, 0, model::kStatusLineRate), c.rate),
+        testsupport::CacheWrite(
+            model::StatusSlotAddress(model::kModel5528, 0, model::kStatusClockSource), 1.0),
     };
     EXPECT_EQ(testsupport::Events(Sim()), events);
     EXPECT_EQ(Board().highRateFlag, c.rateMode == 69 ? 1 : 0);

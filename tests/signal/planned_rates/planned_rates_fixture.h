@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "signal/line_rate/line_rate_fixture.h"
 #include "registers/session.h"
+#include "signal/line_rate/line_rate_fixture.h"
 #include "support/board_registers.h"
 
 namespace vantor::testsupport {
