@@ -109,7 +109,9 @@ TEST_F(EepromTest, ReadTakesTheAddressesTheWriteTakes) {
     EXPECT_EQ(APIReadEEPROMAddress(kBoard, c.address, &word), c.accepted ? 1 : 0);
     EXPECT_EQ(word, c.accepted ? 0x1234 : 0xBEEF) << "a refused read leaves the word";
     EXPECT_EQ(APIWriteEEPROMAddress(kBoard, c.address, 7), c.accepted ? 1 : 0);
-    if (!c.accepted) EXPECT_TRUE(sim->board().Log().empty()) << "nothing sent";
+    if (!c.accepted) {
+      EXPECT_TRUE(sim->board().Log().empty()) << "nothing sent";
+    }
   }
 }
 

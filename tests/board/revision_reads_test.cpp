@@ -84,7 +84,9 @@ TEST_F(RevisionReadTest, ACheckBuiltOnAFailedReadFailsWithItsOutputsZero) {
       std::uint32_t out[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
       EXPECT_FALSE(c.check(out));
       for (int k = 0; k < 4; ++k)
-        if (c.answered[k] != kUntouched) EXPECT_EQ(out[k], 0u) << "output " << k;
+        if (c.answered[k] != kUntouched) {
+          EXPECT_EQ(out[k], 0u) << "output " << k;
+        }
       EXPECT_EQ(Requests(), static_cast<std::size_t>(cut));
       APIDisconnect(kBoard);
     }

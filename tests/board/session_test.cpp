@@ -223,7 +223,9 @@ TEST_F(BoardTest, ConnectFailsWhenTheBoardHangsUpDuringTheSetUp) {
     // The model read was answered: what it set up stays.
     EXPECT_EQ(Board().boardModel, model::kModel5528);
     EXPECT_EQ(Board().channelCount, 12);
-    if (c.answered == requests) EXPECT_DOUBLE_EQ(Board().channelLineRate[0], 10.3125);
+    if (c.answered == requests) {
+      EXPECT_DOUBLE_EQ(Board().channelLineRate[0], 10.3125);
+    }
     EXPECT_EQ(Board().hwLayer.Link(), c.connected ? transport::HwLayer::LinkState::kOpen
                                                   : transport::HwLayer::LinkState::kClosed);
     EXPECT_EQ(APIDisconnect(kBoard), static_cast<int>(c.connected));

@@ -74,7 +74,9 @@ TEST_F(NeverConnectedTest, MeasurementExportsFailWithTheArraysAsTheyWere) {
     SCOPED_TRACE(c.name);
     Refill();
     EXPECT_EQ(c.call(), 0.0);
-    if (!c.delivers) EXPECT_TRUE(Untouched());
+    if (!c.delivers) {
+      EXPECT_TRUE(Untouched());
+    }
   }
   EXPECT_EQ(Requests(), 0u);
 }

@@ -41,7 +41,9 @@ class GoneBoardTest : public BoardTest {
       std::uint16_t word = 0;
       ASSERT_EQ(APIAccessBoardRegister(kBoard, 0, 0, regs::RegFirmwareRevision, &word), 1);
       ASSERT_EQ(word, c.staleWord);
-      if (c.how == GoneBoard::kDisconnected) ASSERT_EQ(APIDisconnect(kBoard), 1);
+      if (c.how == GoneBoard::kDisconnected) {
+        ASSERT_EQ(APIDisconnect(kBoard), 1);
+      }
     }
     Forget();
   }

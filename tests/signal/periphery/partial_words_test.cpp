@@ -63,7 +63,9 @@ TEST_F(PartialWordTest, AWordTakenInPartsSucceedsOnlyWhenEveryPartArrived) {
     }
     start();
     EXPECT_EQ(c.call(), 1) << "every part answered";
-    if (c.accesses > 0) EXPECT_EQ(Requests(), static_cast<std::size_t>(c.accesses));
+    if (c.accesses > 0) {
+      EXPECT_EQ(Requests(), static_cast<std::size_t>(c.accesses));
+    }
     APIDisconnect(kBoard);
   }
 }
