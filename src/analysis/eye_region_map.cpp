@@ -171,11 +171,47 @@ __attribute__((target("avx2"))) void MarkTakingPointsWide(const double* ber, std
 }
 #endif
 
+#if defined(VANTOR_EYE_MASK_AVX2)
+// The same bits, eight points a step, where the processor has the 512-bit comparisons; they
+// give the bits of a step directly. The same predicates again.
+template <bool Filtered>
+__attribute__((target("avx512f"))) void MarkTakingPointsWidest(const double* ber, std::size_t count,
+                                                               double openBelow,
+                                                               std::uint64_t* taking) {
+  const std::size_t whole = count / kPointsPerWord;
+  const __m512d zero = _mm512_setzero_pd();
+  const __m512d limit = _mm512_set1_pd(openBelow);
+  const __m512d saturated = _mm512_set1_pd(1.0);
+  for (std::size_t word = 0; word < whole; ++word) {
+    const double* b = ber + word * kPointsPerWord;
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < kPointsPerWord; k += 8) {
+      const __m512d v = _mm512_loadu_pd(b + k);
+      __mmask8 take;
+      if constexpr (Filtered) {
+        const __mmask8 open =
+            _mm512_cmp_pd_mask(v, limit, _CMP_LT_OQ) | _mm512_cmp_pd_mask(v, saturated, _CMP_EQ_OQ);
+        take = _mm512_mask_cmp_pd_mask(open, v, zero, _CMP_NEQ_UQ);
+      } else {
+        take = _mm512_cmp_pd_mask(v, zero, _CMP_NEQ_UQ);
+      }
+      bits |= static_cast<std::uint64_t>(take) << k;
+    }
+    taking[word] = bits;
+  }
+  if (whole * kPointsPerWord < count)
+    MarkTakingPoints<Filtered>(ber + whole * kPointsPerWord, count - whole * kPointsPerWord,
+                               openBelow, taking + whole);
+}
+#endif
+
 // MarkTakingPoints on the widest comparisons the processor has.
 template <bool Filtered>
 void MarkTakingPointsFastest(const double* ber, std::size_t count, double openBelow,
                              std::uint64_t* taking) {
 #if defined(VANTOR_EYE_MASK_AVX2)
+  static const bool widest = __builtin_cpu_supports("avx512f");
+  if (widest) return MarkTakingPointsWidest<Filtered>(ber, count, openBelow, taking);
   static const bool wide = __builtin_cpu_supports("avx2");
   if (wide) return MarkTakingPointsWide<Filtered>(ber, count, openBelow, taking);
 #endif

@@ -103,5 +103,50 @@ TEST(EyePointsInPlace, SearchGivesWhatTheFilteredCopiesGive) {
   }
 }
 
+// Lists whose lengths are not whole words of the taking mask, and shorter than one: searched
+// in place with the filter, and over copies of only their taking points (other lengths,
+// other word boundaries), they give the same answer and the same grid.
+TEST(EyePointsInPlace, ListsOfPartWordsGiveWhatTheirTakingPointsGive) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double ratios[] = {0.0, 0.5, 1e-9, 1.0, 0.01, nan, -1e-3, 0.0, 1e-4, 0.07, 0.08, 1e-12};
+  for (const int length : {1, 2, 3, 7, 37, 63, 65, 100, 127, 129, 1000, 4097}) {
+    SCOPED_TRACE(testing::Message() << length << " points");
+    std::mt19937 random(static_cast<unsigned>(length));
+    std::uniform_int_distribution<int> cell(0, 40);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(ratios) - 1);
+    std::vector<double> x, y, ber, takenX, takenY, takenBer;
+    for (int i = 0; i < length; ++i) {
+      x.push_back(cell(random) * 0.5);
+      y.push_back(cell(random) * 0.25);
+      ber.push_back(ratios[pick(random)]);
+      const double b = ber.back();
+      if (b != 0.0 && (b < kOpenBelow || b == 1.0)) {
+        takenX.push_back(x.back());
+        takenY.push_back(y.back());
+        takenBer.push_back(b);
+      }
+    }
+    auto taken = std::make_unique<EyeRegionMap>();
+    auto inPlace = std::make_unique<EyeRegionMap>();
+    double takenCentre = -1.0, inPlaceCentre = -1.0;
+    const std::uint32_t takenStatus =
+        taken->FindEyeCenter(model::kModel5283, takenX, takenY, takenBer, &takenCentre);
+    const EyePoints points{x, y, ber, length, 0, kOpenBelow};
+    EXPECT_EQ(inPlace->FindEyeCenter(model::kModel5283, points, &inPlaceCentre), takenStatus);
+    EXPECT_EQ(inPlaceCentre, takenCentre);
+    ASSERT_EQ(inPlace->regions.size(), taken->regions.size());
+    for (int r = 0; r <= taken->rowCount; ++r)
+      for (int col = 0; col <= taken->columnCount; ++col) {
+        const EyePoint& a = taken->cellGrid[r][col];
+        const EyePoint& b = inPlace->cellGrid[r][col];
+        ASSERT_EQ(b.label, a.label) << col << "," << r;
+        ASSERT_EQ(b.cellClass, a.cellClass) << col << "," << r;
+        ASSERT_EQ(b.ber, a.ber) << col << "," << r;
+        ASSERT_EQ(b.x, a.x) << col << "," << r;
+        ASSERT_EQ(b.y, a.y) << col << "," << r;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace vantor::analysis
