@@ -45,21 +45,8 @@ void Replay(benchmark::State& state, const char* name, bench::Pauses pauses) {
   bench::RunPaired(state, c);
 }
 
-void BM_RestoreAllConfig(benchmark::State& state) {
-  Replay(state, "RestoreAllConfig", bench::Pauses::kSlept);
-}
-void BM_RestoreAllConfigPausesSkipped(benchmark::State& state) {
-  Replay(state, "RestoreAllConfig, pauses skipped", bench::Pauses::kSkipped);
-}
-
-BENCHMARK(BM_RestoreAllConfig)
-    ->Iterations(kSleptRounds)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestoreAllConfigPausesSkipped)
-    ->Iterations(kSkippedRounds)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+const bool kRegistered =
+    bench::RegisterSleptAndSkipped("RestoreAllConfig", Replay, kSleptRounds, kSkippedRounds);
 
 }  // namespace
 

@@ -43,18 +43,8 @@ void Connect(benchmark::State& state, const char* name, bench::Pauses pauses) {
   bench::RunPaired(state, c);
 }
 
-void BM_Connect(benchmark::State& state) {
-  Connect(state, "Connect, 4 channels", bench::Pauses::kSlept);
-}
-void BM_ConnectPausesSkipped(benchmark::State& state) {
-  Connect(state, "Connect, 4 channels, pauses skipped", bench::Pauses::kSkipped);
-}
-
-BENCHMARK(BM_Connect)->Iterations(kSleptRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConnectPausesSkipped)
-    ->Iterations(kSkippedRounds)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+const bool kRegistered =
+    bench::RegisterSleptAndSkipped("Connect, 4 channels", Connect, kSleptRounds, kSkippedRounds);
 
 }  // namespace
 

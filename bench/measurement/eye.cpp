@@ -65,31 +65,18 @@ void RunEye(benchmark::State& state, const char* name, boardsim::SimBoard& sim, 
   bench::RunPaired(state, c);
 }
 
-void BM_GetEyeNrz(benchmark::State& state) {
-  RunEye(state, "GetEye NRZ", g_nrz, kNrzAddress, kNrzBoard, bench::Pauses::kSlept);
-}
-void BM_GetEyeNrzPausesSkipped(benchmark::State& state) {
-  RunEye(state, "GetEye NRZ, pauses skipped", g_nrz, kNrzAddress, kNrzBoard,
-         bench::Pauses::kSkipped);
-}
-void BM_GetEyePam4(benchmark::State& state) {
-  RunEye(state, "GetEye PAM4", g_pam4, kPam4Address, kPam4Board, bench::Pauses::kSlept);
-}
-void BM_GetEyePam4PausesSkipped(benchmark::State& state) {
-  RunEye(state, "GetEye PAM4, pauses skipped", g_pam4, kPam4Address, kPam4Board,
-         bench::Pauses::kSkipped);
-}
-
-BENCHMARK(BM_GetEyeNrz)->Iterations(kSleptRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetEyeNrzPausesSkipped)
-    ->Iterations(kSkippedRounds)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetEyePam4)->Iterations(kSleptRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetEyePam4PausesSkipped)
-    ->Iterations(kSkippedRounds)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+const bool kRegistered = bench::RegisterSleptAndSkipped(
+                             "GetEye NRZ",
+                             [](benchmark::State& state, const char* name, bench::Pauses pauses) {
+                               RunEye(state, name, g_nrz, kNrzAddress, kNrzBoard, pauses);
+                             },
+                             kSleptRounds, kSkippedRounds) &&
+                         bench::RegisterSleptAndSkipped(
+                             "GetEye PAM4",
+                             [](benchmark::State& state, const char* name, bench::Pauses pauses) {
+                               RunEye(state, name, g_pam4, kPam4Address, kPam4Board, pauses);
+                             },
+                             kSleptRounds, kSkippedRounds);
 
 // One NRZ eye on each of the 32 boards, every one connected to the NRZ board; the boards
 // other than the benchmarks' own are disconnected afterwards.

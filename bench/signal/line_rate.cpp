@@ -37,21 +37,8 @@ void LineRate(benchmark::State& state, const char* name, bench::Pauses pauses) {
   bench::RunPaired(state, c);
 }
 
-void BM_LineRateClockFile(benchmark::State& state) {
-  LineRate(state, "LineRateConfiguration, clock file", bench::Pauses::kSlept);
-}
-void BM_LineRateClockFilePausesSkipped(benchmark::State& state) {
-  LineRate(state, "LineRateConfiguration, clock file, no pauses", bench::Pauses::kSkipped);
-}
-
-BENCHMARK(BM_LineRateClockFile)
-    ->Iterations(kSleptRounds)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LineRateClockFilePausesSkipped)
-    ->Iterations(kSkippedRounds)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+const bool kRegistered = bench::RegisterSleptAndSkipped("LineRateConfiguration, clock file",
+                                                        LineRate, kSleptRounds, kSkippedRounds);
 
 }  // namespace
 

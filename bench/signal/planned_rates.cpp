@@ -39,12 +39,8 @@ void PlannedRate(benchmark::State& state, const char* name, bench::Pauses pauses
   bench::RunPaired(state, c);
 }
 
-void BM_LineRateConfigurationPPM(benchmark::State& state) {
-  PlannedRate(state, "LineRateConfigurationPPM", bench::Pauses::kSlept);
-}
-void BM_LineRateConfigurationPPMPausesSkipped(benchmark::State& state) {
-  PlannedRate(state, "LineRateConfigurationPPM, pauses skipped", bench::Pauses::kSkipped);
-}
+const bool kRegistered = bench::RegisterSleptAndSkipped("LineRateConfigurationPPM", PlannedRate,
+                                                        kSleptRounds, kSkippedRounds);
 
 void BM_PlanOnly(benchmark::State& state) {
   clockplan::SI5346_API synth;
@@ -56,14 +52,6 @@ void BM_PlanOnly(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_LineRateConfigurationPPM)
-    ->Iterations(kSleptRounds)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LineRateConfigurationPPMPausesSkipped)
-    ->Iterations(kSkippedRounds)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "boardsim/sim_board.h"
@@ -168,6 +169,25 @@ inline bool SameRequests(const std::vector<boardsim::RequestRecord>& log,
 }
 
 }  // namespace detail
+
+// Registers one paired benchmark twice: `name` with the settling pauses slept, for
+// `sleptRounds` rounds, and `name` + ", pauses skipped" with them passed over, for
+// `skippedRounds` rounds. `run` builds the call and runs its rounds (RunPaired).
+using PairedBody = std::function<void(benchmark::State&, const char* name, Pauses)>;
+inline bool RegisterSleptAndSkipped(const std::string& name, PairedBody run, int sleptRounds,
+                                    int skippedRounds) {
+  const std::pair<std::string, Pauses> variants[] = {{name, Pauses::kSlept},
+                                                     {name + ", pauses skipped", Pauses::kSkipped}};
+  for (const auto& [title, pauses] : variants)
+    benchmark::RegisterBenchmark(title.c_str(),
+                                 [run, title = title, pauses = pauses](benchmark::State& state) {
+                                   run(state, title.c_str(), pauses);
+                                 })
+        ->Iterations(pauses == Pauses::kSlept ? sleptRounds : skippedRounds)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}
 
 // Pauses passed over, for the set-up outside the rounds.
 inline void SkipPauses() {
