@@ -6,6 +6,10 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VANTOR_NRZ_CONVERT_WIDE 1
+#endif
 
 #include "board/board.h"
 #include "board/board_access.h"
@@ -67,6 +71,60 @@ std::uint16_t* CaptureStaging() {
     staging = std::make_unique_for_overwrite<std::uint16_t[]>(
         static_cast<std::size_t>(kStagedChunks) * kChunkWords);
   return staging.get();
+}
+
+// The ratios of one NRZ row chunk: each of its counts divided by the bits behind it, stored
+// into the caller's row and the grid's.
+void ConvertNrzRow(const std::uint16_t* words, double* ber, double* grid) {
+  for (int c = 0; c < kNrzEyeRowCounts; ++c) ber[c] = grid[c] = WordAt(words, c) / kNrzEyeRowBits;
+}
+
+#if defined(VANTOR_NRZ_CONVERT_WIDE)
+// The same ratios, four and eight counts a step, where the processor has the wider divisions.
+// A count is exact as a double and the division of the vectors rounds as the single one does,
+// so every ratio is the same bit for bit. The chunk's words are little-endian, as the
+// processor's are.
+__attribute__((target("avx2"))) void ConvertNrzRowWide(const std::uint16_t* words, double* ber,
+                                                       double* grid) {
+  const __m256d bits = _mm256_set1_pd(kNrzEyeRowBits);
+  for (int c = 0; c < kNrzEyeRowCounts; c += 4) {
+    const __m128i counts =
+        _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + c)));
+    const __m256d ratio = _mm256_div_pd(_mm256_cvtepi32_pd(counts), bits);
+    _mm256_storeu_pd(ber + c, ratio);
+    _mm256_storeu_pd(grid + c, ratio);
+  }
+}
+
+__attribute__((target("avx512f"))) void ConvertNrzRowWidest(const std::uint16_t* words, double* ber,
+                                                            double* grid) {
+  const __m512d bits = _mm512_set1_pd(kNrzEyeRowBits);
+  // Every lane converted; the masked form because the plain one reads an undefined register
+  // that the compiler warns about.
+  const __mmask8 allLanes = 0xFF;
+  for (int c = 0; c < kNrzEyeRowCounts; c += 8) {
+    const __m256i counts =
+        _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + c)));
+    const __m512d ratio = _mm512_div_pd(_mm512_maskz_cvtepi32_pd(allLanes, counts), bits);
+    _mm512_storeu_pd(ber + c, ratio);
+    _mm512_storeu_pd(grid + c, ratio);
+  }
+}
+static_assert(kNrzEyeRowCounts == kEyeColumns && kNrzEyeRowCounts % 8 == 0);
+#endif
+
+using NrzRowConversion = void (*)(const std::uint16_t*, double*, double*);
+
+// ConvertNrzRow on the widest divisions the processor has.
+NrzRowConversion FastestNrzRowConversion() {
+#if defined(VANTOR_NRZ_CONVERT_WIDE)
+  static const NrzRowConversion fastest = __builtin_cpu_supports("avx512f") ? ConvertNrzRowWidest
+                                          : __builtin_cpu_supports("avx2")  ? ConvertNrzRowWide
+                                                                            : ConvertNrzRow;
+  return fastest;
+#else
+  return ConvertNrzRow;
+#endif
 }
 
 }  // namespace
@@ -173,6 +231,7 @@ bool CaptureNrzEye(Vantor_API& b, int row, double* x, double* y, double* ber) {
   // ratios (the stores to the caller's arrays may not move the board's step, so it is read
   // once).
   const double step = b.timeStep[row];
+  const NrzRowConversion convert = FastestNrzRowConversion();
   double rowX[kEyeColumns];
   for (int c = 0; c < kEyeColumns; ++c)
     rowX[c] = (kEyeColumns - c) * step;  // the capture columns run against x
@@ -181,9 +240,7 @@ bool CaptureNrzEye(Vantor_API& b, int row, double* x, double* y, double* ber) {
     const double rowY = r * scale;
     std::memcpy(x + at, rowX, sizeof rowX);
     std::fill_n(y + at, kEyeColumns, rowY);
-    const std::uint16_t* words = staged + r * kChunkWords;
-    for (int c = 0; c < kEyeColumns; ++c)
-      ber[at + c] = grid[at + c] = WordAt(words, c) / kNrzEyeRowBits;
+    convert(staged + r * kChunkWords, ber + at, grid + at);
   }
   return true;
 }
