@@ -2,11 +2,9 @@
 #include "analysis/bathtub_shape.h"
 #include "board/board.h"
 #include "board/board_access.h"
+#include "measurement/board_members.h"
 
 namespace vantor {
-namespace measurement {
-using namespace board;  // the board's names in this file's own
-}  // namespace measurement
 using namespace measurement;  // this file's own names in the board members below
 
 int board::Vantor_API::IsBathtubUsable(bool vertical, int channel, int n) {

@@ -7,21 +7,17 @@
 #include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
+#include "measurement/board_members.h"
 #include "measurement/capture_layouts.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/error_detector.h"
 
 namespace vantor {
-namespace measurement {
-using namespace board;  // the board's names in this file's own
-}  // namespace measurement
 using namespace measurement;  // this file's own names in the board members below
 namespace measurement {
 namespace {
 
-using transport::kRead;
-using transport::kWrite;
 using Reply = std::uint8_t[transport::kReplyCapacity];
 
 constexpr int kPam4CleanPoints = 65;  // PAM4 curves are cleaned and tested as 65 points

@@ -8,21 +8,17 @@
 #include "board/board_access.h"
 #include "board/channel_routing.h"
 #include "calibration/calibration_table.h"
+#include "measurement/board_members.h"
 #include "measurement/capture_layouts.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/error_detector.h"
 
 namespace vantor {
-namespace measurement {
-using namespace board;  // the board's names in this file's own
-}  // namespace measurement
 using namespace measurement;  // this file's own names in the board members below
 namespace measurement {
 namespace {
 
-using transport::kRead;
-using transport::kWrite;
 constexpr double kRatioCeiling = 1.0;
 constexpr double kBitsPerGbitSecond = 1e9;
 constexpr std::uint32_t kMsPerSecond = 1000;

@@ -7,14 +7,12 @@
 #include "analysis/dual_dirac.h"
 #include "board/board.h"
 #include "board/channel_routing.h"
+#include "measurement/board_members.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "platform/numbers.h"
 
 namespace vantor {
-namespace measurement {
-using namespace board;  // the board's names in this file's own
-}  // namespace measurement
 using namespace measurement;  // this file's own names in the board members below
 namespace measurement {
 namespace {

@@ -1,5 +1,6 @@
 // CSV result files and the timestamp text of their names.
 #include "measurement/result_files.h"
+#include "measurement/board_members.h"
 
 #include <chrono>
 #include <cstdio>
@@ -40,9 +41,6 @@ bool WriteCsvLines(const std::string& path, const double* x, const double* y, in
 }  // namespace vantor::measurement
 
 namespace vantor {
-namespace measurement {
-using namespace board;  // the board's names in this file's own
-}  // namespace measurement
 using namespace measurement;  // this file's own names in the board members below
 
 std::string board::Vantor_API::MakeTimestampText() {

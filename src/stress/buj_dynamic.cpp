@@ -11,13 +11,11 @@
 #include "model/models.h"
 #include "registers/periphery.h"
 #include "registers/stress.h"
+#include "stress/board_members.h"
 #include "stress/stress_codes.h"
 #include "stress/stress_common.h"
 
 namespace vantor {
-namespace stress {
-using namespace board;  // the board's names in this file's own
-}  // namespace stress
 using namespace stress;  // this file's own names in the board members below
 namespace stress {
 namespace {

@@ -5,11 +5,9 @@
 #include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
+#include "stress/board_members.h"
 
 namespace vantor {
-namespace stress {
-using namespace board;  // the board's names in this file's own
-}  // namespace stress
 using namespace stress;  // this file's own names in the board members below
 namespace stress {
 namespace {

@@ -14,6 +14,7 @@
 #include "board/board.h"
 #include "board/board_access.h"
 #include "board/channel_routing.h"
+#include "measurement/board_members.h"
 #include "measurement/capture_layouts.h"
 #include "measurement/eye/eye_layouts.h"
 #include "model/eeprom_map.h"
@@ -22,9 +23,6 @@
 #include "registers/eye.h"
 
 namespace vantor {
-namespace measurement {
-using namespace board;  // the board's names in this file's own
-}  // namespace measurement
 using namespace measurement;  // this file's own names in the board members below
 namespace measurement {
 namespace {

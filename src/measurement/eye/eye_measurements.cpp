@@ -4,6 +4,7 @@
 #include "board/board_access.h"
 #include "board/channel_routing.h"
 #include "calibration/calibration_table.h"
+#include "measurement/board_members.h"
 #include "measurement/eye/eye_layouts.h"
 #include "model/eeprom_map.h"
 #include "model/models.h"
@@ -11,9 +12,6 @@
 #include "registers/eye.h"
 
 namespace vantor {
-namespace measurement {
-using namespace board;  // the board's names in this file's own
-}  // namespace measurement
 using namespace measurement;  // this file's own names in the board members below
 namespace measurement {
 namespace {

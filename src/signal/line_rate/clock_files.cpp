@@ -1,6 +1,7 @@
 // Clock-register files: names, the line grammar, reading a file, and the seven loaders that
 // stream a file's (address, value) pairs to the board's Si5346 synthesiser.
 #include "signal/line_rate/clock_files.h"
+#include "signal/board_members.h"
 
 #include <algorithm>
 #include <charconv>
@@ -242,15 +243,10 @@ std::string ToText(const std::string& text) { return text; }
 // The loaders of the board object
 
 namespace vantor {
-namespace signal {
-using namespace board;  // the board's names in this file's own
-}  // namespace signal
 using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-using transport::kRead;
-using transport::kWrite;
 constexpr std::uint16_t kSynthBlock = 0;  // the loaders without a block argument
 constexpr int kInputSelectOther = -1;     // any first-line value but 0 and 1
 

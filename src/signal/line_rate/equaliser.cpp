@@ -6,18 +6,14 @@
 #include "model/eeprom_map.h"
 #include "model/models.h"
 #include "registers/line_rate.h"
+#include "signal/board_members.h"
 #include "transport/packets.h"
 
 namespace vantor {
-namespace signal {
-using namespace board;  // the board's names in this file's own
-}  // namespace signal
 using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-using transport::kRead;
-using transport::kWrite;
 // DFEEnable caches this value when it switches the DFE off.
 constexpr double kDfeOffCacheValue = 15.0;
 

@@ -14,18 +14,15 @@
 #include "model/models.h"
 #include "platform/numbers.h"
 #include "registers/line_rate.h"
+#include "signal/board_members.h"
 #include "signal/line_rate/clock_files.h"
 #include "transport/packets.h"
 
 namespace vantor {
-namespace signal {
-using namespace board;  // the board's names in this file's own
-}  // namespace signal
 using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-using transport::kWrite;
 constexpr int kCachedChannels = 8;  // the generic methods cache eight channels always
 constexpr int kChannelsOf5412 = 4;  // the evaluation-capable method sets four
 constexpr double kPhaseStepsPerUnitIntervalPairs = 64.0;  // the channel-pair method

@@ -15,18 +15,13 @@
 #include "model/models.h"
 #include "registers/output.h"
 #include "registers/session.h"
+#include "signal/board_members.h"
 #include "transport/packets.h"
 
 namespace vantor {
-namespace signal {
-using namespace board;  // the board's names in this file's own
-}  // namespace signal
 using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
-
-using transport::kRead;
-using transport::kWrite;
 
 // Recommended skew settings: the FM-variant hardware (model 5619, variant 12), any other.
 constexpr double kSkewOptimizedVariant12 = 0.22;

@@ -17,18 +17,15 @@
 #include "registers/line_rate.h"
 #include "registers/output.h"
 #include "registers/session.h"
+#include "signal/board_members.h"
 #include "transport/packets.h"
 
 namespace vantor {
-namespace signal {
-using namespace board;  // the board's names in this file's own
-}  // namespace signal
 using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
 using calibration::TruncateToCode;
-using transport::kRead;
 
 // How OutputLevel finds the code of a model. Columns: model, where the code comes from, the
 // line rate (Gb/s) from which the higher-rate evaluator serves, whether the evaluator gets the

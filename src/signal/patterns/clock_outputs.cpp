@@ -12,19 +12,14 @@
 #include "registers/clock_outputs.h"
 #include "registers/line_rate.h"
 #include "registers/session.h"
+#include "signal/board_members.h"
 #include "signal/planned_rates/rate_bands.h"
 #include "transport/packets.h"
 
 namespace vantor {
-namespace signal {
-using namespace board;  // the board's names in this file's own
-}  // namespace signal
 using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
-
-using transport::kRead;
-using transport::kWrite;
 
 // --- ClockOut: the cached code is divider + 4 x group; the output is off below divider 1 and
 // its register sits in block 0 on these models, in block 1 on every other.

@@ -12,18 +12,13 @@
 #include "registers/patterns.h"
 #include "registers/periphery.h"
 #include "registers/session.h"
+#include "signal/board_members.h"
 #include "transport/packets.h"
 
 namespace vantor {
-namespace signal {
-using namespace board;  // the board's names in this file's own
-}  // namespace signal
 using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
-
-using transport::kRead;
-using transport::kWrite;
 
 // Page 8 of the wrapper methods reaches the device of another port on some models.
 struct PageShift {

@@ -11,18 +11,14 @@
 #include "model/models.h"
 #include "registers/patterns.h"
 #include "registers/periphery.h"
+#include "signal/board_members.h"
 #include "transport/packets.h"
 
 namespace vantor {
-namespace signal {
-using namespace board;  // the board's names in this file's own
-}  // namespace signal
 using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
-using transport::kRead;
-using transport::kWrite;
 constexpr std::uint64_t kLow8 = 0xFF;
 
 // The transmitters stay in reset this long.

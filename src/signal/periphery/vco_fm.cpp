@@ -18,11 +18,9 @@
 #include "platform/numbers.h"
 #include "registers/periphery.h"
 #include "registers/session.h"
+#include "signal/board_members.h"
 
 namespace vantor {
-namespace signal {
-using namespace board;  // the board's names in this file's own
-}  // namespace signal
 using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {

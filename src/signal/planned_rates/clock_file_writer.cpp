@@ -2,6 +2,7 @@
 // the rate's clock file ("BertOnly", then one "address,value" line per register, as the counted
 // loaders read it) and programs it into the synthesiser.
 #include "signal/planned_rates/clock_file_writer.h"
+#include "signal/board_members.h"
 
 #include <sys/stat.h>
 
@@ -26,9 +27,6 @@ bool DirectoryExists(const std::string& path) {
 }  // namespace vantor::signal
 
 namespace vantor {
-namespace signal {
-using namespace board;  // the board's names in this file's own
-}  // namespace signal
 using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {

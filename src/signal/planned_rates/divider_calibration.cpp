@@ -12,20 +12,16 @@
 #include "platform/numbers.h"
 #include "registers/line_rate.h"
 #include "registers/session.h"
+#include "signal/board_members.h"
 #include "signal/line_rate/clock_files.h"
 
 namespace vantor {
-namespace signal {
-using namespace board;  // the board's names in this file's own
-}  // namespace signal
 using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
 
 using calibration::TruncateToCode;
 using model::AvagoRateCalArea;
-using transport::kRead;
-using transport::kWrite;
 
 // The EEPROM gets 10 ms after every byte of the divider read-back.
 constexpr std::uint32_t kReadBackBytePauseMs = 10;

@@ -14,13 +14,11 @@
 #include "model/eeprom_map.h"
 #include "platform/numbers.h"
 #include "registers/line_rate.h"
+#include "signal/board_members.h"
 #include "signal/line_rate/clock_files.h"
 #include "signal/planned_rates/rate_bands.h"
 
 namespace vantor {
-namespace signal {
-using namespace board;  // the board's names in this file's own
-}  // namespace signal
 using namespace signal;  // this file's own names in the board members below
 namespace signal {
 namespace {
@@ -35,8 +33,6 @@ using registers::RegRateAux2;
 using registers::RegRateCode;
 using signal::BandValue;
 using signal::RateBand;
-using transport::kRead;
-using transport::kWrite;
 
 // The synthesiser and the ports settle for 100 ms after the clock file and after each apply.
 constexpr std::uint32_t kSettlePauseMs = 100;
